@@ -1,0 +1,55 @@
+#include "app/PictureCommand.h"
+
+#include "app/Pictures.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSvgRenderer>
+
+Picture::Picture(const QString& objectName, const QString& pictureName, QWidget* parent)
+    : QWidget(parent)
+    , m_pictureName(pictureName)
+{
+    setObjectName(objectName);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void Picture::setPicture(const QString& pictureName)
+{
+    m_pictureName = pictureName;
+    update();
+}
+
+void Picture::paintEvent(QPaintEvent*)
+{
+    if (m_pictureName.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    Pictures::renderer(m_pictureName)->render(&painter, QRectF(rect()));
+}
+
+PictureCommand::PictureCommand(const QString& objectName, const QString& pictureName,
+                               QWidget* parent)
+    : Picture(objectName, pictureName, parent)
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void PictureCommand::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_down = true;
+    emit pressed();
+}
+
+void PictureCommand::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_down)
+        return;
+    m_down = false;
+    emit released();
+    if (rect().contains(event->position().toPoint()))
+        emit clicked();
+}

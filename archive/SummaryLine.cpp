@@ -1,0 +1,99 @@
+#include "archive/SummaryLine.h"
+
+#include "archive/Trim.h"
+#include "archive/Windows1252.h"
+
+namespace {
+
+constexpr int DataWidth = 10;
+constexpr int OraWidth = 5;
+constexpr int CausaleWidth = 54;
+constexpr int ContattoWidth = 30;
+constexpr QStringView DataLabel = u"Data: ";
+constexpr QStringView OraLabel = u"  Ora: ";
+constexpr QStringView CausaleLabel = u"  Causale: ";
+constexpr QStringView ContattoLabel = u"  Contatto: ";
+constexpr QStringView CelLabel = u" Cel. ";
+constexpr qsizetype FixedLength = 141;
+
+// A card's field as text or as stored bytes; the line is built the same way from both.
+struct CardText
+{
+    const TScheda* card = nullptr;
+    const RecordView* record = nullptr;
+
+    qsizetype append(char16_t* to, TScheda::Field f, qsizetype limit) const
+    {
+        if (card) {
+            const QStringView text = Trim::view((*card)[f]).left(limit);
+            std::copy(text.utf16(), text.utf16() + text.size(), to);
+            return text.size();
+        }
+        const QByteArrayView all = record->bytes(f);
+        const QByteArrayView bytes = all.first(qMin(limit, all.size()));
+        Windows1252::decodeInto(bytes, to);
+        return bytes.size();
+    }
+
+    qsizetype celLength() const
+    {
+        return card ? Trim::view((*card)[TScheda::Cel]).size() : record->bytes(TScheda::Cel).size();
+    }
+};
+
+char16_t* put(char16_t* to, QStringView text)
+{
+    return std::copy(text.utf16(), text.utf16() + text.size(), to);
+}
+
+char16_t* putFitted(char16_t* to, const CardText& source, TScheda::Field f, qsizetype width)
+{
+    const qsizetype used = source.append(to, f, width);
+    return std::fill_n(to + used, width - used, u' ');
+}
+
+QString buildLine(const CardText& source)
+{
+    QString line(FixedLength + source.celLength(), Qt::Uninitialized);
+    char16_t* to = reinterpret_cast<char16_t*>(line.data());
+    to = put(to, DataLabel);
+    to = putFitted(to, source, TScheda::Data, DataWidth);
+    to = put(to, OraLabel);
+    to = putFitted(to, source, TScheda::Ora, OraWidth);
+    to = put(to, CausaleLabel);
+    to = putFitted(to, source, TScheda::Causale, CausaleWidth);
+    to = put(to, ContattoLabel);
+    to = putFitted(to, source, TScheda::Contatto, ContattoWidth);
+    to = put(to, CelLabel);
+    source.append(to, TScheda::Cel, source.celLength());
+    return line;
+}
+
+constexpr char16_t folded(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') ? char16_t(c - u'a' + u'A') : c;
+}
+
+} // namespace
+
+QString RigaRiepilogo(const TScheda& card)
+{
+    return buildLine(CardText{&card, nullptr});
+}
+
+QString RigaRiepilogo(const RecordView& record)
+{
+    return buildLine(CardText{nullptr, &record});
+}
+
+int compareListLines(QStringView a, QStringView b)
+{
+    const qsizetype common = qMin(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const char16_t x = folded(a[i].unicode());
+        const char16_t y = folded(b[i].unicode());
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}

@@ -1,0 +1,147 @@
+#include "app/Screens.h"
+#include "screens/editor/TfrmArchivio_Scadenze.h"
+#include "screens/editor/TfrmCalendario.h"
+#include "screens/export/ExportGrid.h"
+#include "screens/help/TfrmGuida.h"
+#include "screens/help/TfrmInfo.h"
+#include "screens/help/TfrmSplash.h"
+#include "screens/lists/SummaryList.h"
+#include "screens/lists/TfrmTrovaScadenze.h"
+#include "screens/print/CardPrintWindow.h"
+#include "screens/start/TfrmAvvio.h"
+#include "tests/support/ArchiveFixture.h"
+#include "tests/support/GuiSupport.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+// The sixteen windows: captions, fixed client sizes and title-bar buttons.
+class TestWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void windows_data();
+    void windows();
+    void closingTheEditorBringsBackTheStartScreen();
+
+private:
+    std::unique_ptr<TestFolder> m_folder;
+    std::unique_ptr<FakeAlertPlayer> m_player;
+    std::unique_ptr<FakeMessageBoxes> m_boxes;
+    std::unique_ptr<TfrmAvvio> m_avvio;
+    std::unique_ptr<TfrmArchivio_Scadenze> m_editor;
+};
+
+using Factory = std::function<QWidget*(QWidget* owner)>;
+Q_DECLARE_METATYPE(Factory)
+
+void TestWindows::init()
+{
+    m_folder = std::make_unique<TestFolder>();
+    m_player = std::make_unique<FakeAlertPlayer>();
+    m_boxes = std::make_unique<FakeMessageBoxes>();
+    m_avvio = std::make_unique<TfrmAvvio>();
+    m_editor = std::make_unique<TfrmArchivio_Scadenze>();
+    Screens::setAvvio(m_avvio.get());
+    Screens::setEditor(m_editor.get());
+}
+
+void TestWindows::cleanup()
+{
+    closeAllWindows();
+    Screens::setEditor(nullptr);
+    Screens::setAvvio(nullptr);
+    m_editor.reset();
+    m_avvio.reset();
+    m_boxes.reset();
+    m_player.reset();
+    m_folder.reset();
+}
+
+void TestWindows::windows_data()
+{
+    QTest::addColumn<Factory>("make");
+    QTest::addColumn<QString>("objectName");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<bool>("titleButtons");
+
+    const auto dialog = [](auto* typeTag) {
+        using T = std::remove_pointer_t<decltype(typeTag)>;
+        return Factory([](QWidget* owner) -> QWidget* { return new T(owner); });
+    };
+    const QSize list(862, 560);
+    QTest::addRow("TfrmAvvio") << Factory([](QWidget*) -> QWidget* { return new TfrmAvvio; })
+                               << QStringLiteral("frmAvvio") << QStringLiteral(" Orbelia") << QSize(988, 660) << true;
+    QTest::addRow("TfrmArchivio_Scadenze") << Factory([](QWidget*) -> QWidget* { return new TfrmArchivio_Scadenze; })
+                                           << QStringLiteral("frmArchivio_Scadenze")
+                                           << QStringLiteral(" Orbelia - Archivio Appuntamenti") << QSize(988, 660) << true;
+    QTest::addRow("TfrmAssolti") << dialog((TfrmAssolti*)nullptr) << QStringLiteral("frmAssolti")
+                                 << QStringLiteral(" Riepilogo impegni assolti") << list << false;
+    QTest::addRow("TfrmCalendario") << dialog((TfrmCalendario*)nullptr) << QStringLiteral("frmCalendario")
+                                    << QStringLiteral(" Importazione data") << QSize(253, 294) << false;
+    QTest::addRow("TfrmConfermati") << dialog((TfrmConfermati*)nullptr) << QStringLiteral("frmConfermati")
+                                    << QStringLiteral(" Riepilogo impegni da assolvere") << list << false;
+    QTest::addRow("TfrmExpGiornaliere") << dialog((TfrmExpGiornaliere*)nullptr) << QStringLiteral("frmExpGiornaliere")
+                                        << QStringLiteral(" Appuntamenti del giorno") << list << false;
+    QTest::addRow("TfrmExpImminenti") << dialog((TfrmExpImminenti*)nullptr) << QStringLiteral("frmExpImminenti")
+                                      << QStringLiteral(" Appuntamenti imminenti") << list << false;
+    QTest::addRow("TfrmExpMensili") << dialog((TfrmExpMensili*)nullptr) << QStringLiteral("frmExpMensili")
+                                    << QStringLiteral(" Appuntamenti del mese") << list << false;
+    QTest::addRow("TfrmExpScadenzario") << dialog((TfrmExpScadenzario*)nullptr) << QStringLiteral("frmExpScadenzario")
+                                        << QStringLiteral(" Esportazione archivio appuntamenti") << list << false;
+    QTest::addRow("TfrmGuida") << dialog((TfrmGuida*)nullptr) << QStringLiteral("frmGuida")
+                               << QStringLiteral(" Guida all'utilizzo del software") << QSize(670, 572) << false;
+    QTest::addRow("TfrmInfo") << dialog((TfrmInfo*)nullptr) << QStringLiteral("frmInfo")
+                              << QStringLiteral(" Informazioni su Orbelia") << QSize(473, 579) << false;
+    QTest::addRow("TfrmScaduti") << dialog((TfrmScaduti*)nullptr) << QStringLiteral("frmScaduti")
+                                 << QStringLiteral(" Riepilogo impegni scaduti e non assolti") << list << false;
+    QTest::addRow("TfrmSplash") << dialog((TfrmSplash*)nullptr) << QStringLiteral("frmSplash")
+                                << QStringLiteral(u" Orbelia - \u00A9 Quintavo. Tutti i diritti riservati.")
+                                << QSize(661, 467) << false;
+    QTest::addRow("TfrmStampaScadenza") << dialog((TfrmStampaScadenza*)nullptr) << QStringLiteral("frmStampaScadenza")
+                                        << QStringLiteral(" Stampa scheda") << QSize(364, 287) << false;
+    QTest::addRow("TfrmStartup") << dialog((TfrmStartup*)nullptr) << QStringLiteral("frmStartup")
+                                 << QStringLiteral(" Anteprima di stampa") << QSize(364, 287) << false;
+    QTest::addRow("TfrmTrovaScadenze") << dialog((TfrmTrovaScadenze*)nullptr) << QStringLiteral("frmTrovaScadenze")
+                                       << QStringLiteral(" Trova appuntamenti in archivio") << list << false;
+}
+
+void TestWindows::windows()
+{
+    QFETCH(Factory, make);
+    QFETCH(QString, objectName);
+    QFETCH(QString, caption);
+    QFETCH(QSize, client);
+    QFETCH(bool, titleButtons);
+
+    std::unique_ptr<QWidget> window(make(m_editor.get()));
+    QCOMPARE(window->objectName(), objectName);
+    QCOMPARE(window->windowTitle(), caption);
+    QCOMPARE(window->minimumSize(), client);
+    QCOMPARE(window->maximumSize(), client);
+    const Qt::WindowFlags flags = window->windowFlags();
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QCOMPARE(flags.testFlag(Qt::WindowCloseButtonHint), titleButtons);
+    QCOMPARE(flags.testFlag(Qt::WindowMinimizeButtonHint), titleButtons);
+}
+
+void TestWindows::closingTheEditorBringsBackTheStartScreen()
+{
+    m_editor->show();
+    m_avvio->hide();
+    m_editor->close();
+    QVERIFY(m_avvio->isVisible());
+    QVERIFY(!m_editor->isVisible());
+    QVERIFY(Screens::editor() == m_editor.get()); // the instance lives on
+}
+
+QTEST_MAIN(TestWindows)
+#include "tst_windows.moc"

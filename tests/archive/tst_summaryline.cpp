@@ -1,0 +1,123 @@
+#include "archive/SummaryLine.h"
+#include "tests/support/ArchiveFixture.h"
+
+#include <QTest>
+
+#include <algorithm>
+
+// The list line of a card and the order of sorted lists.
+class TestSummaryLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void workedExample();
+    void sameLineFromRecordAndCard();
+    void fittingCutsAndFills_data();
+    void fittingCutsAndFills();
+    void order_data();
+    void order();
+    void sortedListIsNotCalendarOrder();
+};
+
+void TestSummaryLine::workedExample()
+{
+    const TScheda card = makeCard({{TScheda::Data, QStringLiteral("05/03/2025")},
+                                   {TScheda::Ora, QStringLiteral("09:30")},
+                                   {TScheda::Causale, QStringLiteral("Tagliando auto")},
+                                   {TScheda::Contatto, QStringLiteral("Officina")}});
+    const QString line = RigaRiepilogo(card);
+    QCOMPARE(line.size(), 141);
+    QCOMPARE(line.left(6), QStringLiteral("Data: "));
+    QCOMPARE(line.mid(6, 10), QStringLiteral("05/03/2025"));
+    QCOMPARE(line.mid(16, 7), QStringLiteral("  Ora: "));
+    QCOMPARE(line.mid(23, 5), QStringLiteral("09:30"));
+    QCOMPARE(line.mid(28, 11), QStringLiteral("  Causale: "));
+    QCOMPARE(line.mid(39, 14), QStringLiteral("Tagliando auto"));
+    QCOMPARE(line.mid(53, 40), QString(40, u' '));
+    QCOMPARE(line.mid(93, 12), QStringLiteral("  Contatto: "));
+    QCOMPARE(line.mid(105, 8), QStringLiteral("Officina"));
+    QCOMPARE(line.mid(113, 22), QString(22, u' '));
+    QCOMPARE(line.mid(135), QStringLiteral(" Cel. "));
+}
+
+void TestSummaryLine::sameLineFromRecordAndCard()
+{
+    const TScheda card = makeCard({{TScheda::Data, QStringLiteral("31/12/2026")},
+                                   {TScheda::Ora, QStringLiteral("23:59")},
+                                   {TScheda::Causale, QString(80, u'\u00E8')},
+                                   {TScheda::Contatto, QStringLiteral(u"Caff\u00E8 \u20AC")},
+                                   {TScheda::Cel, QStringLiteral("  333 1234567 ")}});
+    const QByteArray record = card.encode();
+    const QString fromRecord = RigaRiepilogo(RecordView(record));
+    QCOMPARE(fromRecord, RigaRiepilogo(TScheda::decode(record)));
+    QCOMPARE(fromRecord, RigaRiepilogo(card));
+    QVERIFY(fromRecord.endsWith(QStringLiteral(" Cel. 333 1234567")));
+}
+
+void TestSummaryLine::fittingCutsAndFills_data()
+{
+    QTest::addColumn<QString>("causale");
+    QTest::addColumn<QString>("contatto");
+    QTest::addColumn<QString>("piece"); // positions 40 to 135
+
+    QTest::addRow("60-character reason shows 54")
+        << QString(54, u'a') + QStringLiteral("bcdefg") << QStringLiteral("X")
+        << QString(54, u'a') + QStringLiteral("  Contatto: X") + QString(29, u' ');
+    QTest::addRow("blanks around do not shift the columns")
+        << QStringLiteral("   Visita  ") << QStringLiteral("\tUgo ")
+        << QStringLiteral("Visita") + QString(48, u' ') + QStringLiteral("  Contatto: Ugo") +
+               QString(27, u' ');
+    QTest::addRow("35-character contact shows 30")
+        << QStringLiteral("r") << QString(30, u'k') + QStringLiteral("lmnop")
+        << QStringLiteral("r") + QString(53, u' ') + QStringLiteral("  Contatto: ") + QString(30, u'k');
+}
+
+void TestSummaryLine::fittingCutsAndFills()
+{
+    QFETCH(QString, causale);
+    QFETCH(QString, contatto);
+    QFETCH(QString, piece);
+    const QString line =
+        RigaRiepilogo(makeCard({{TScheda::Causale, causale}, {TScheda::Contatto, contatto}}));
+    QCOMPARE(line.mid(39, 96), piece);
+    QCOMPARE(line.size(), 141);
+}
+
+void TestSummaryLine::order_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("expected");
+    QTest::addRow("equal") << QStringLiteral("abc") << QStringLiteral("abc") << 0;
+    QTest::addRow("a-z folded to A-Z") << QStringLiteral("abc") << QStringLiteral("ABC") << 0;
+    QTest::addRow("prefix first") << QStringLiteral("Data") << QStringLiteral("Data:") << -1;
+    QTest::addRow("by character code") << QStringLiteral("B") << QStringLiteral("a") << 1;
+    // Letters compare as capitals, so they come before '_' (0x5F).
+    QTest::addRow("letters as capitals") << QStringLiteral("a") << QStringLiteral("_") << -1;
+    QTest::addRow("accents are not folded") << QStringLiteral(u"\u00E8") << QStringLiteral(u"\u00C8") << 1;
+}
+
+void TestSummaryLine::order()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, expected);
+    QCOMPARE(compareListLines(a, b), expected);
+    QCOMPARE(compareListLines(b, a), -expected);
+}
+
+void TestSummaryLine::sortedListIsNotCalendarOrder()
+{
+    QStringList lines = {
+        RigaRiepilogo(appointment(QStringLiteral("15/01/2025"), QStringLiteral("10:00"),
+                                  QStringLiteral("0"), QStringLiteral("gennaio"))),
+        RigaRiepilogo(appointment(QStringLiteral("02/03/2025"), QStringLiteral("10:00"),
+                                  QStringLiteral("0"), QStringLiteral("marzo"))),
+    };
+    std::sort(lines.begin(), lines.end(), listLineLess);
+    QVERIFY(lines.front().contains(QStringLiteral("marzo")));
+}
+
+QTEST_APPLESS_MAIN(TestSummaryLine)
+#include "tst_summaryline.moc"

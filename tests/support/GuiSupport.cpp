@@ -1,0 +1,82 @@
+#include "tests/support/GuiSupport.h"
+
+#include "app/TMisc.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+FakeMessageBoxes::FakeMessageBoxes()
+{
+    MessageBoxes::install(this);
+}
+
+FakeMessageBoxes::~FakeMessageBoxes()
+{
+    MessageBoxes::install(nullptr);
+}
+
+MessageAnswer FakeMessageBoxes::show(QWidget*, MessageKind kind, MessageButtons buttons,
+                                     const QString& text)
+{
+    shown.append({kind, buttons, text});
+    if (!m_actions.isEmpty())
+        m_actions.takeFirst()();
+    if (!m_answers.isEmpty())
+        return m_answers.takeFirst();
+    return buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
+}
+
+QStringList FakeMessageBoxes::texts() const
+{
+    QStringList all;
+    for (const Shown& box : shown)
+        all.append(box.text);
+    return all;
+}
+
+FakeAlertPlayer::FakeAlertPlayer()
+{
+    AlertPlayer::install(this);
+}
+
+FakeAlertPlayer::~FakeAlertPlayer()
+{
+    AlertPlayer::install(nullptr);
+}
+
+OpenedTargets::OpenedTargets()
+{
+    TMisc::setOpenerForTesting([this](const QString& target) { targets.append(target); });
+}
+
+OpenedTargets::~OpenedTargets()
+{
+    TMisc::setOpenerForTesting({});
+}
+
+void whenModalShown(std::function<void(QWidget*)> action, int timeoutMs)
+{
+    auto* timer = new QTimer(qApp);
+    auto* clock = new QElapsedTimer;
+    clock->start();
+    QWidget* before = QApplication::activeModalWidget();
+    QObject::connect(timer, &QTimer::timeout, timer, [=] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if ((modal && modal != before && modal->isVisible()) || clock->elapsed() > timeoutMs) {
+            timer->stop();
+            timer->deleteLater();
+            delete clock;
+            if (modal && modal != before)
+                action(modal);
+        }
+    });
+    timer->start(10);
+}
+
+void closeAllWindows()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        widget->close();
+    QApplication::processEvents();
+}

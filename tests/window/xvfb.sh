@@ -1,0 +1,51 @@
+# Shared by the real-window tests: a private X server and the shipped folder copied elsewhere.
+# Usage: source xvfb.sh <shipped folder>; then $APP is the copied executable, $FOLDER its folder.
+set -euo pipefail
+
+WORK=$(mktemp -d)
+FOLDER="$WORK/Cartella di prova/Orbelia"
+mkdir -p "$(dirname "$FOLDER")"
+cp -r "$1" "$FOLDER"
+APP="$FOLDER/orbelia"
+
+XVFB_PID=
+APP_PID=
+cleanup() {
+    [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# A free display number, announced by the server itself.
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+XVFB_PID=$!
+for _ in $(seq 100); do
+    [ -s "$WORK/display" ] && break
+    sleep 0.1
+done
+export DISPLAY=":$(head -n1 "$WORK/display")"
+unset QT_QPA_PLATFORM
+export QT_QPA_PLATFORM=xcb
+
+# Waits until a window with exactly this caption is mapped; prints its id.
+wait_for_window() {
+    local caption=$1 id=
+    for _ in $(seq 150); do
+        id=$(xdotool search --onlyvisible --name "^${caption}\$" 2>/dev/null | head -n1 || true)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    echo "no window titled '$caption'" >&2
+    return 1
+}
+
+client_size() {
+    xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
