@@ -14,6 +14,12 @@ TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
                        WindowSetup::TitleButtons::CloseAndMinimise);
 }
 
+void TfrmArchivio_Scadenze::showCard(qint64 number, const TScheda& card)
+{
+    Q_UNUSED(number);
+    Q_UNUSED(card);
+}
+
 // Closing the editor, by its command or its close box, brings back the start screen.
 void TfrmArchivio_Scadenze::closeEvent(QCloseEvent* event)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/help/HelpTopics.h"
+
 #include <QDialog>
 
 // The help window: one topic and the link to the PDF manual.
@@ -9,4 +11,7 @@ class TfrmGuida final : public QDialog
 
 public:
     explicit TfrmGuida(QWidget* owner);
+
+    // Every help command: a fresh help window on the topic, modal, owned by the calling screen.
+    static void showTopic(QWidget* owner, HelpTopic topic);
 };

@@ -1,5 +1,6 @@
 #include "screens/start/TfrmAvvio.h"
 
+#include "app/Clock.h"
 #include "app/WindowSetup.h"
 #include "archive/ArchiveFile.h"
 
@@ -9,6 +10,11 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     setObjectName(QStringLiteral("frmAvvio"));
     WindowSetup::fixed(this, QStringLiteral(" Orbelia"), QSize(988, 660),
                        WindowSetup::TitleButtons::CloseAndMinimise);
+}
+
+QDate TfrmAvvio::chosenDate() const
+{
+    return Clock::today();
 }
 
 void TfrmAvvio::showEvent(QShowEvent* event)

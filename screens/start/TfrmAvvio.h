@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QWidget>
 
 // The start screen and main window: the imminent appointments, the chosen date, the hub.
@@ -9,6 +10,9 @@ class TfrmAvvio final : public QWidget
 
 public:
     explicit TfrmAvvio(QWidget* parent = nullptr);
+
+    // The date selected in the calendar, which the day and month grids read.
+    QDate chosenDate() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

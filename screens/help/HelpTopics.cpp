@@ -1,0 +1,7 @@
+#include "screens/help/HelpTopics.h"
+
+HelpText helpText(HelpTopic topic)
+{
+    Q_UNUSED(topic);
+    return HelpText();
+}
