@@ -1,5 +1,15 @@
 #pragma once
 
+// Orbelia in layers. The core (archive/, the formats of app/, and the rules of the screens that
+// need no display: the amount rule, the spreadsheet writer, the help texts) links Qt Core only.
+// The screens (screens/, the widgets of app/) sit on the core; app/main.cpp only starts them.
+//
+// How a card travels to a list line: the archive file (ArchiveFile) is read in large blocks;
+// each 1265-byte record is looked at through a RecordView without decoding it; a Selector
+// decides from the few fields it needs whether the card belongs to a screen's list; the line
+// itself (RigaRiepilogo) is built straight from the record's bytes, and the list keeps it with
+// the card's number. Only the card editor decodes whole cards (TScheda) and writes them back.
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
