@@ -11,6 +11,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   xdg-utils xvfb xauth xdotool x11-utils poppler-utils
   libgl-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()
