@@ -4,8 +4,6 @@
 
 #include <QBrush>
 
-#include <algorithm>
-
 LineListModel::LineListModel(const QFont& font, QObject* parent)
     : QAbstractListModel(parent)
     , m_font(font)
@@ -21,8 +19,7 @@ void LineListModel::setLines(std::vector<Line> lines)
 
 void LineListModel::setSortedLines(std::vector<Line> lines)
 {
-    std::sort(lines.begin(), lines.end(),
-              [](const Line& a, const Line& b) { return listLineLess(a.text, b.text); });
+    sortByListOrder(lines, [](const Line& line) { return QStringView(line.text); });
     setLines(std::move(lines));
 }
 

@@ -69,11 +69,6 @@ QString buildLine(const CardText& source)
     return line;
 }
 
-constexpr char16_t folded(char16_t c)
-{
-    return (c >= u'a' && c <= u'z') ? char16_t(c - u'a' + u'A') : c;
-}
-
 } // namespace
 
 QString RigaRiepilogo(const TScheda& card)
@@ -90,8 +85,8 @@ int compareListLines(QStringView a, QStringView b)
 {
     const qsizetype common = qMin(a.size(), b.size());
     for (qsizetype i = 0; i < common; ++i) {
-        const char16_t x = folded(a[i].unicode());
-        const char16_t y = folded(b[i].unicode());
+        const char16_t x = foldedForListOrder(a[i].unicode());
+        const char16_t y = foldedForListOrder(b[i].unicode());
         if (x != y)
             return x < y ? -1 : 1;
     }

@@ -18,6 +18,7 @@ private slots:
     void order_data();
     void order();
     void sortedListIsNotCalendarOrder();
+    void packedSortKeepsTheListOrder();
 };
 
 void TestSummaryLine::workedExample()
@@ -70,7 +71,8 @@ void TestSummaryLine::fittingCutsAndFills_data()
                QString(27, u' ');
     QTest::addRow("35-character contact shows 30")
         << QStringLiteral("r") << QString(30, u'k') + QStringLiteral("lmnop")
-        << QStringLiteral("r") + QString(53, u' ') + QStringLiteral("  Contatto: ") + QString(30, u'k');
+        << QStringLiteral("r") + QString(53, u' ') + QStringLiteral("  Contatto: ") +
+               QString(30, u'k');
 }
 
 void TestSummaryLine::fittingCutsAndFills()
@@ -95,7 +97,8 @@ void TestSummaryLine::order_data()
     QTest::addRow("by character code") << QStringLiteral("B") << QStringLiteral("a") << 1;
     // Letters compare as capitals, so they come before '_' (0x5F).
     QTest::addRow("letters as capitals") << QStringLiteral("a") << QStringLiteral("_") << -1;
-    QTest::addRow("accents are not folded") << QStringLiteral(u"\u00E8") << QStringLiteral(u"\u00C8") << 1;
+    QTest::addRow("accents are not folded")
+        << QStringLiteral(u"\u00E8") << QStringLiteral(u"\u00C8") << 1;
 }
 
 void TestSummaryLine::order()
@@ -117,6 +120,31 @@ void TestSummaryLine::sortedListIsNotCalendarOrder()
     };
     std::sort(lines.begin(), lines.end(), listLineLess);
     QVERIFY(lines.front().contains(QStringLiteral("marzo")));
+}
+
+// The quick sort of long lists gives exactly the order of the comparison, also for short texts,
+// texts equal in their first sixteen characters and characters that sort around the letters.
+void TestSummaryLine::packedSortKeepsTheListOrder()
+{
+    std::vector<QString> lines = {QStringLiteral("Data: 15/01/2025  Ora: 10:00  b"),
+                                  QStringLiteral("Data: 15/01/2025  Ora: 10:00  A"),
+                                  QStringLiteral("Data: 02/03/2025"),
+                                  QStringLiteral("Data: 02/03/202"),
+                                  QStringLiteral("data: 02/03/2025 "),
+                                  QStringLiteral("Data"),
+                                  QStringLiteral(""),
+                                  QStringLiteral(u"Data: è"),
+                                  QStringLiteral("Data: _"),
+                                  QStringLiteral("Data: z"),
+                                  QStringView(u"ab\0c", 4).toString(),
+                                  QStringLiteral("ab"),
+                                  QStringLiteral("Data: 15/01/2025  Ora: 09:59"),
+                                  QStringLiteral(u"Data: €")};
+    std::vector<QString> expected = lines;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const QString& a, const QString& b) { return listLineLess(a, b); });
+    sortByListOrder(lines, [](const QString& line) { return QStringView(line); });
+    QCOMPARE(lines, expected);
 }
 
 QTEST_APPLESS_MAIN(TestSummaryLine)

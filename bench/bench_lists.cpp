@@ -1,0 +1,89 @@
+// The archive's data paths up to the list lines: selections, the start screen's list and a
+// sorted summary list, each as a ratio to reading the same file into memory.
+#include "app/Clock.h"
+#include "app/LineListModel.h"
+#include "archive/ArchiveFile.h"
+#include "archive/Selections.h"
+#include "archive/SummaryLine.h"
+#include "bench/BenchSupport.h"
+
+#include <QFont>
+#include <QGuiApplication>
+
+namespace {
+
+void ImminentSelection(benchmark::State& state)
+{
+    const qint64 cards = state.range(0);
+    const QString path = Bench::archive(cards);
+    const double floor = Bench::floorSeconds(path);
+    double total = 0;
+    for (auto _ : state) {
+        Bench::Pass pass(state, total);
+        const Selector imminent(Selection::Imminent, Clock::today());
+        qint64 found = 0;
+        ArchiveFile archive(ArchiveFile::Access::Read, path);
+        archive.scan([&](qint64, const RecordView& record) { found += imminent(record); });
+        benchmark::DoNotOptimize(found);
+    }
+    Bench::report(state, total, floor, cards);
+}
+
+// Every card imminent: the start screen builds every line, in archive order.
+void StartScreenList(benchmark::State& state)
+{
+    const qint64 cards = state.range(0);
+    const QString path = Bench::archive(cards, true);
+    const double floor = Bench::floorSeconds(path);
+    LineListModel model(QFont(), nullptr);
+    double total = 0;
+    for (auto _ : state) {
+        Bench::Pass pass(state, total);
+        const Selector imminent(Selection::Imminent, Clock::today());
+        std::vector<LineListModel::Line> lines;
+        ArchiveFile archive(ArchiveFile::Access::Read, path);
+        archive.scan([&](qint64 n, const RecordView& record) {
+            if (imminent(record))
+                lines.push_back({RigaRiepilogo(record), n});
+        });
+        model.setLines(std::move(lines));
+    }
+    Bench::report(state, total, floor, cards);
+}
+
+void SortedSummaryList(benchmark::State& state)
+{
+    const qint64 cards = state.range(0);
+    const QString path = Bench::archive(cards);
+    const double floor = Bench::floorSeconds(path);
+    LineListModel model(QFont(), nullptr);
+    double total = 0;
+    for (auto _ : state) {
+        Bench::Pass pass(state, total);
+        const Selector all(Selection::All, Clock::today());
+        std::vector<LineListModel::Line> lines;
+        ArchiveFile archive(ArchiveFile::Access::Read, path);
+        archive.scan([&](qint64 n, const RecordView& record) {
+            if (all(record))
+                lines.push_back({RigaRiepilogo(record), n});
+        });
+        model.setSortedLines(std::move(lines));
+    }
+    Bench::report(state, total, floor, cards);
+}
+
+} // namespace
+
+BENCHMARK(ImminentSelection)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(StartScreenList)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SortedSummaryList)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
