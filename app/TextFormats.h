@@ -14,13 +14,18 @@ namespace TextFormats {
 QString dateText(QDate date);
 
 // One character of a text or of the archive's bytes (digits and '/' are the same in both).
-inline char16_t unitAt(QStringView text, qsizetype i) { return text[i].unicode(); }
-inline char16_t unitAt(QByteArrayView bytes, qsizetype i) { return static_cast<unsigned char>(bytes[i]); }
+inline char16_t unitAt(QStringView text, qsizetype i)
+{
+    return text[i].unicode();
+}
+inline char16_t unitAt(QByteArrayView bytes, qsizetype i)
+{
+    return static_cast<unsigned char>(bytes[i]);
+}
 
 // Day and month of one or two digits, a four-digit year, '/' between them. Works on any text
 // whose characters convert to char16_t (QStringView, or the archive's bytes).
-template <class View>
-std::optional<QDate> parseDate(View text)
+template <class View> std::optional<QDate> parseDate(View text)
 {
     int parts[3] = {0, 0, 0};
     int digits[3] = {0, 0, 0};
@@ -48,8 +53,7 @@ std::optional<QDate> parseDate(View text)
 }
 
 // A whole decimal number with an optional sign, as the advance notice is read.
-template <class View>
-std::optional<int> parseWholeNumber(View text)
+template <class View> std::optional<int> parseWholeNumber(View text)
 {
     qsizetype i = 0;
     bool negative = false;

@@ -48,7 +48,8 @@ void fixed(QWidget* window, const QString& caption, QSize client, TitleButtons b
     Qt::WindowFlags flags = window->inherits("QDialog") ? Qt::Dialog : Qt::Window;
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
     if (buttons == TitleButtons::CloseAndMinimise)
-        flags |= Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowSystemMenuHint;
+        flags |=
+            Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowSystemMenuHint;
     window->setWindowFlags(flags);
     new Centring(window, placement);
 }

@@ -30,7 +30,9 @@ ArchiveFile::ArchiveFile(Access access, const QString& path)
         m_fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (m_fd < 0)
         fail("the archive cannot be opened or created");
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close();
         fail("the archive is not a regular file");
@@ -59,7 +61,9 @@ ArchiveFile::Lock::Lock(const ArchiveFile& file, Kind kind)
     : m_file(file)
 {
     m_file.requireOpen();
-    struct flock request {};
+    struct flock request
+    {
+    };
     request.l_type = kind == Shared ? F_RDLCK : F_WRLCK;
     request.l_whence = SEEK_SET;
     while (::fcntl(m_file.m_fd, F_OFD_SETLKW, &request) != 0) {
@@ -70,7 +74,9 @@ ArchiveFile::Lock::Lock(const ArchiveFile& file, Kind kind)
 
 ArchiveFile::Lock::~Lock()
 {
-    struct flock request {};
+    struct flock request
+    {
+    };
     request.l_type = F_UNLCK;
     request.l_whence = SEEK_SET;
     ::fcntl(m_file.m_fd, F_OFD_SETLK, &request);
@@ -79,7 +85,9 @@ ArchiveFile::Lock::~Lock()
 qint64 ArchiveFile::size() const
 {
     requireOpen();
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::fstat(m_fd, &info) != 0)
         fail("the archive's length cannot be read");
     return info.st_size;
@@ -94,8 +102,8 @@ void ArchiveFile::readBlock(qint64 firstIndex, qint64 records, char* into) const
     const qint64 wanted = records * TScheda::RecordSize;
     qint64 done = 0;
     while (done < wanted) {
-        const ssize_t got = ::pread(m_fd, into + done, wanted - done,
-                                    firstIndex * TScheda::RecordSize + done);
+        const ssize_t got =
+            ::pread(m_fd, into + done, wanted - done, firstIndex * TScheda::RecordSize + done);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
@@ -122,7 +130,8 @@ void ArchiveFile::writeRecord(qint64 index, const TScheda& card, qint64 sizeBefo
     const off_t offset = index * TScheda::RecordSize;
     qint64 done = 0;
     while (done < TScheda::RecordSize) {
-        const ssize_t put = ::pwrite(m_fd, record + done, TScheda::RecordSize - done, offset + done);
+        const ssize_t put =
+            ::pwrite(m_fd, record + done, TScheda::RecordSize - done, offset + done);
         if (put < 0 && errno == EINTR)
             continue;
         if (put <= 0)

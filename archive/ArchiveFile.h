@@ -52,8 +52,7 @@ public:
 
     // Hands every card from the first to the last to onRecord(qint64 number, const RecordView&),
     // reading the file in large blocks.
-    template <class OnRecord>
-    void scan(OnRecord&& onRecord)
+    template <class OnRecord> void scan(OnRecord&& onRecord)
     {
         Lock lock(*this, Lock::Shared);
         const qint64 total = count();
@@ -62,8 +61,8 @@ public:
             const qint64 n = qMin<qint64>(BlockRecords, total - first);
             readBlock(first, n, block.data());
             for (qint64 i = 0; i < n; ++i) {
-                const RecordView view(QByteArrayView(block.data() + i * TScheda::RecordSize,
-                                                     TScheda::RecordSize));
+                const RecordView view(
+                    QByteArrayView(block.data() + i * TScheda::RecordSize, TScheda::RecordSize));
                 onRecord(first + i + 1, view);
             }
         }

@@ -18,8 +18,7 @@ QStringView field(const TScheda& card, TScheda::Field f)
     return Trim::view(card[f]);
 }
 
-template <class View>
-bool equalsText(View value, QStringView text)
+template <class View> bool equalsText(View value, QStringView text)
 {
     if (value.size() != text.size())
         return false;
@@ -31,8 +30,7 @@ bool equalsText(View value, QStringView text)
 }
 
 // Characters from..from+length-1 (counted from 1) of both texts, as far as each reaches.
-template <class View>
-bool samePiece(View value, QStringView text, qsizetype from, qsizetype length)
+template <class View> bool samePiece(View value, QStringView text, qsizetype from, qsizetype length)
 {
     const qsizetype start = from - 1;
     const qsizetype a = qBound<qsizetype>(0, value.size() - start, length);
@@ -55,11 +53,12 @@ Selector::Selector(Selection selection, QDate today, QDate chosen)
 {
 }
 
-template <class Card>
-bool Selector::test(const Card& card) const
+template <class Card> bool Selector::test(const Card& card) const
 {
     const auto flag = field(card, TScheda::Ottemperata);
-    const auto notFulfilled = [&] { return equalsText(flag, TScheda::notFulfilled()); };
+    const auto notFulfilled = [&] {
+        return equalsText(flag, TScheda::notFulfilled());
+    };
     switch (m_selection) {
     case Selection::All:
         return true;

@@ -28,8 +28,7 @@ public:
     bool operator()(const TScheda& card) const;
 
 private:
-    template <class Card>
-    bool test(const Card& card) const;
+    template <class Card> bool test(const Card& card) const;
 
     Selection m_selection;
     QDate m_today;

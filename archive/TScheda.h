@@ -47,22 +47,22 @@ struct TScheda
         qsizetype capacity;
     };
     static constexpr std::array<Slot, FieldCount> Layout = {{
-        {0, 10},    // Data
-        {11, 2},    // OreApp
-        {14, 2},    // MinutiApp
-        {17, 5},    // Ora
-        {23, 3},    // Avviso
-        {27, 50},   // Tipologia
-        {78, 250},  // Causale
-        {329, 250}, // Dettagli
-        {580, 50},  // Contatto
-        {631, 30},  // Tel
-        {662, 30},  // Cel
-        {693, 50},  // Email
-        {744, 250}, // Luogo
-        {995, 15},  // Importo
+        {0, 10},     // Data
+        {11, 2},     // OreApp
+        {14, 2},     // MinutiApp
+        {17, 5},     // Ora
+        {23, 3},     // Avviso
+        {27, 50},    // Tipologia
+        {78, 250},   // Causale
+        {329, 250},  // Dettagli
+        {580, 50},   // Contatto
+        {631, 30},   // Tel
+        {662, 30},   // Cel
+        {693, 50},   // Email
+        {744, 250},  // Luogo
+        {995, 15},   // Importo
         {1011, 250}, // Note
-        {1262, 2},  // Ottemperata
+        {1262, 2},   // Ottemperata
     }};
 
     // The two values of the fulfilled flag.

@@ -8,7 +8,10 @@
 // code 0 to 32 (blanks and control characters); characters inside it are untouched.
 namespace Trim {
 
-constexpr bool isTrimmable(char16_t c) { return c <= 32; }
+constexpr bool isTrimmable(char16_t c)
+{
+    return c <= 32;
+}
 
 inline QStringView view(QStringView text)
 {
@@ -32,6 +35,9 @@ inline QByteArrayView view(QByteArrayView bytes)
     return bytes.sliced(begin, end - begin);
 }
 
-inline QString text(QStringView text) { return view(text).toString(); }
+inline QString text(QStringView text)
+{
+    return view(text).toString();
+}
 
 } // namespace Trim

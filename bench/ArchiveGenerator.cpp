@@ -33,15 +33,17 @@ const std::array<const char16_t*, 16> Reasons = {
     u"Sopralluogo cantiere di via Garibaldi"};
 
 const std::array<const char16_t*, 12> Contacts = {
-    u"Dott. Marco Rossi",     u"Studio Bianchi & Associati", u"Officina F.lli Ferrari",
-    u"Sig.ra Laura Esposito", u"Avv. Giovanni Romano",       u"Farmacia Colombo",
-    u"Ricci Costruzioni srl", u"Anna Marino",                u"Banca Popolare",
-    u"Greco Arredamenti",     u"Dott.ssa Chiara Conti",      u"Bruno Gallo"};
+    u"Dott. Marco Rossi",      u"Studio Bianchi & Associati",
+    u"Officina F.lli Ferrari", u"Sig.ra Laura Esposito",
+    u"Avv. Giovanni Romano",   u"Farmacia Colombo",
+    u"Ricci Costruzioni srl",  u"Anna Marino",
+    u"Banca Popolare",         u"Greco Arredamenti",
+    u"Dott.ssa Chiara Conti",  u"Bruno Gallo"};
 
 const std::array<const char16_t*, 10> Places = {
-    u"Via Roma 12, Milano",         u"Piazza Duomo 3, Firenze",  u"Corso Vittorio Emanuele 45",
-    u"Studio, secondo piano",       u"Via Garibaldi 8, Torino",  u"Tribunale di Bologna, aula 4",
-    u"Viale Mazzini 120, Roma",     u"Sede del cliente",         u"Via Dante 27, Napoli",
+    u"Via Roma 12, Milano",       u"Piazza Duomo 3, Firenze", u"Corso Vittorio Emanuele 45",
+    u"Studio, secondo piano",     u"Via Garibaldi 8, Torino", u"Tribunale di Bologna, aula 4",
+    u"Viale Mazzini 120, Roma",   u"Sede del cliente",        u"Via Dante 27, Napoli",
     u"Centro commerciale Le Vele"};
 
 const std::array<const char16_t*, 8> Notes = {
@@ -104,20 +106,21 @@ TScheda ArchiveGenerator::card(qint64 number)
     card[TScheda::Avviso] = QString::number(below(31));
     card[TScheda::Tipologia] = QString::fromUtf16(Types[below(Types.size())]);
     card[TScheda::Causale] = QString::fromUtf16(Reasons[below(Reasons.size())]);
-    card[TScheda::Dettagli] = below(3) == 0 ? QString()
-                                            : QStringLiteral("Scheda %1: ").arg(number) +
-                                                  QString::fromUtf16(Reasons[below(Reasons.size())]);
+    card[TScheda::Dettagli] = below(3) == 0
+                                  ? QString()
+                                  : QStringLiteral("Scheda %1: ").arg(number) +
+                                        QString::fromUtf16(Reasons[below(Reasons.size())]);
     card[TScheda::Contatto] = QString::fromUtf16(Contacts[below(Contacts.size())]);
     card[TScheda::Tel] = QStringLiteral("0%1 %2").arg(2 + below(8)).arg(1000000 + below(8999999));
-    card[TScheda::Cel] = below(4) == 0 ? QString()
-                                       : QStringLiteral("3%1 %2").arg(20 + below(79)).arg(
-                                             1000000 + below(8999999));
-    card[TScheda::Email] = below(2) == 0 ? QString()
-                                         : QStringLiteral("contatto%1@esempio.example").arg(below(500));
+    card[TScheda::Cel] =
+        below(4) == 0 ? QString()
+                      : QStringLiteral("3%1 %2").arg(20 + below(79)).arg(1000000 + below(8999999));
+    card[TScheda::Email] =
+        below(2) == 0 ? QString() : QStringLiteral("contatto%1@esempio.example").arg(below(500));
     card[TScheda::Luogo] = QString::fromUtf16(Places[below(Places.size())]);
-    card[TScheda::Importo] = below(2) == 0 ? QStringLiteral("0,00")
-                                           : QStringLiteral("%1,%2").arg(below(2000)).arg(
-                                                 two(below(100)));
+    card[TScheda::Importo] = below(2) == 0
+                                 ? QStringLiteral("0,00")
+                                 : QStringLiteral("%1,%2").arg(below(2000)).arg(two(below(100)));
     card[TScheda::Note] = QString::fromUtf16(Notes[below(Notes.size())]);
     card[TScheda::Ottemperata] = fulfilled ? TScheda::fulfilled() : TScheda::notFulfilled();
     return card;

@@ -3,7 +3,6 @@
 #include <QString>
 
 #include <benchmark/benchmark.h>
-
 #include <chrono>
 
 // Archives of the benchmark runs, made once and kept in a folder of their own, and the floor

@@ -58,7 +58,8 @@ void readAndPress(BoxSeen* seen, const QString& press)
             seen->buttons << button->text().remove(u'&');
         }
         seen->buttons.sort();
-        seen->defaultButton = box->defaultButton() ? box->defaultButton()->text().remove(u'&') : QString();
+        seen->defaultButton =
+            box->defaultButton() ? box->defaultButton()->text().remove(u'&') : QString();
         seen->icon = box->icon();
         seen->text = box->text();
         for (QAbstractButton* button : box->buttons()) {

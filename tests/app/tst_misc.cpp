@@ -25,18 +25,20 @@ void TestMisc::targets_data()
     QTest::addRow("quoted path with spaces")
         << QStringLiteral("\"/home/anna/I miei programmi/Orbelia/Guida.pdf\"")
         << QStringLiteral("file:///home/anna/I%20miei%20programmi/Orbelia/Guida.pdf");
-    QTest::addRow("bare web address")
-        << QStringLiteral("https://www.quintavo.example")
-        << QStringLiteral("https://www.quintavo.example");
+    QTest::addRow("bare web address") << QStringLiteral("https://www.quintavo.example")
+                                      << QStringLiteral("https://www.quintavo.example");
     QTest::addRow("web address without scheme")
         << QStringLiteral("www.quintavo.example") << QStringLiteral("http://www.quintavo.example");
     QTest::addRow("mail link with subject and body")
-        << QStringLiteral("\"mailto:assistenza@quintavo.example?subject=Software Orbelia&body=Salve, "
-                          "desidererei avere le seguenti informazioni sul software in oggetto:\"")
-        << QStringLiteral("mailto:assistenza@quintavo.example?subject=Software%20Orbelia&body=Salve%2C%"
-                          "20desidererei%20avere%20le%20seguenti%20informazioni%20sul%20software%20in%"
-                          "20oggetto%3A");
-    QTest::addRow("empty mail address") << QStringLiteral("\"mailto:\"") << QStringLiteral("mailto:");
+        << QStringLiteral(
+               "\"mailto:assistenza@quintavo.example?subject=Software Orbelia&body=Salve, "
+               "desidererei avere le seguenti informazioni sul software in oggetto:\"")
+        << QStringLiteral(
+               "mailto:assistenza@quintavo.example?subject=Software%20Orbelia&body=Salve%2C%"
+               "20desidererei%20avere%20le%20seguenti%20informazioni%20sul%20software%20in%"
+               "20oggetto%3A");
+    QTest::addRow("empty mail address")
+        << QStringLiteral("\"mailto:\"") << QStringLiteral("mailto:");
     QTest::addRow("mail address with shell characters")
         << QStringLiteral("\"mailto:a;rm -rf $HOME`x`@b.it\"")
         << QStringLiteral("mailto:a%3Brm%20-rf%20%24HOME%60x%60@b.it");

@@ -79,39 +79,54 @@ void TestWindows::windows_data()
     };
     const QSize list(862, 560);
     QTest::addRow("TfrmAvvio") << Factory([](QWidget*) -> QWidget* { return new TfrmAvvio; })
-                               << QStringLiteral("frmAvvio") << QStringLiteral(" Orbelia") << QSize(988, 660) << true;
-    QTest::addRow("TfrmArchivio_Scadenze") << Factory([](QWidget*) -> QWidget* { return new TfrmArchivio_Scadenze; })
-                                           << QStringLiteral("frmArchivio_Scadenze")
-                                           << QStringLiteral(" Orbelia - Archivio Appuntamenti") << QSize(988, 660) << true;
+                               << QStringLiteral("frmAvvio") << QStringLiteral(" Orbelia")
+                               << QSize(988, 660) << true;
+    QTest::addRow("TfrmArchivio_Scadenze")
+        << Factory([](QWidget*) -> QWidget* { return new TfrmArchivio_Scadenze; })
+        << QStringLiteral("frmArchivio_Scadenze")
+        << QStringLiteral(" Orbelia - Archivio Appuntamenti") << QSize(988, 660) << true;
     QTest::addRow("TfrmAssolti") << dialog((TfrmAssolti*)nullptr) << QStringLiteral("frmAssolti")
                                  << QStringLiteral(" Riepilogo impegni assolti") << list << false;
-    QTest::addRow("TfrmCalendario") << dialog((TfrmCalendario*)nullptr) << QStringLiteral("frmCalendario")
-                                    << QStringLiteral(" Importazione data") << QSize(253, 294) << false;
-    QTest::addRow("TfrmConfermati") << dialog((TfrmConfermati*)nullptr) << QStringLiteral("frmConfermati")
-                                    << QStringLiteral(" Riepilogo impegni da assolvere") << list << false;
-    QTest::addRow("TfrmExpGiornaliere") << dialog((TfrmExpGiornaliere*)nullptr) << QStringLiteral("frmExpGiornaliere")
-                                        << QStringLiteral(" Appuntamenti del giorno") << list << false;
-    QTest::addRow("TfrmExpImminenti") << dialog((TfrmExpImminenti*)nullptr) << QStringLiteral("frmExpImminenti")
-                                      << QStringLiteral(" Appuntamenti imminenti") << list << false;
-    QTest::addRow("TfrmExpMensili") << dialog((TfrmExpMensili*)nullptr) << QStringLiteral("frmExpMensili")
-                                    << QStringLiteral(" Appuntamenti del mese") << list << false;
-    QTest::addRow("TfrmExpScadenzario") << dialog((TfrmExpScadenzario*)nullptr) << QStringLiteral("frmExpScadenzario")
-                                        << QStringLiteral(" Esportazione archivio appuntamenti") << list << false;
+    QTest::addRow("TfrmCalendario")
+        << dialog((TfrmCalendario*)nullptr) << QStringLiteral("frmCalendario")
+        << QStringLiteral(" Importazione data") << QSize(253, 294) << false;
+    QTest::addRow("TfrmConfermati")
+        << dialog((TfrmConfermati*)nullptr) << QStringLiteral("frmConfermati")
+        << QStringLiteral(" Riepilogo impegni da assolvere") << list << false;
+    QTest::addRow("TfrmExpGiornaliere")
+        << dialog((TfrmExpGiornaliere*)nullptr) << QStringLiteral("frmExpGiornaliere")
+        << QStringLiteral(" Appuntamenti del giorno") << list << false;
+    QTest::addRow("TfrmExpImminenti")
+        << dialog((TfrmExpImminenti*)nullptr) << QStringLiteral("frmExpImminenti")
+        << QStringLiteral(" Appuntamenti imminenti") << list << false;
+    QTest::addRow("TfrmExpMensili")
+        << dialog((TfrmExpMensili*)nullptr) << QStringLiteral("frmExpMensili")
+        << QStringLiteral(" Appuntamenti del mese") << list << false;
+    QTest::addRow("TfrmExpScadenzario")
+        << dialog((TfrmExpScadenzario*)nullptr) << QStringLiteral("frmExpScadenzario")
+        << QStringLiteral(" Esportazione archivio appuntamenti") << list << false;
     QTest::addRow("TfrmGuida") << dialog((TfrmGuida*)nullptr) << QStringLiteral("frmGuida")
-                               << QStringLiteral(" Guida all'utilizzo del software") << QSize(670, 572) << false;
+                               << QStringLiteral(" Guida all'utilizzo del software")
+                               << QSize(670, 572) << false;
     QTest::addRow("TfrmInfo") << dialog((TfrmInfo*)nullptr) << QStringLiteral("frmInfo")
-                              << QStringLiteral(" Informazioni su Orbelia") << QSize(473, 579) << false;
+                              << QStringLiteral(" Informazioni su Orbelia") << QSize(473, 579)
+                              << false;
     QTest::addRow("TfrmScaduti") << dialog((TfrmScaduti*)nullptr) << QStringLiteral("frmScaduti")
-                                 << QStringLiteral(" Riepilogo impegni scaduti e non assolti") << list << false;
+                                 << QStringLiteral(" Riepilogo impegni scaduti e non assolti")
+                                 << list << false;
     QTest::addRow("TfrmSplash") << dialog((TfrmSplash*)nullptr) << QStringLiteral("frmSplash")
-                                << QStringLiteral(u" Orbelia - \u00A9 Quintavo. Tutti i diritti riservati.")
+                                << QStringLiteral(
+                                       u" Orbelia - \u00A9 Quintavo. Tutti i diritti riservati.")
                                 << QSize(661, 467) << false;
-    QTest::addRow("TfrmStampaScadenza") << dialog((TfrmStampaScadenza*)nullptr) << QStringLiteral("frmStampaScadenza")
-                                        << QStringLiteral(" Stampa scheda") << QSize(364, 287) << false;
+    QTest::addRow("TfrmStampaScadenza")
+        << dialog((TfrmStampaScadenza*)nullptr) << QStringLiteral("frmStampaScadenza")
+        << QStringLiteral(" Stampa scheda") << QSize(364, 287) << false;
     QTest::addRow("TfrmStartup") << dialog((TfrmStartup*)nullptr) << QStringLiteral("frmStartup")
-                                 << QStringLiteral(" Anteprima di stampa") << QSize(364, 287) << false;
-    QTest::addRow("TfrmTrovaScadenze") << dialog((TfrmTrovaScadenze*)nullptr) << QStringLiteral("frmTrovaScadenze")
-                                       << QStringLiteral(" Trova appuntamenti in archivio") << list << false;
+                                 << QStringLiteral(" Anteprima di stampa") << QSize(364, 287)
+                                 << false;
+    QTest::addRow("TfrmTrovaScadenze")
+        << dialog((TfrmTrovaScadenze*)nullptr) << QStringLiteral("frmTrovaScadenze")
+        << QStringLiteral(" Trova appuntamenti in archivio") << list << false;
 }
 
 void TestWindows::windows()

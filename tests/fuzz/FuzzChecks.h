@@ -30,9 +30,9 @@ inline void checkRecord(const RecordView& record)
 
     static const QDate today(2025, 6, 15);
     static const QDate chosen(2025, 3, 5);
-    for (Selection selection : {Selection::All, Selection::Imminent, Selection::ToFulfil,
-                                Selection::Expired, Selection::Fulfilled, Selection::Day,
-                                Selection::Month}) {
+    for (Selection selection :
+         {Selection::All, Selection::Imminent, Selection::ToFulfil, Selection::Expired,
+          Selection::Fulfilled, Selection::Day, Selection::Month}) {
         const Selector selector(selection, today, chosen);
         require(selector(record) == selector(card), "same selection from bytes and from card");
     }

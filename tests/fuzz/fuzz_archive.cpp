@@ -27,9 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
     require(seen == archive.count(), "every card scanned");
     if (archive.count() > 0) {
-        require(archive.read(archive.count()) == TScheda::decode(QByteArrayView(
-                    reinterpret_cast<const char*>(data) + (archive.count() - 1) * TScheda::RecordSize,
-                    TScheda::RecordSize)),
+        require(archive.read(archive.count()) ==
+                    TScheda::decode(QByteArrayView(reinterpret_cast<const char*>(data) +
+                                                       (archive.count() - 1) * TScheda::RecordSize,
+                                                   TScheda::RecordSize)),
                 "read the last card");
     }
     return 0;

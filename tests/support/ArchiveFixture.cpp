@@ -16,15 +16,16 @@ TScheda makeCard(std::initializer_list<std::pair<TScheda::Field, QString>> field
 TScheda appointment(const QString& date, const QString& time, const QString& notice,
                     const QString& causale, bool fulfilled)
 {
-    return makeCard({{TScheda::Data, date},
-                     {TScheda::OreApp, time.left(2)},
-                     {TScheda::MinutiApp, time.mid(3, 2)},
-                     {TScheda::Ora, time},
-                     {TScheda::Avviso, notice},
-                     {TScheda::Tipologia, QStringLiteral("Visita")},
-                     {TScheda::Causale, causale},
-                     {TScheda::Importo, QStringLiteral("0,00")},
-                     {TScheda::Ottemperata, fulfilled ? TScheda::fulfilled() : TScheda::notFulfilled()}});
+    return makeCard(
+        {{TScheda::Data, date},
+         {TScheda::OreApp, time.left(2)},
+         {TScheda::MinutiApp, time.mid(3, 2)},
+         {TScheda::Ora, time},
+         {TScheda::Avviso, notice},
+         {TScheda::Tipologia, QStringLiteral("Visita")},
+         {TScheda::Causale, causale},
+         {TScheda::Importo, QStringLiteral("0,00")},
+         {TScheda::Ottemperata, fulfilled ? TScheda::fulfilled() : TScheda::notFulfilled()}});
 }
 
 TestFolder::TestFolder()

@@ -66,8 +66,7 @@ public:
 };
 
 // The named child of a screen, or a test failure naming what is missing.
-template <class T>
-T* named(const QObject* parent, const char* name)
+template <class T> T* named(const QObject* parent, const char* name)
 {
     T* found = parent->findChild<T*>(QString::fromLatin1(name));
     if (!found)
