@@ -1,6 +1,29 @@
 #include "screens/editor/TfrmCalendario.h"
 
+#include "app/Clock.h"
+#include "app/Screens.h"
+#include "app/Shape.h"
 #include "app/WindowSetup.h"
+#include "screens/editor/TfrmArchivio_Scadenze.h"
+
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTextCharFormat>
+
+namespace {
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
+{
+    auto* pushButton = new QPushButton(text, parent);
+    pushButton->setObjectName(QString::fromLatin1(name));
+    pushButton->setFont(Fonts::verdana(8, true));
+    pushButton->setGeometry(geometry);
+    return pushButton;
+}
+
+} // namespace
 
 TfrmCalendario::TfrmCalendario(QWidget* owner)
     : QDialog(owner)
@@ -8,4 +31,60 @@ TfrmCalendario::TfrmCalendario(QWidget* owner)
     setObjectName(QStringLiteral("frmCalendario"));
     WindowSetup::fixed(this, QStringLiteral(" Importazione data"), QSize(253, 294),
                        WindowSetup::TitleButtons::None, WindowSetup::Placement::CentredOnOwner);
+    WindowSetup::setVerticalGradient(this, QColor(0x46, 0x82, 0xB4), QColor(0x1F, 0x3A, 0x5F));
+
+    auto* panel = new Shape(QStringLiteral("panContainer"), this,
+                            QRect((253 - 230) / 2, (294 - 266) / 2, 230, 266),
+                            QColor(0xEE, 0xF3, 0xF9), QColor(0x2F, 0x4F, 0x6F));
+
+    auto* caption = new QLabel(QStringLiteral("Importare una data:"), panel);
+    caption->setObjectName(QStringLiteral("lblCampo001"));
+    caption->setFont(Fonts::verdana(8, true));
+    caption->setStyleSheet(QStringLiteral("color: #1F3A5F;"));
+    caption->adjustSize();
+    caption->move(12, 8);
+
+    new Shape(QStringLiteral("bkgCalendario"), panel, QRect(12, 28, 206, 188),
+              QColor(0xDC, 0xE8, 0xF4), QColor(0x46, 0x82, 0xB4));
+
+    m_calendar = new QCalendarWidget(panel);
+    m_calendar->setObjectName(QStringLiteral("calAppuntamenti"));
+    m_calendar->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
+    m_calendar->setFirstDayOfWeek(Qt::Monday);
+    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    m_calendar->setGridVisible(false);
+    m_calendar->setFont(Fonts::verdana(7));
+    m_calendar->setGeometry(24, 40, 182, 164);
+    // A fresh picker at every opening, so it always starts on today.
+    m_calendar->setSelectedDate(Clock::today());
+    QTextCharFormat today;
+    today.setFontWeight(QFont::Bold);
+    today.setForeground(QColor(0xC0, 0x39, 0x2B));
+    m_calendar->setDateTextFormat(Clock::today(), today);
+
+    auto* annulla = button(panel, "btnAnnulla", QStringLiteral("Annulla"), QRect(12, 224, 96, 28));
+    auto* importa =
+        button(panel, "btnImportaData", QStringLiteral("Importa"), QRect(122, 224, 96, 28));
+    importa->setDefault(true);
+
+    m_memory = new QLabel(this);
+    m_memory->setObjectName(QStringLiteral("lblMemory"));
+    m_memory->move(8, 2);
+    m_memory->hide();
+
+    connect(annulla, &QPushButton::clicked, this, &QDialog::reject);
+    connect(importa, &QPushButton::clicked, this, &TfrmCalendario::btnImportaDataClick);
+    // A double click on a day, or Enter, imports it as the button does.
+    connect(m_calendar, &QCalendarWidget::activated, this, &TfrmCalendario::btnImportaDataClick);
+    m_calendar->setFocus();
+}
+
+void TfrmCalendario::btnImportaDataClick()
+{
+    if (m_memory->text() == u"data") {
+        if (TfrmArchivio_Scadenze* editor = Screens::editor())
+            editor->importDate(m_calendar->selectedDate());
+    }
+    accept();
 }

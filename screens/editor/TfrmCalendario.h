@@ -2,6 +2,9 @@
 
 #include <QDialog>
 
+class QCalendarWidget;
+class QLabel;
+
 // The date picker: today at every opening; "Importa" writes the date into the card editor.
 class TfrmCalendario final : public QDialog
 {
@@ -9,4 +12,10 @@ class TfrmCalendario final : public QDialog
 
 public:
     explicit TfrmCalendario(QWidget* owner);
+
+private:
+    void btnImportaDataClick();
+
+    QCalendarWidget* m_calendar;
+    QLabel* m_memory;
 };

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QComboBox>
+
+// The hour or the minute of an appointment: an edit with the list "00" to the last entry. Only
+// the mouse chooses a value; leaving the field empties a text that is not one of the entries.
+class TimeCombo final : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    TimeCombo(const QString& objectName, int lastEntry, QWidget* parent);
+
+    // No entry selected; the text stays as it is.
+    void clearSelection();
+    bool isEntry(const QString& text) const;
+
+private:
+    void leave();
+};
