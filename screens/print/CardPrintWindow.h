@@ -1,14 +1,45 @@
 #pragma once
 
+#include "screens/print/ReportLayout.h"
+#include "screens/print/ReportTemplate.h"
+
 #include <QDialog>
 
-// The two windows that print the card on the editor, directly or after a preview.
+class QPushButton;
+
+// The two windows that print the card on the editor, directly or after a preview. They share
+// the layout, the template and the filling; only their texts, pictures and last step differ.
 class CardPrintWindow : public QDialog
 {
     Q_OBJECT
 
 protected:
-    CardPrintWindow(QWidget* owner, const QString& objectName, const QString& caption);
+    struct Look
+    {
+        QString objectName;
+        QString caption;
+        QString heading; // icoInf01
+        QSize headingSize;
+        QString separatorTop; // shpSepara: solid when top and bottom are the same
+        QString separatorBottom;
+        QSize separatorSize;
+        QString section; // imgSezione04
+        QSize sectionSize;
+        QString note; // icoInf02
+        QRect noteGeometry;
+        QString printText; // btnStampa
+    };
+
+    CardPrintWindow(QWidget* owner, const Look& look);
+
+    // Sends the prepared report on: to the print dialog or to the preview.
+    virtual void deliver(const PreparedReport& report) = 0;
+
+private:
+    void btnAnnullaClick();
+    void btnStampaClick();
+
+    ReportTemplate m_repDocumento;
 };
 
 class TfrmStampaScadenza final : public CardPrintWindow
@@ -17,6 +48,9 @@ class TfrmStampaScadenza final : public CardPrintWindow
 
 public:
     explicit TfrmStampaScadenza(QWidget* owner);
+
+protected:
+    void deliver(const PreparedReport& report) override;
 };
 
 class TfrmStartup final : public CardPrintWindow
@@ -25,4 +59,7 @@ class TfrmStartup final : public CardPrintWindow
 
 public:
     explicit TfrmStartup(QWidget* owner);
+
+protected:
+    void deliver(const PreparedReport& report) override;
 };

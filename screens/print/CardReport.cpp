@@ -1,0 +1,180 @@
+#include "screens/print/CardReport.h"
+
+#include "app/TextFormats.h"
+#include "app/WindowSetup.h"
+#include "archive/TScheda.h"
+#include "archive/Trim.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <array>
+
+namespace CardReport {
+
+namespace {
+
+using ReportUnits::rectFromMm;
+
+struct Row
+{
+    const char16_t* label;
+    const char16_t* labelText;
+    const char16_t* value;
+};
+
+// The rows from top to bottom, and the frames around them in the same order.
+constexpr std::array<Row, 13> rows = {{
+    {u"Memo1", u"Data appuntamento:", u"txtData"},
+    {u"Memo2", u"Ora:", u"txtOra"},
+    {u"Memo3", u"Tipologia:", u"txtTipologia"},
+    {u"Memo4", u"Causale:", u"txtCausale"},
+    {u"Memo5", u"Dettagli:", u"txtDettagli"},
+    {u"Memo6", u"Persona / Ditta:", u"txtContatto"},
+    {u"Memo7", u"Telefono:", u"txtTel"},
+    {u"Memo8", u"Cellulare:", u"txtCel"},
+    {u"Memo9", u"E-mail:", u"txtEmail"},
+    {u"Memo10", u"Luogo:", u"txtLuogo"},
+    {u"Memo11", u"Importo:", u"txtImporto"},
+    {u"Memo12", u"Note:", u"txtNote"},
+    {u"Memo14", u"Impegno assolto:", u"txtOttemperata"},
+}};
+constexpr std::array<const char16_t*, 13> frames = {
+    u"Shape2",  u"Shape3",  u"Shape4",  u"Shape6",  u"Shape7",  u"Shape8", u"Shape9",
+    u"Shape10", u"Shape11", u"Shape12", u"Shape13", u"Shape14", u"Shape5",
+};
+
+ReportObject rectangle(const QString& name, const QRectF& geometry, QColor fill)
+{
+    ReportObject object;
+    object.kind = ReportObject::Kind::Rectangle;
+    object.name = name;
+    object.geometry = geometry;
+    object.fill = fill;
+    object.outline = Qt::black;
+    return object;
+}
+
+ReportObject text(const QString& name, const QRectF& geometry, const QFont& font,
+                  Qt::Alignment alignment, const QString& content)
+{
+    ReportObject object;
+    object.name = name;
+    object.geometry = geometry;
+    object.font = font;
+    object.alignment = alignment | Qt::AlignVCenter;
+    object.setText(content);
+    return object;
+}
+
+QString lineText(const QWidget* editor, const char* name)
+{
+    const auto* edit =
+        editor ? editor->findChild<const QLineEdit*>(QString::fromLatin1(name)) : nullptr;
+    return edit ? edit->text() : QString();
+}
+
+QString comboText(const QWidget* editor, const char* name)
+{
+    const auto* combo =
+        editor ? editor->findChild<const QComboBox*>(QString::fromLatin1(name)) : nullptr;
+    return combo ? combo->currentText() : QString();
+}
+
+} // namespace
+
+Values readEditor(const QWidget* editor)
+{
+    Values values;
+    values.data = lineText(editor, "txtData");
+    values.oreApp = comboText(editor, "txtOreApp");
+    values.minutiApp = comboText(editor, "txtMinutiApp");
+    values.tipologia = lineText(editor, "txtTipologia");
+    values.causale = lineText(editor, "txtCausale");
+    values.dettagli = lineText(editor, "txtDettagli");
+    values.contatto = lineText(editor, "txtContatto");
+    values.tel = lineText(editor, "txtTel");
+    values.cel = lineText(editor, "txtCel");
+    values.email = lineText(editor, "txtEmail");
+    values.luogo = lineText(editor, "txtLuogo");
+    values.importo = lineText(editor, "txtImporto");
+    values.note = lineText(editor, "txtNote");
+    const auto* tick =
+        editor ? editor->findChild<const QCheckBox*>(QStringLiteral("chkOttemperata")) : nullptr;
+    values.ottemperata = tick && tick->isChecked();
+    return values;
+}
+
+ReportTemplate makeTemplate()
+{
+    ReportTemplate report(QStringLiteral("Scheda Appuntamento"));
+    ReportPage& page = report.page();
+    page.name = QStringLiteral("Page1");
+    page.orientation = QPageLayout::Portrait;
+    page.marginMm = 10;
+    std::vector<ReportObject>& objects = page.objects;
+
+    objects.push_back(rectangle(QStringLiteral("Shape1"), rectFromMm(1.0, 1.0, 188.0, 5.8),
+                                QColor(0xB0, 0xC4, 0xDE)));
+    objects.push_back(text(QStringLiteral("titArcataSup"), rectFromMm(2.0, 2.0, 185.8, 4.2),
+                           Fonts::arial(9), Qt::AlignHCenter,
+                           QStringLiteral("SCHEDA INFORMATIVA APPUNTAMENTO")));
+    for (std::size_t n = 0; n < rows.size(); ++n) {
+        const double frameTop = 7.0 + 5.0 * double(n);
+        const double textTop = frameTop + (n + 1 == rows.size() ? 0.6 : 0.5);
+        objects.push_back(rectangle(QString::fromUtf16(frames[n]),
+                                    rectFromMm(1.0, frameTop, 188.0, 4.6), QColor()));
+        objects.push_back(text(QString::fromUtf16(rows[n].label),
+                               rectFromMm(2.0, textTop, 37.8, 3.5), Fonts::arial(7), Qt::AlignLeft,
+                               QString::fromUtf16(rows[n].labelText)));
+        objects.push_back(text(QString::fromUtf16(rows[n].value),
+                               rectFromMm(44.0, textTop, 144.0, 3.5), Fonts::arial(7),
+                               Qt::AlignLeft, QString()));
+    }
+    ReportObject divider;
+    divider.kind = ReportObject::Kind::Line;
+    divider.name = QStringLiteral("Line2");
+    divider.geometry = rectFromMm(42.0, 7.0, 0, 64.6);
+    divider.outline = Qt::black;
+    objects.push_back(divider);
+    objects.push_back(rectangle(QStringLiteral("Shape23"), rectFromMm(1.0, 76.0, 188.0, 5.8),
+                                QColor(0xFF, 0xD7, 0x00)));
+    objects.push_back(text(QStringLiteral("txtCalce"), rectFromMm(2.0, 77.0, 185.8, 4.2),
+                           Fonts::arial(8), Qt::AlignHCenter, QStringLiteral("Data e ora stampa")));
+    return report;
+}
+
+void fill(ReportTemplate& repDocumento, const Values& values, const QDateTime& printedAt)
+{
+    repDocumento.page().orientation = QPageLayout::Portrait;
+    const auto set = [&](QStringView name, const QString& value) {
+        repDocumento.object(name)->setText(value);
+    };
+    set(u"txtOttemperata", values.ottemperata ? TScheda::fulfilled() : TScheda::notFulfilled());
+    set(u"txtData", Trim::text(values.data));
+    set(u"txtOra", Trim::text(values.oreApp) + u':' + Trim::text(values.minutiApp));
+    set(u"txtTipologia", Trim::text(values.tipologia));
+    set(u"txtCausale", Trim::text(values.causale));
+    set(u"txtDettagli", Trim::text(values.dettagli));
+    set(u"txtContatto", Trim::text(values.contatto));
+    set(u"txtTel", Trim::text(values.tel));
+    set(u"txtCel", Trim::text(values.cel));
+    set(u"txtEmail", Trim::text(values.email));
+    set(u"txtLuogo", Trim::text(values.luogo));
+    set(u"txtImporto", Trim::text(values.importo));
+    set(u"txtNote", Trim::text(values.note));
+    // Date and time from one reading of the clock, so that they never straddle midnight.
+    set(u"txtCalce", QStringLiteral("Stampa eseguita in data ") +
+                         TextFormats::dateText(printedAt.date()) + QStringLiteral(" alle ore ") +
+                         printedAt.time().toString(QStringLiteral("HH:mm:ss")));
+}
+
+PreparedReport prepare(const Values& values, const QDateTime& printedAt)
+{
+    ReportTemplate repDocumento = makeTemplate();
+    fill(repDocumento, values, printedAt);
+    return prepareReport(repDocumento, printedAt.date());
+}
+
+} // namespace CardReport
