@@ -1,8 +1,72 @@
 #include "screens/start/TfrmAvvio.h"
 
+#include "app/AlertPlayer.h"
 #include "app/Clock.h"
+#include "app/Dialogs.h"
+#include "app/LineListModel.h"
+#include "app/LineListView.h"
+#include "app/Maker.h"
+#include "app/PictureCommand.h"
+#include "app/ProgramFolder.h"
+#include "app/Screens.h"
+#include "app/Shape.h"
+#include "app/TMisc.h"
 #include "app/WindowSetup.h"
 #include "archive/ArchiveFile.h"
+#include "archive/Selections.h"
+#include "archive/SummaryLine.h"
+#include "screens/editor/TfrmArchivio_Scadenze.h"
+#include "screens/export/ExportGrid.h"
+#include "screens/help/TfrmGuida.h"
+#include "screens/help/TfrmInfo.h"
+#include "screens/help/TfrmSplash.h"
+#include "screens/print/ListReport.h"
+#include "screens/start/AvvioCalendar.h"
+
+#include <QCalendarWidget>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include <exception>
+#include <vector>
+
+namespace {
+
+const QColor SteelBlue(0x46, 0x82, 0xB4);
+const QColor LightBlue(0xDC, 0xE8, 0xF4);
+const QColor FrameBlue(0xB0, 0xC8, 0xE0);
+const QColor Outline(0xA9, 0xC1, 0xD9);
+const QColor White(Qt::white);
+
+// How long the chime may wait for the first paint.
+constexpr int AlertFallbackMs = 300;
+
+Shape* whiteBox(const char* name, QWidget* parent, const QRect& geometry)
+{
+    return new Shape(QString::fromLatin1(name), parent, geometry, White, Outline);
+}
+
+PictureCommand* command(const char* name, const char* picture, QWidget* parent,
+                        const QRect& geometry, const QString& tip = QString())
+{
+    auto* button =
+        new PictureCommand(QString::fromLatin1(name), QString::fromLatin1(picture), parent);
+    button->setGeometry(geometry);
+    if (!tip.isEmpty())
+        button->setToolTip(tip);
+    return button;
+}
+
+Picture* picture(const char* name, const char* file, QWidget* parent, const QRect& geometry)
+{
+    auto* shown = new Picture(QString::fromLatin1(name), QString::fromLatin1(file), parent);
+    shown->setGeometry(geometry);
+    return shown;
+}
+
+} // namespace
 
 TfrmAvvio::TfrmAvvio(QWidget* parent)
     : QWidget(parent)
@@ -10,18 +74,247 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     setObjectName(QStringLiteral("frmAvvio"));
     WindowSetup::fixed(this, QStringLiteral(" Orbelia"), QSize(988, 660),
                        WindowSetup::TitleButtons::CloseAndMinimise);
+    WindowSetup::setVerticalGradient(this, SteelBlue, White);
+
+    buildPanel();
+    buildFooter();
+    connectCommands();
+
+    m_alertFallback.setSingleShot(true);
+    m_alertFallback.setInterval(AlertFallbackMs);
+    connect(&m_alertFallback, &QTimer::timeout, this, &TfrmAvvio::playAlert);
+}
+
+void TfrmAvvio::buildPanel()
+{
+    m_panContainer = new Shape(QStringLiteral("panContainer"), this, QRect(14, 14, 960, 586), White,
+                               SteelBlue.darker(140));
+    QWidget* pan = m_panContainer;
+
+    auto* shpSfondo = new Shape(QStringLiteral("shpSfondo"), pan, QRect(4, 4, 952, 578), White);
+    shpSfondo->setGradient(SteelBlue, White);
+
+    picture("icoIstruzioni", "start/istruzioni", pan, QRect(16, 16, 233, 74));
+    new Shape(QStringLiteral("bkgCalendario"), pan, QRect(16, 98, 233, 202), LightBlue, Outline);
+    m_calAppuntamenti = makeAvvioCalendar(pan, Clock::today());
+    m_calAppuntamenti->setGeometry(40, 116, 182, 164);
+
+    whiteBox("shpGiorno", pan, QRect(16, 310, 233, 50));
+    whiteBox("shpMese", pan, QRect(16, 368, 233, 50));
+    m_btnGiorno = command("btnGiorno", "start/giorno", pan, QRect(24, 322, 220, 30));
+    m_btnMese = command("btnMese", "start/mese", pan, QRect(24, 380, 220, 30));
+
+    whiteBox("shpArchivio", pan, QRect(16, 428, 233, 142));
+    m_appApriArchivio =
+        command("appApriArchivio", "start/apri-archivio", pan, QRect(76, 440, 119, 82));
+    m_btnArchivio = command("btnArchivio", "start/archivio", pan, QRect(24, 530, 220, 30));
+
+    whiteBox("sfoNome", pan, QRect(256, 16, 688, 74));
+    picture("imgNome", "start/nome", pan, QRect(302, 34, 592, 38));
+    m_imgInfo = command("imgInfo", "start/info", pan, QRect(262, 24, 30, 30),
+                        QStringLiteral("Informazioni su Orbelia"));
+    m_imgGuida = command("imgGuida", "start/guida", pan, QRect(908, 24, 29, 28),
+                         QStringLiteral("Guida all'utilizzo"));
+
+    // Carries the list loading only; the user never sees it.
+    m_btnCaricaLista = new QPushButton(pan);
+    m_btnCaricaLista->setObjectName(QStringLiteral("btnCaricaLista"));
+    m_btnCaricaLista->setGeometry(216, 22, 25, 20);
+    m_btnCaricaLista->hide();
+
+    whiteBox("sfoScadenze", pan, QRect(256, 98, 688, 471));
+    m_imgAppuntamentiSI =
+        picture("imgAppuntamentiSI", "start/appuntamenti-si", pan, QRect(336, 108, 168, 260));
+    m_imgAppuntamentiNO =
+        picture("imgAppuntamentiNO", "start/appuntamenti-no", pan, QRect(344, 108, 151, 260));
+    m_imgPresenti = picture("imgPresenti", "start/presenti", pan, QRect(548, 104, 271, 215));
+    m_imgAssenti = picture("imgAssenti", "start/assenti", pan, QRect(548, 104, 271, 215));
+    showPresence(false);
+
+    m_btnStampa = command("btnStampa", "start/stampa", pan, QRect(608, 326, 158, 43));
+    m_btnExcel = command("btnExcel", "start/excel", pan, QRect(776, 326, 158, 43));
+
+    auto* shpOmbra =
+        new Shape(QStringLiteral("shpOmbra"), pan, QRect(272, 373, 662, 184), FrameBlue);
+    shpOmbra->setOutline(Outline);
+    m_lstRecords = new LineListView(QStringLiteral("lstRecords"), 14, pan);
+    m_lstRecords->setGeometry(276, 376, 654, 177);
+}
+
+void TfrmAvvio::buildFooter()
+{
+    whiteBox("shpCalce", this, QRect(14, 608, 960, 36));
+    m_imgCopyright = command("imgCopyright", "start/copyright", this, QRect(24, 616, 23, 22),
+                             Maker::rightsNotice());
+    m_imgQuintavo =
+        command("imgQuintavo", "start/quintavo", this, QRect(57, 615, 872, 18), Maker::webSite());
+    m_imgEsci = command("imgEsci", "start/esci", this, QRect(948, 618, 17, 18),
+                        QStringLiteral("Esci da Orbelia"));
+}
+
+void TfrmAvvio::connectCommands()
+{
+    connect(m_btnCaricaLista, &QPushButton::clicked, this, &TfrmAvvio::btnCaricaListaClick);
+    connect(m_appApriArchivio, &PictureCommand::clicked, this, &TfrmAvvio::appApriArchivioClick);
+    connect(m_btnArchivio, &PictureCommand::clicked, this, &TfrmAvvio::appApriArchivioClick);
+    connect(m_btnGiorno, &PictureCommand::clicked, this, &TfrmAvvio::btnGiornoClick);
+    connect(m_btnMese, &PictureCommand::clicked, this, &TfrmAvvio::btnMeseClick);
+    connect(m_btnExcel, &PictureCommand::clicked, this, &TfrmAvvio::btnExcelClick);
+    connect(m_btnStampa, &PictureCommand::clicked, this, &TfrmAvvio::btnStampaClick);
+    connect(m_imgGuida, &PictureCommand::clicked, this, &TfrmAvvio::imgGuidaClick);
+    connect(m_imgInfo, &PictureCommand::clicked, this, &TfrmAvvio::imgInfoClick);
+    connect(m_imgCopyright, &PictureCommand::clicked, this, &TfrmAvvio::imgCopyrightClick);
+    connect(m_imgQuintavo, &PictureCommand::clicked, this, &TfrmAvvio::imgQuintavoClick);
+    connect(m_imgEsci, &PictureCommand::clicked, this, &TfrmAvvio::imgEsciClick);
 }
 
 QDate TfrmAvvio::chosenDate() const
 {
-    return Clock::today();
+    return m_calAppuntamenti->selectedDate();
 }
 
 void TfrmAvvio::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // A window brought back from the task bar is not shown anew.
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmAvvio::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    event->accept();
+}
+
+void TfrmAvvio::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (m_alertPending)
+        QTimer::singleShot(0, this, &TfrmAvvio::playAlert);
+}
+
+void TfrmAvvio::FormShow()
+{
+    const std::optional<qsizetype> imminent = loadList();
+    if (!imminent)
+        return; // the archive failed: the pictures keep what they said
+    showPresence(*imminent > 0);
+    if (*imminent > 0) {
+        m_alertPending = true;
+        m_alertFallback.start();
+        update();
+    }
+}
+
+void TfrmAvvio::FormClose()
+{
+    m_alertPending = false;
+    m_alertFallback.stop();
+    AlertPlayer::current().stop();
+}
+
+void TfrmAvvio::btnCaricaListaClick()
+{
+    loadList();
+}
+
+std::optional<qsizetype> TfrmAvvio::loadList()
+{
+    LineListModel* list = m_lstRecords->lines();
+    std::vector<LineListModel::Line> lines;
+    bool opened = false;
     try {
         ArchiveFile archive(ArchiveFile::Access::Read);
-    } catch (const ArchiveAccessError&) {
+        opened = true;
+        const Selector imminent(Selection::Imminent, Clock::today());
+        archive.scan([&](qint64 number, const RecordView& record) {
+            if (imminent(record))
+                lines.push_back({RigaRiepilogo(record), number});
+        });
+        archive.close();
+    } catch (const std::exception&) {
+        // Silently: what was read so far stays listed, and a list the archive could not even
+        // be opened for keeps what it showed.
+        if (opened)
+            list->setLines(std::move(lines));
+        return std::nullopt;
     }
+    const qsizetype count = qsizetype(lines.size());
+    list->setLines(std::move(lines));
+    return count;
+}
+
+void TfrmAvvio::showPresence(bool present)
+{
+    m_imgPresenti->setVisible(present);
+    m_imgAppuntamentiSI->setVisible(present);
+    m_imgAssenti->setVisible(!present);
+    m_imgAppuntamentiNO->setVisible(!present);
+}
+
+void TfrmAvvio::playAlert()
+{
+    if (!m_alertPending)
+        return;
+    m_alertPending = false;
+    m_alertFallback.stop();
+    AlertPlayer::current().play(ProgramFolder::file(QStringLiteral("Avviso.mp3")));
+}
+
+void TfrmAvvio::appApriArchivioClick()
+{
+    TfrmArchivio_Scadenze* editor = Screens::editor();
+    if (!editor)
+        return;
+    editor->show();
+    hide();
+}
+
+void TfrmAvvio::btnGiornoClick()
+{
+    openDialog<TfrmExpGiornaliere>(this);
+}
+
+void TfrmAvvio::btnMeseClick()
+{
+    openDialog<TfrmExpMensili>(this);
+}
+
+void TfrmAvvio::btnExcelClick()
+{
+    openDialog<TfrmExpImminenti>(this);
+}
+
+void TfrmAvvio::btnStampaClick()
+{
+    printListReport(this, QStringLiteral("Riepilogo appuntamenti imminenti"),
+                    m_lstRecords->lines()->texts());
+}
+
+void TfrmAvvio::imgGuidaClick()
+{
+    TfrmGuida::showTopic(this, HelpTopic::StartScreen);
+}
+
+void TfrmAvvio::imgInfoClick()
+{
+    openDialog<TfrmInfo>(this);
+}
+
+void TfrmAvvio::imgCopyrightClick()
+{
+    openDialog<TfrmSplash>(this);
+}
+
+void TfrmAvvio::imgQuintavoClick()
+{
+    TMisc::Open(Maker::webSite());
+}
+
+void TfrmAvvio::imgEsciClick()
+{
+    // At once and without a question; the editor is hidden whenever this screen is visible.
+    close();
+    QCoreApplication::quit();
 }

@@ -1,9 +1,21 @@
 #pragma once
 
 #include <QDate>
+#include <QTimer>
 #include <QWidget>
 
-// The start screen and main window: the imminent appointments, the chosen date, the hub.
+#include <optional>
+
+class LineListView;
+class Picture;
+class PictureCommand;
+class QCalendarWidget;
+class QPushButton;
+
+// The start screen and main window. At every showing it lists the imminent appointments of the
+// whole archive, says with two pairs of pictures whether there are any and plays the chime when
+// there are. Its calendar holds the chosen date that the day and month grids read, and its
+// commands open the rest of the program.
 class TfrmAvvio final : public QWidget
 {
     Q_OBJECT
@@ -16,4 +28,56 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void buildPanel();
+    void buildFooter();
+    void connectCommands();
+
+    void FormShow();
+    void FormClose();
+    void btnCaricaListaClick();
+    // The imminent cards' lines in archive order; the number listed, or nothing when the archive
+    // could not be read to its end.
+    std::optional<qsizetype> loadList();
+    void showPresence(bool present);
+    void playAlert();
+
+    void appApriArchivioClick();
+    void btnGiornoClick();
+    void btnMeseClick();
+    void btnExcelClick();
+    void btnStampaClick();
+    void imgGuidaClick();
+    void imgInfoClick();
+    void imgCopyrightClick();
+    void imgQuintavoClick();
+    void imgEsciClick();
+
+    QWidget* m_panContainer = nullptr;
+    QCalendarWidget* m_calAppuntamenti = nullptr;
+    QPushButton* m_btnCaricaLista = nullptr;
+    LineListView* m_lstRecords = nullptr;
+    Picture* m_imgPresenti = nullptr;
+    Picture* m_imgAssenti = nullptr;
+    Picture* m_imgAppuntamentiSI = nullptr;
+    Picture* m_imgAppuntamentiNO = nullptr;
+    PictureCommand* m_appApriArchivio = nullptr;
+    PictureCommand* m_btnArchivio = nullptr;
+    PictureCommand* m_btnGiorno = nullptr;
+    PictureCommand* m_btnMese = nullptr;
+    PictureCommand* m_btnStampa = nullptr;
+    PictureCommand* m_btnExcel = nullptr;
+    PictureCommand* m_imgInfo = nullptr;
+    PictureCommand* m_imgGuida = nullptr;
+    PictureCommand* m_imgCopyright = nullptr;
+    PictureCommand* m_imgQuintavo = nullptr;
+    PictureCommand* m_imgEsci = nullptr;
+
+    // The chime waits for the window's first paint, so the audio back end, slow to start,
+    // never holds up the screen; the timer plays it anyway should no paint come.
+    bool m_alertPending = false;
+    QTimer m_alertFallback;
 };
