@@ -1,26 +1,106 @@
 #include "screens/lists/SummaryList.h"
 
+#include "app/Clock.h"
+#include "app/Screens.h"
 #include "app/WindowSetup.h"
+#include "archive/ArchiveFile.h"
+#include "archive/SummaryLine.h"
+#include "screens/editor/TfrmArchivio_Scadenze.h"
+#include "screens/lists/CercaSchedaDaRiga.h"
+#include "screens/lists/ListPage.h"
 
-SummaryList::SummaryList(QWidget* owner, const QString& objectName, const QString& caption)
+#include <QShowEvent>
+
+#include <exception>
+
+SummaryList::SummaryList(QWidget* owner, const Kind& kind)
     : QDialog(owner)
+    , m_selection(kind.selection)
 {
-    setObjectName(objectName);
-    WindowSetup::fixed(this, caption, QSize(862, 560), WindowSetup::TitleButtons::None,
+    setObjectName(kind.objectName);
+    WindowSetup::fixed(this, kind.caption, QSize(862, 560), WindowSetup::TitleButtons::None,
                        WindowSetup::Placement::CentredOnScreen);
+    WindowSetup::setVerticalGradient(this, Qt::black, Qt::white);
+    m_page = new ListPage(kind.banner, kind.printTitle, this);
+
+    connect(m_page, &ListPage::chiudiClicked, this, &SummaryList::btnChiudiClick);
+    connect(m_page, &ListPage::listDoubleClicked, this, &SummaryList::lstRecordsDblClick);
+}
+
+void SummaryList::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void SummaryList::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
+}
+
+// Lists the cards of the screen's selection. A failure keeps what was read so far, without a
+// word, and leaves the focus where it was.
+void SummaryList::FormShow()
+{
+    m_page->resetFind();
+    std::vector<LineListModel::Line> lines;
+    bool complete = false;
+    try {
+        ArchiveFile archive(ArchiveFile::Access::Read);
+        const Selector selected(m_selection, Clock::today());
+        archive.scan([&](qint64 number, const RecordView& record) {
+            if (selected(record))
+                lines.push_back({RigaRiepilogo(record), number});
+        });
+        archive.close();
+        complete = true;
+    } catch (const std::exception&) {
+    }
+    m_page->setLines(std::move(lines));
+    if (complete)
+        m_page->focusFind();
+}
+
+void SummaryList::FormClose()
+{
+    m_page->clearLines();
+}
+
+void SummaryList::lstRecordsDblClick()
+{
+    TfrmArchivio_Scadenze* editor = Screens::editor();
+    if (const auto chosen = CercaSchedaDaRiga(m_page->selectedLine()); chosen && editor)
+        editor->showCard(chosen->number, chosen->card);
+    accept();
+}
+
+void SummaryList::btnChiudiClick()
+{
+    reject();
 }
 
 TfrmConfermati::TfrmConfermati(QWidget* owner)
-    : SummaryList(owner, QStringLiteral("frmConfermati"), QStringLiteral(" Riepilogo impegni da assolvere"))
+    : SummaryList(owner, {QStringLiteral("frmConfermati"),
+                          QStringLiteral(" Riepilogo impegni da assolvere"),
+                          QStringLiteral("lists/confermati"), Selection::ToFulfil,
+                          QStringLiteral("Riepilogo impegni da assolvere")})
 {
 }
 
 TfrmScaduti::TfrmScaduti(QWidget* owner)
-    : SummaryList(owner, QStringLiteral("frmScaduti"), QStringLiteral(" Riepilogo impegni scaduti e non assolti"))
+    : SummaryList(owner, {QStringLiteral("frmScaduti"),
+                          QStringLiteral(" Riepilogo impegni scaduti e non assolti"),
+                          QStringLiteral("lists/scaduti"), Selection::Expired,
+                          QStringLiteral("Riepilogo impegni scaduti e non assolti")})
 {
 }
 
 TfrmAssolti::TfrmAssolti(QWidget* owner)
-    : SummaryList(owner, QStringLiteral("frmAssolti"), QStringLiteral(" Riepilogo impegni assolti"))
+    : SummaryList(owner,
+                  {QStringLiteral("frmAssolti"), QStringLiteral(" Riepilogo impegni assolti"),
+                   QStringLiteral("lists/assolti"), Selection::Fulfilled,
+                   QStringLiteral("Riepilogo impegni assolti")})
 {
 }

@@ -1,14 +1,42 @@
 #pragma once
 
+#include "archive/Selections.h"
+
 #include <QDialog>
 
-// The three summary lists: one screen, three selections.
+class ListPage;
+
+// The three summary lists: one screen, told apart by caption, banner, selection and print
+// title. Each lists its cards as sorted summary lines; a double click brings the card into the
+// card editor and closes the list.
 class SummaryList : public QDialog
 {
     Q_OBJECT
 
+public:
+    struct Kind
+    {
+        QString objectName;
+        QString caption;
+        QString banner;
+        Selection selection;
+        QString printTitle;
+    };
+
 protected:
-    SummaryList(QWidget* owner, const QString& objectName, const QString& caption);
+    SummaryList(QWidget* owner, const Kind& kind);
+
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    void FormShow();
+    void FormClose();
+    void lstRecordsDblClick();
+    void btnChiudiClick();
+
+    Selection m_selection;
+    ListPage* m_page;
 };
 
 class TfrmConfermati final : public SummaryList

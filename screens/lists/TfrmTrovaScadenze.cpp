@@ -1,6 +1,41 @@
 #include "screens/lists/TfrmTrovaScadenze.h"
 
+#include "app/MessageBoxes.h"
+#include "app/Screens.h"
 #include "app/WindowSetup.h"
+#include "archive/ArchiveFile.h"
+#include "archive/SummaryLine.h"
+#include "archive/Trim.h"
+#include "screens/editor/TfrmArchivio_Scadenze.h"
+#include "screens/lists/CercaSchedaDaRiga.h"
+#include "screens/lists/CriteriaPage.h"
+#include "screens/lists/ListControls.h"
+#include "screens/lists/ListPage.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include <exception>
+
+namespace {
+
+QString accessMessage()
+{
+    return QStringLiteral(u"Attenzione: il sistema non permette di accedere all'archivio.") +
+           QStringLiteral("\n\r\n\r") +
+           QStringLiteral("Accertarsi di possedere i privilegi di scrittura nella cartella di "
+                          "installazione del programma.");
+}
+
+QString foundText(int count)
+{
+    return QStringLiteral("Il presente riepilogo contiene ") + QString::number(count) +
+           QStringLiteral(" schede.");
+}
+
+} // namespace
 
 TfrmTrovaScadenze::TfrmTrovaScadenze(QWidget* owner)
     : QDialog(owner)
@@ -8,4 +43,109 @@ TfrmTrovaScadenze::TfrmTrovaScadenze(QWidget* owner)
     setObjectName(QStringLiteral("frmTrovaScadenze"));
     WindowSetup::fixed(this, QStringLiteral(" Trova appuntamenti in archivio"), QSize(862, 560),
                        WindowSetup::TitleButtons::None, WindowSetup::Placement::CentredOnScreen);
+    WindowSetup::setVerticalGradient(this, Qt::black, Qt::white);
+
+    m_panAvvio = new CriteriaPage(this);
+    m_panContainer = new ListPage(QStringLiteral("lists/risultati"),
+                                  QStringLiteral("Riepilogo appuntamenti in archivio"), this);
+    m_lblTrovate = ListControls::label(QStringLiteral("lblTrovate"),
+                                       QStringLiteral("Il presente elenco contiene 0 schede."),
+                                       QPoint(177, 494), m_panContainer, 9, true);
+    ListControls::colour(m_lblTrovate, ListControls::DarkCyan);
+    m_panContainer->hide();
+
+    connect(m_panAvvio->btnCerca(), &QPushButton::clicked, this, &TfrmTrovaScadenze::btnCercaClick);
+    connect(m_panAvvio->btnAnnulla(), &QPushButton::clicked, this,
+            &TfrmTrovaScadenze::btnAnnullaClick);
+    connect(m_panContainer, &ListPage::chiudiClicked, this, &TfrmTrovaScadenze::btnChiudiClick);
+    connect(m_panContainer, &ListPage::listDoubleClicked, this,
+            &TfrmTrovaScadenze::lstRecordsDblClick);
+    // Only the mouse shows the wait text: a search started from the keyboard shows none.
+    m_panAvvio->btnCerca()->installEventFilter(this);
+}
+
+void TfrmTrovaScadenze::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmTrovaScadenze::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
+}
+
+bool TfrmTrovaScadenze::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_panAvvio->btnCerca() && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        btnCercaMouseDown();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmTrovaScadenze::FormShow()
+{
+    m_panContainer->resetFind();
+    m_panAvvio->focusFirstField();
+}
+
+void TfrmTrovaScadenze::FormClose()
+{
+    m_panContainer->clearLines();
+    m_panAvvio->lblAttendere()->hide();
+}
+
+void TfrmTrovaScadenze::btnCercaMouseDown()
+{
+    m_panAvvio->lblAttendere()->show();
+}
+
+void TfrmTrovaScadenze::btnCercaClick()
+{
+    const SearchCriteria criteria = m_panAvvio->criteria();
+    m_panAvvio->lblConta()->setText(QString::number(criteria.count()));
+    std::vector<LineListModel::Line> lines;
+    try {
+        ArchiveFile archive(ArchiveFile::Access::Read);
+        m_panContainer->clearLines();
+        archive.scan([&](qint64 number, const RecordView& record) {
+            if (criteria.matches(record))
+                lines.push_back({RigaRiepilogo(record), number});
+        });
+        archive.close();
+    } catch (const std::exception&) {
+        // The criteria stay as typed for another try; the wait text would now be untrue.
+        m_panAvvio->lblAttendere()->hide();
+        Messages::notice(this, accessMessage());
+        return;
+    }
+    m_panContainer->setLines(std::move(lines));
+    m_lblTrovate->setText(foundText(m_panContainer->lineCount()));
+    m_lblTrovate->adjustSize();
+    m_panContainer->show();
+    m_panAvvio->hide();
+    m_panContainer->focusFind();
+}
+
+void TfrmTrovaScadenze::btnAnnullaClick()
+{
+    reject();
+}
+
+void TfrmTrovaScadenze::btnChiudiClick()
+{
+    reject();
+}
+
+// The line leads back to its card in any case; only a search opened by the card editor may
+// change the card on it.
+void TfrmTrovaScadenze::lstRecordsDblClick()
+{
+    const auto chosen = CercaSchedaDaRiga(m_panContainer->selectedLine());
+    TfrmArchivio_Scadenze* editor = Screens::editor();
+    if (chosen && editor && Trim::view(m_panAvvio->lblMemory()->text()) == u"scadenze")
+        editor->showCard(chosen->number, chosen->card);
+    accept();
 }

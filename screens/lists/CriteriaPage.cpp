@@ -1,0 +1,137 @@
+#include "screens/lists/CriteriaPage.h"
+
+#include "app/EnterChain.h"
+#include "app/PictureCommand.h"
+#include "app/Shape.h"
+#include "screens/lists/ListControls.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+struct FieldPlace
+{
+    const char* name;
+    const char16_t* label;
+    QPoint at;
+    TScheda::Field cardField;
+    const char* frame;
+};
+
+// In the order of the Enter key; after the last, Enter goes back to the first.
+constexpr FieldPlace Fields[] = {
+    {"Data", u"Data appuntamento (gg/mm/aaaa):", {144, 141}, TScheda::Data, "effCampo01"},
+    {"Ora", u"Ora (hh:mm):", {488, 141}, TScheda::Ora, "effCampo02"},
+    {"Tipologia", u"Tipologia:", {144, 211}, TScheda::Tipologia, "effCampo09"},
+    {"Causale", u"Causale:", {488, 211}, TScheda::Causale, "effCampo10"},
+    {"Dettagli", u"Dettagli:", {144, 281}, TScheda::Dettagli, "effCampo05"},
+    {"Contatto", u"Persona / Ditta:", {488, 281}, TScheda::Contatto, "effCampo06"},
+    {"Tel", u"Telefono:", {144, 351}, TScheda::Tel, "effCampo07"},
+    {"Cel", u"Cellulare:", {488, 351}, TScheda::Cel, "effCampo08"},
+    {"Luogo", u"Luogo:", {144, 421}, TScheda::Luogo, "effCampo03"},
+    {"Note", u"Note:", {488, 421}, TScheda::Note, "effCampo04"},
+};
+
+const QSize FieldSize(320, 22);
+
+} // namespace
+
+CriteriaPage::CriteriaPage(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("panAvvio"));
+    ListControls::makePanel(this);
+
+    new Shape(QStringLiteral("shpSpiega"), this, QRect(8, 8, 817, 78), Qt::white);
+    auto* spiega = new Picture(QStringLiteral("imgSpiega"), QStringLiteral("lists/spiega"), this);
+    spiega->setGeometry(18, 16, 58, 55);
+    ListControls::label(QStringLiteral("lblRigo04"),
+                        QStringLiteral(u"Immettere nei campi prescelti una o pi\u00F9 parole "
+                                       u"consecutive presenti nelle schede da trovare e premere il "
+                                       u"pulsante Cerca."),
+                        QPoint(88, 18), this);
+    ListControls::label(QStringLiteral("lblRigo05"),
+                        QStringLiteral("Lasciare in bianco tutti gli altri campi."), QPoint(88, 38),
+                        this);
+    ListControls::label(
+        QStringLiteral("lblRigo06"),
+        QStringLiteral(u"Per ogni ricerca \u00E8 possibile utilizzare uno o pi\u00F9 "
+                       u"campi contemporaneamente."),
+        QPoint(88, 58), this);
+
+    auto* sfondo =
+        new Shape(QStringLiteral("shpSfondoCampi"), this, QRect(8, 96, 817, 382), Qt::lightGray);
+    sfondo->setGradient(QColor(0xB8, 0xC2, 0xCC), Qt::white);
+    new Shape(QStringLiteral("shpCampi"), this, QRect(24, 112, 97, 349), Qt::white);
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QStringLiteral("trova0%1").arg(i + 1);
+        auto* icon = new Picture(QStringLiteral("icoTrova0%1").arg(i + 1),
+                                 QStringLiteral("lists/") + name, this);
+        icon->setGeometry(36, 145 + i * 105, 72, 72);
+    }
+
+    auto* enter = new EnterChain(this);
+    QLineEdit* previous = nullptr;
+    for (const FieldPlace& place : Fields) {
+        const QString name = QString::fromLatin1(place.name);
+        ListControls::label(QStringLiteral("lbl") + name, QString::fromUtf16(place.label),
+                            place.at - QPoint(0, 24), this, 12);
+        auto* frame =
+            new Shape(QString::fromLatin1(place.frame), this,
+                      QRect(place.at - QPoint(4, 4), QSize(328, 30)), ListControls::Yellow);
+        frame->setGradient(ListControls::Yellow, Qt::white);
+        frame->hide();
+        QLineEdit* field =
+            ListControls::field(QStringLiteral("txt") + name, QRect(place.at, FieldSize), this);
+        field->installEventFilter(this);
+        if (previous)
+            enter->link(previous, field);
+        previous = field;
+        m_criteria.push_back({field, place.cardField, frame});
+    }
+    enter->link(previous, m_criteria.front().field);
+
+    m_btnAnnulla = ListControls::button(QStringLiteral("btnAnnulla"), QStringLiteral("Chiudi"),
+                                        QRect(8, 488, 150, 30), this);
+    m_btnCerca = ListControls::button(QStringLiteral("btnCerca"), QStringLiteral("Cerca"),
+                                      QRect(675, 488, 150, 30), this);
+
+    m_lblAttendere = ListControls::label(QStringLiteral("lblAttendere"),
+                                         QStringLiteral("Ricerca schede in corso. Attendere..."),
+                                         QPoint(177, 494), this, 9, true);
+    ListControls::colour(m_lblAttendere, ListControls::DarkCyan);
+    m_lblAttendere->hide();
+    m_lblConta = ListControls::label(QStringLiteral("lblConta"), QStringLiteral("0"),
+                                     QPoint(644, 494), this);
+    m_lblConta->hide();
+    m_lblMemory = ListControls::label(QStringLiteral("lblMemory"), QStringLiteral("lblMemory"),
+                                      QPoint(537, 493), this);
+    m_lblMemory->hide();
+}
+
+SearchCriteria CriteriaPage::criteria() const
+{
+    SearchCriteria criteria;
+    for (const Criterion& criterion : m_criteria)
+        criteria.add(criterion.cardField, criterion.field->text());
+    return criteria;
+}
+
+void CriteriaPage::focusFirstField()
+{
+    m_criteria.front().field->setFocus(Qt::OtherFocusReason);
+}
+
+bool CriteriaPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        for (const Criterion& criterion : m_criteria) {
+            if (criterion.field == watched)
+                criterion.frame->setVisible(event->type() == QEvent::FocusIn);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,130 @@
+#include "screens/lists/ListPage.h"
+
+#include "app/EnterChain.h"
+#include "app/LineListView.h"
+#include "app/MessageBoxes.h"
+#include "app/PictureCommand.h"
+#include "app/Shape.h"
+#include "screens/lists/ListControls.h"
+#include "screens/print/ListReport.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+ListPage::ListPage(const QString& banner, const QString& printTitle, QWidget* parent)
+    : QWidget(parent)
+    , m_printTitle(printTitle)
+{
+    setObjectName(QStringLiteral("panContainer"));
+    ListControls::makePanel(this);
+
+    auto* logo = new Picture(QStringLiteral("imgLogo"), banner, this);
+    logo->setGeometry(8, 8, 817, 53);
+    ListControls::label(
+        QStringLiteral("lblRigo01"),
+        QStringLiteral(u"Immettere una o pi\u00F9 parole consecutive presenti nella "
+                       u"scheda in elenco da cercare e premere il pulsante Trova."),
+        QPoint(8, 66), this);
+    ListControls::label(QStringLiteral("lblRigo02"),
+                        QStringLiteral("Per spostarsi sulla voce successiva contenente la stessa "
+                                       "chiave di ricerca, fare di nuovo clic su Trova."),
+                        QPoint(8, 82), this);
+
+    new Shape(QStringLiteral("shpLente"), this, QRect(8, 104, 81, 57), Qt::white);
+    auto* lente = new Picture(QStringLiteral("imgLente"), QStringLiteral("lists/lente"), this);
+    lente->setGeometry(16, 112, 64, 41);
+    auto* sfondo = new Shape(QStringLiteral("shpSfondo"), this, QRect(96, 104, 729, 57), Qt::black);
+    sfondo->setGradient(Qt::black, Qt::white);
+
+    m_txtTrova = ListControls::field(QStringLiteral("txtTrova"), QRect(112, 122, 593, 22), this);
+    m_btnTrova = ListControls::button(QStringLiteral("btnTrova"), QStringLiteral("Trova"),
+                                      QRect(710, 117, 105, 30), this);
+
+    auto* lista = new Shape(QStringLiteral("shpLista"), this, QRect(8, 168, 817, 313), Qt::black);
+    lista->setGradient(Qt::black, Qt::white);
+    m_lstRecords = new LineListView(QStringLiteral("lstRecords"), 12, this);
+    m_lstRecords->setGeometry(16, 176, 801, 273);
+    QLabel* rigo03 = ListControls::label(
+        QStringLiteral("lblRigo03"),
+        QStringLiteral("Per richiamare i dati di una scheda, selezionarla con un doppio clic."),
+        QPoint(16, 456), this, 8, true);
+    ListControls::colour(rigo03, ListControls::Crimson);
+
+    QPushButton* chiudi = ListControls::button(
+        QStringLiteral("btnChiudi"), QStringLiteral("Chiudi"), QRect(8, 488, 150, 30), this);
+    QPushButton* stampa = ListControls::button(
+        QStringLiteral("btnStampa"), QStringLiteral("Stampa"), QRect(675, 488, 150, 30), this);
+
+    // txtTrovaKeyDown: Enter takes the focus to Trova without pressing it.
+    auto* enter = new EnterChain(this);
+    enter->link(m_txtTrova, m_btnTrova);
+
+    connect(m_btnTrova, &QPushButton::clicked, this, &ListPage::btnTrovaClick);
+    connect(chiudi, &QPushButton::clicked, this, &ListPage::chiudiClicked);
+    connect(stampa, &QPushButton::clicked, this, &ListPage::btnStampaClick);
+    m_lstRecords->viewport()->installEventFilter(this);
+}
+
+void ListPage::setLines(std::vector<LineListModel::Line> lines)
+{
+    m_lstRecords->lines()->setSortedLines(std::move(lines));
+}
+
+void ListPage::clearLines()
+{
+    m_lstRecords->lines()->clear();
+}
+
+int ListPage::lineCount() const
+{
+    return m_lstRecords->lines()->rowCount();
+}
+
+void ListPage::resetFind()
+{
+    m_find.reset();
+    m_txtTrova->clear();
+}
+
+void ListPage::focusFind()
+{
+    m_txtTrova->clear();
+    m_txtTrova->setFocus(Qt::OtherFocusReason);
+}
+
+const LineListModel::Line* ListPage::selectedLine() const
+{
+    const int row = m_lstRecords->selectedRow();
+    return row < 0 ? nullptr : &m_lstRecords->lines()->line(row);
+}
+
+void ListPage::btnTrovaClick()
+{
+    const LineListModel* model = m_lstRecords->lines();
+    if (model->rowCount() == 0) {
+        Messages::notice(
+            window(),
+            QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce."));
+        return;
+    }
+    const int row = m_find.find(model->rowCount(), m_lstRecords->selectedRow(), m_txtTrova->text(),
+                                [model](int r) { return QStringView(model->line(r).text); });
+    m_lstRecords->selectRow(row);
+}
+
+void ListPage::btnStampaClick()
+{
+    printListReport(window(), m_printTitle, m_lstRecords->lines()->texts());
+}
+
+bool ListPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_lstRecords->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        emit listDoubleClicked();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

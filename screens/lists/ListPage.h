@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/LineListModel.h"
+#include "screens/lists/ListFind.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class LineListView;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The page of a summary list, panContainer: banner, find box, the sorted lines, Chiudi and
+// Stampa. The three summary lists show it alone; the advanced search shows its results on it.
+class ListPage final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // banner: the picture with the screen's title; printTitle: the title of the list report.
+    ListPage(const QString& banner, const QString& printTitle, QWidget* parent);
+
+    // Replaces the lines, in the order of every sorted list.
+    void setLines(std::vector<LineListModel::Line> lines);
+    void clearLines();
+    int lineCount() const;
+
+    // The find starts afresh: an empty box and no text remembered.
+    void resetFind();
+    // An empty box with the keyboard focus.
+    void focusFind();
+
+    // The line the user picked, or nullptr when none is selected.
+    const LineListModel::Line* selectedLine() const;
+
+signals:
+    void chiudiClicked();
+    // A double click anywhere on the list, on a line or not.
+    void listDoubleClicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void btnTrovaClick();
+    void btnStampaClick();
+
+    QString m_printTitle;
+    ListFind m_find;
+    QLineEdit* m_txtTrova;
+    QPushButton* m_btnTrova;
+    LineListView* m_lstRecords;
+};
