@@ -1,31 +1,150 @@
 #include "screens/export/ExportGrid.h"
 
+#include "app/Clock.h"
+#include "app/PictureCommand.h"
+#include "app/Screens.h"
+#include "app/Shape.h"
+#include "app/StatusLine.h"
 #include "app/WindowSetup.h"
+#include "archive/ArchiveFile.h"
+#include "screens/export/ExportGridFiller.h"
+#include "screens/export/ExportGridModel.h"
+#include "screens/export/ExportGridView.h"
+#include "screens/export/SpreadsheetExport.h"
+#include "screens/help/TfrmGuida.h"
+#include "screens/start/TfrmAvvio.h"
 
-ExportGrid::ExportGrid(QWidget* owner, const QString& objectName, const QString& caption)
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+
+ExportGrid::ExportGrid(QWidget* owner, ExportScreen screen)
     : QDialog(owner)
+    , m_profile(ExportProfile::of(screen))
+    , m_model(new ExportGridModel(m_profile, this))
 {
-    setObjectName(objectName);
-    WindowSetup::fixed(this, caption, QSize(862, 560), WindowSetup::TitleButtons::None,
+    setObjectName(m_profile.objectName);
+    WindowSetup::fixed(this, m_profile.caption, QSize(862, 560), WindowSetup::TitleButtons::None,
                        WindowSetup::Placement::CentredOnScreen);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor::fromRgba(0xFFEEEDED));
+    setPalette(background);
+    setAutoFillBackground(true);
+
+    auto* panContainer = new QWidget(this);
+    panContainer->setObjectName(QStringLiteral("panContainer"));
+    panContainer->setGeometry((862 - 837) / 2, (560 - 533) / 2, 837, 533);
+
+    auto* shpSfondo = new Shape(QStringLiteral("shpSfondo"), panContainer, QRect(8, 8, 821, 65),
+                                Qt::white, QColor(0xC8, 0xD2, 0xDE));
+    auto* imgLogo = new Picture(QStringLiteral("imgLogo"), m_profile.banner, panContainer);
+    imgLogo->setGeometry(13, 13, 505, 55);
+    auto* icoHand =
+        new Picture(QStringLiteral("icoHand"), QStringLiteral("export/mano"), panContainer);
+    icoHand->setGeometry(528, 32, 31, 25);
+    auto* cmdEsporta = new PictureCommand(QStringLiteral("cmdEsporta"),
+                                          QStringLiteral("export/esporta"), panContainer);
+    cmdEsporta->setGeometry(566, 15, 49, 50);
+    auto* cmdGuida = new PictureCommand(QStringLiteral("cmdGuida"), QStringLiteral("export/guida"),
+                                        panContainer);
+    cmdGuida->setGeometry(670, 13, 50, 55);
+    auto* cmdEsci =
+        new PictureCommand(QStringLiteral("cmdEsci"), QStringLiteral("export/esci"), panContainer);
+    cmdEsci->setGeometry(766, 15, 40, 50);
+
+    grdRecords = new ExportGridView(m_profile, m_model, panContainer);
+    grdRecords->setGeometry(8, 80, 821, 409);
+
+    auto* shpInfo = new Shape(QStringLiteral("shpInfo"), panContainer, QRect(8, 493, 821, 32),
+                              QColor(0x46, 0x82, 0xB4));
+    shpInfo->setGradient(QColor(0x46, 0x82, 0xB4), QColor(0x1F, 0x3A, 0x5F));
+    auto* panInfo = new QLabel(panContainer);
+    panInfo->setObjectName(QStringLiteral("panInfo"));
+    panInfo->setFont(Fonts::tahoma(12));
+    QPalette white = panInfo->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    panInfo->setPalette(white);
+    panInfo->setGeometry(14, 499, 809, 20);
+    // The status bar beneath answers the mouse, over the text as well.
+    panInfo->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    auto* status =
+        new StatusLine(panInfo, QStringLiteral("Esportazione archivio in Microsoft Excel."), this);
+    status->addHint(cmdEsporta, QStringLiteral("Esporta l'archivio in formato Microsoft Excel."));
+    status->addHint(cmdGuida,
+                    QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
+    status->addHint(cmdEsci, QStringLiteral("Esci da questo ambiente di lavoro."));
+    for (QWidget* blank : QList<QWidget*>{this, panContainer, shpSfondo, shpInfo, grdRecords,
+                                          grdRecords->viewport(), grdRecords->horizontalHeader(),
+                                          grdRecords->horizontalHeader()->viewport()})
+        status->addBlank(blank);
+    status->addSilent(imgLogo);
+    status->addSilent(icoHand);
+
+    connect(cmdEsporta, &PictureCommand::clicked, this, &ExportGrid::cmdEsportaClick);
+    connect(cmdGuida, &PictureCommand::clicked, this, &ExportGrid::cmdGuidaClick);
+    connect(cmdEsci, &PictureCommand::clicked, this, &ExportGrid::cmdEsciClick);
+}
+
+void ExportGrid::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_filled) {
+        m_filled = true;
+        FormShow();
+    }
+}
+
+void ExportGrid::keyPressEvent(QKeyEvent* event)
+{
+    // The window closes through its exit command only, not on Escape.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void ExportGrid::FormShow()
+{
+    const TfrmAvvio* avvio = Screens::avvio();
+    const QDate chosen = avvio ? avvio->chosenDate() : Clock::today();
+    m_model->setRows(
+        ExportGridFiller::fill(m_profile, Clock::today(), chosen, ArchiveFile::defaultPath()));
+}
+
+void ExportGrid::cmdEsportaClick()
+{
+    grdRecords->commitEditing();
+    SpreadsheetExport::run(this, m_profile, *m_model);
+}
+
+void ExportGrid::cmdGuidaClick()
+{
+    TfrmGuida::showTopic(this, m_profile.helpTopic);
+}
+
+void ExportGrid::cmdEsciClick()
+{
+    close();
 }
 
 TfrmExpScadenzario::TfrmExpScadenzario(QWidget* owner)
-    : ExportGrid(owner, QStringLiteral("frmExpScadenzario"), QStringLiteral(" Esportazione archivio appuntamenti"))
+    : ExportGrid(owner, ExportScreen::Archive)
 {
 }
 
 TfrmExpImminenti::TfrmExpImminenti(QWidget* owner)
-    : ExportGrid(owner, QStringLiteral("frmExpImminenti"), QStringLiteral(" Appuntamenti imminenti"))
+    : ExportGrid(owner, ExportScreen::Imminent)
 {
 }
 
 TfrmExpGiornaliere::TfrmExpGiornaliere(QWidget* owner)
-    : ExportGrid(owner, QStringLiteral("frmExpGiornaliere"), QStringLiteral(" Appuntamenti del giorno"))
+    : ExportGrid(owner, ExportScreen::Day)
 {
 }
 
 TfrmExpMensili::TfrmExpMensili(QWidget* owner)
-    : ExportGrid(owner, QStringLiteral("frmExpMensili"), QStringLiteral(" Appuntamenti del mese"))
+    : ExportGrid(owner, ExportScreen::Month)
 {
 }

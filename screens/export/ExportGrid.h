@@ -1,14 +1,34 @@
 #pragma once
 
+#include "screens/export/ExportProfile.h"
+
 #include <QDialog>
 
-// The four export grids: the cards of a selection in a grid, exported as a spreadsheet.
+class ExportGridModel;
+class ExportGridView;
+
+// The four export grids: the cards of a selection, one per row, exported as a spreadsheet.
+// They differ only in what ExportProfile holds.
 class ExportGrid : public QDialog
 {
     Q_OBJECT
 
 protected:
-    ExportGrid(QWidget* owner, const QString& objectName, const QString& caption);
+    ExportGrid(QWidget* owner, ExportScreen screen);
+
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void FormShow();
+    void cmdEsportaClick();
+    void cmdGuidaClick();
+    void cmdEsciClick();
+
+    const ExportProfile& m_profile;
+    ExportGridModel* m_model;
+    ExportGridView* grdRecords;
+    bool m_filled = false;
 };
 
 class TfrmExpScadenzario final : public ExportGrid

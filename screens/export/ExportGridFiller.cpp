@@ -1,0 +1,40 @@
+#include "screens/export/ExportGridFiller.h"
+
+#include "archive/ArchiveFile.h"
+
+#include <QCollator>
+#include <QLocale>
+
+ExportRows ExportGridFiller::fill(const ExportProfile& profile, QDate today, QDate chosen,
+                                  const QString& archivePath)
+{
+    ExportRows rows;
+    try {
+        ArchiveFile archive(ArchiveFile::Access::Read, archivePath);
+        const qint64 count = archive.count();
+        if (count == 0)
+            return rows;
+        if (!profile.keyColumn) {
+            rows.resize(count);
+            archive.scan([&](qint64 n, const RecordView& record) {
+                if (n <= count)
+                    rows.set(n - 1, quint32(n), record, false);
+                else // appended by another copy of the program since the count
+                    rows.append(quint32(n), record, false);
+            });
+            return rows;
+        }
+        const Selector selected(profile.selection, today, chosen);
+        quint32 n = 0;
+        archive.scan([&](qint64, const RecordView& record) {
+            if (selected(record))
+                rows.append(++n, record, true);
+        });
+    } catch (const ArchiveAccessError&) {
+        return rows;
+    }
+    QCollator collator(QLocale::system());
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    rows.sortByKey(collator);
+    return rows;
+}

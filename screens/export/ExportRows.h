@@ -1,0 +1,62 @@
+#pragma once
+
+#include "archive/RecordView.h"
+#include "screens/export/ExportColumns.h"
+
+#include <QByteArrayView>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class QCollator;
+
+// The rows of an export grid, stored compactly: each row's trimmed fields as the archive's
+// Windows-1252 bytes, side by side in large shared blocks, with the offsets where each ends.
+// A grid of the whole archive thus holds little more than the text its cards contain.
+class ExportRows final
+{
+public:
+    ExportRows() = default;
+    ExportRows(ExportRows&&) noexcept = default;
+    ExportRows& operator=(ExportRows&&) noexcept = default;
+
+    qint64 size() const { return qint64(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
+
+    // count rows with every cell empty, to be filled by set().
+    void resize(qint64 count);
+    // Row row gets the number and the card's fields; the key column too when withKey.
+    void set(qint64 row, quint32 number, const RecordView& record, bool withKey);
+    void append(quint32 number, const RecordView& record, bool withKey);
+
+    // 0 for a row not filled.
+    quint32 number(qint64 row) const { return m_rows[std::size_t(row)].number; }
+    // The bytes of text column 1 to 14.
+    QByteArrayView bytes(qint64 row, int column) const;
+
+    // On the key column, ascending in the collation (a prefix first); each row moves whole.
+    void sortByKey(const QCollator& collator);
+
+    // The date-and-time key of a card: year, month and day of its date, then hour and minute.
+    static QByteArray key(const RecordView& record);
+
+private:
+    struct Row
+    {
+        qint64 start = 0;
+        quint32 number = 0;
+        std::array<quint16, ExportColumns::TextColumns> end{}; // relative to start
+    };
+
+    static constexpr qint64 BlockBits = 20;
+    static constexpr qint64 BlockSize = qint64(1) << BlockBits;
+
+    Row store(quint32 number, const RecordView& record, bool withKey);
+    char* reserve(qsizetype length);
+    const char* at(qint64 start) const;
+
+    std::vector<Row> m_rows;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    qint64 m_used = 0; // bytes taken in the last block
+};

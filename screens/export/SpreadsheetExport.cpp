@@ -1,0 +1,62 @@
+#include "screens/export/SpreadsheetExport.h"
+
+#include "app/MessageBoxes.h"
+#include "app/ProgramFolder.h"
+#include "app/TMisc.h"
+#include "screens/export/SpreadsheetWriter.h"
+
+#include <QCursor>
+#include <QFile>
+#include <QGuiApplication>
+
+namespace {
+
+// Writes the whole file; false when it cannot be created, written or closed.
+bool writeFile(const QString& path, const ExportProfile& profile, const ExportCells& cells)
+{
+    QFile file(path);
+    // Unbuffered: the writer hands over large blocks itself, and each refused one shows at once.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return false;
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    const bool written =
+        SpreadsheetWriter::write(&file, profile.worksheetName, profile.exportedColumns(), cells);
+    QGuiApplication::restoreOverrideCursor();
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
+}
+
+QString askText()
+{
+    return QStringLiteral(u"L'esportazione dei dati in Excel pu\u00F2 richiedere diversi minuti a "
+                          u"seconda del numero di schede presenti in archivio.\r\n\r\nSi vuole "
+                          u"esportare i dati adesso?");
+}
+
+QString doneText()
+{
+    return QStringLiteral(
+        "Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole "
+        "aprire il file di Excel?");
+}
+
+QString failureText()
+{
+    return QStringLiteral(u"Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
+                          u"Accertarsi che il file di Excel non sia gi\u00E0 aperto.");
+}
+
+} // namespace
+
+void SpreadsheetExport::run(QWidget* owner, const ExportProfile& profile, const ExportCells& cells)
+{
+    if (!Messages::confirm(owner, askText()))
+        return;
+    const QString path = ProgramFolder::file(profile.fileName);
+    if (!writeFile(path, profile, cells)) {
+        Messages::notice(owner, failureText());
+        return;
+    }
+    if (Messages::confirm(owner, doneText()))
+        TMisc::Open(u'"' + path + u'"');
+}
