@@ -4,6 +4,13 @@
 
 #include <QDialog>
 
+class LinkLabel;
+class PictureCommand;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+
 // The help window: one topic and the link to the PDF manual.
 class TfrmGuida final : public QDialog
 {
@@ -14,4 +21,23 @@ public:
 
     // Every help command: a fresh help window on the topic, modal, owned by the calling screen.
     static void showTopic(QWidget* owner, HelpTopic topic);
+
+    void setTopic(const HelpText& topic);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormShow();
+    void btnChiudiClick();
+    void lnkWebClick();
+    void lnkWebMouseDown();
+    void lnkWebMouseUp();
+
+    QWidget* panContainer;
+    QLabel* lblTitolo;
+    QPlainTextEdit* txtGuida;
+    PictureCommand* imgPDF;
+    LinkLabel* lnkWeb;
+    QPushButton* btnChiudi;
 };

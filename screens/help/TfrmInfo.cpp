@@ -1,6 +1,46 @@
 #include "screens/help/TfrmInfo.h"
 
+#include "app/Maker.h"
+#include "app/PictureCommand.h"
+#include "app/Shape.h"
+#include "app/TMisc.h"
 #include "app/WindowSetup.h"
+#include "screens/help/LinkLabel.h"
+#include "screens/help/ProgramVersion.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const QColor darkBlue(0x1F, 0x3A, 0x5F);
+const QColor slate(0x2F, 0x4F, 0x6F);
+
+QLabel* label(const QString& objectName, const QString& text, const QFont& font, QColor colour,
+              QWidget* parent)
+{
+    auto* created = new QLabel(text, parent);
+    created->setObjectName(objectName);
+    created->setFont(font);
+    QPalette colours = created->palette();
+    colours.setColor(QPalette::WindowText, colour);
+    created->setPalette(colours);
+    return created;
+}
+
+// The support mail link as handed to the desktop: recipient, subject and body, unencoded (the
+// shell open operation encodes what the mail program needs), quoted.
+QString supportMailLink()
+{
+    const QString link = QStringLiteral("mailto:") + Maker::supportEmail() +
+                         QStringLiteral("?subject=") + QStringLiteral("Software Orbelia") +
+                         QStringLiteral("&body=") +
+                         QStringLiteral("Salve, desidererei avere le seguenti informazioni sul "
+                                        "software in oggetto:");
+    return u'"' + link + u'"';
+}
+
+} // namespace
 
 TfrmInfo::TfrmInfo(QWidget* owner)
     : QDialog(owner)
@@ -8,4 +48,101 @@ TfrmInfo::TfrmInfo(QWidget* owner)
     setObjectName(QStringLiteral("frmInfo"));
     WindowSetup::fixed(this, QStringLiteral(" Informazioni su Orbelia"), QSize(473, 579),
                        WindowSetup::TitleButtons::None, WindowSetup::Placement::CentredOnScreen);
+    WindowSetup::setVerticalGradient(this, Qt::black, Qt::white);
+
+    auto* panContainer =
+        new Shape(QStringLiteral("panContainer"), this, QRect(15, 15, 442, 490), Qt::white, slate);
+    panContainer->setGradient(Qt::white, QColor(0xDC, 0xE8, 0xF4));
+
+    new Shape(QStringLiteral("shpSfondo"), panContainer, QRect(8, 8, 425, 72), Qt::white,
+              Qt::black);
+    auto* imgLogo =
+        new Picture(QStringLiteral("imgLogo"), QStringLiteral("help/banner_info"), panContainer);
+    imgLogo->setGeometry(24, 16, 392, 54);
+
+    auto* lblProdotto = label(QStringLiteral("lblProdotto"), QStringLiteral("Orbelia"),
+                              Fonts::verdana(22, true), darkBlue, panContainer);
+    lblProdotto->move(24, 98);
+    lblProdotto->adjustSize();
+
+    auto* lblVersione =
+        label(QStringLiteral("lblVersione"), QStringLiteral("Versione ") + programVersion(),
+              Fonts::verdana(10, true), slate, panContainer);
+    lblVersione->move(26, 98 + lblProdotto->height());
+    lblVersione->adjustSize();
+
+    auto* lblDescrizione = label(
+        QStringLiteral("lblDescrizione"),
+        QStringLiteral(
+            u"<p>L'agenda degli appuntamenti e degli impegni che avvisa per tempo quando una "
+            u"data si avvicina.</p>"
+            u"<p>Ogni appuntamento è una scheda con data e ora, giorni di preavviso, tipologia, "
+            u"causale, contatto, luogo, importo e note. All'avvio Orbelia elenca gli appuntamenti "
+            u"imminenti e li annuncia con un breve avviso sonoro.</p>"
+            u"<p>I riepiloghi degli impegni da assolvere, scaduti e assolti, la ricerca avanzata, "
+            u"gli appuntamenti del giorno e del mese, l'esportazione in Microsoft Excel e la "
+            u"stampa di elenchi e schede completano il quadro.</p>"
+            u"<p>Tutti i dati restano nella cartella del programma: basta copiarla, anche su una "
+            u"chiavetta USB, per portarli con sé.</p>"),
+        Fonts::verdana(10), Qt::black, panContainer);
+    lblDescrizione->setTextFormat(Qt::RichText);
+    lblDescrizione->setWordWrap(true);
+    lblDescrizione->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblDescrizione->setGeometry(24, 170, 394, 250);
+
+    auto* lblAssistenza =
+        label(QStringLiteral("lblAssistenza"),
+              QStringLiteral(u"Per informazioni e assistenza scrivete all'indirizzo qui sotto."),
+              Fonts::verdana(9), slate, panContainer);
+    lblAssistenza->setWordWrap(true);
+    lblAssistenza->setGeometry(24, 424, 394, 32);
+
+    auto* lblDiritti = label(QStringLiteral("lblDiritti"), Maker::rightsNotice(),
+                             Fonts::verdana(9, true), darkBlue, panContainer);
+    lblDiritti->move(24, 460);
+    lblDiritti->adjustSize();
+
+    // Below the panel's lower edge, on the window itself.
+    btnChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
+    btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
+    btnChiudi->setGeometry(295, 519, 161, 41);
+    btnChiudi->setFont(Fonts::verdana(12));
+    btnChiudi->setCursor(Qt::PointingHandCursor);
+
+    imgEmail = new PictureCommand(QStringLiteral("imgEmail"), QStringLiteral("help/email"), this);
+    imgEmail->setGeometry(15, 531, 23, 16);
+
+    lnkWeb = new LinkLabel(QStringLiteral("lnkWeb"), Maker::supportEmail(), this);
+    // The address must not run under Chiudi, whatever its length and the fonts at hand.
+    lnkWeb->fitWidth(btnChiudi->x() - 8 - 46);
+    lnkWeb->move(46, imgEmail->geometry().center().y() - lnkWeb->height() / 2);
+
+    connect(btnChiudi, &QPushButton::clicked, this, &TfrmInfo::btnChiudiClick);
+    connect(lnkWeb, &LinkLabel::clicked, this, &TfrmInfo::lnkWebClick);
+    connect(lnkWeb, &LinkLabel::pressed, this, &TfrmInfo::lnkWebMouseDown);
+    connect(lnkWeb, &LinkLabel::released, this, &TfrmInfo::lnkWebMouseUp);
+    connect(imgEmail, &PictureCommand::clicked, this, &TfrmInfo::lnkWebClick);
+    connect(imgEmail, &PictureCommand::pressed, this, &TfrmInfo::lnkWebMouseDown);
+    connect(imgEmail, &PictureCommand::released, this, &TfrmInfo::lnkWebMouseUp);
+}
+
+void TfrmInfo::btnChiudiClick()
+{
+    close();
+}
+
+void TfrmInfo::lnkWebClick()
+{
+    lnkWeb->setColor(LinkLabel::idle);
+    TMisc::Open(supportMailLink());
+}
+
+void TfrmInfo::lnkWebMouseDown()
+{
+    lnkWeb->setColor(LinkLabel::held);
+}
+
+void TfrmInfo::lnkWebMouseUp()
+{
+    lnkWeb->setColor(LinkLabel::idle);
 }

@@ -2,6 +2,10 @@
 
 #include <QDialog>
 
+class LinkLabel;
+class PictureCommand;
+class QPushButton;
+
 // What the program is, and the link that writes to the maker's support address.
 class TfrmInfo final : public QDialog
 {
@@ -9,4 +13,14 @@ class TfrmInfo final : public QDialog
 
 public:
     explicit TfrmInfo(QWidget* owner);
+
+private:
+    void btnChiudiClick();
+    void lnkWebClick();
+    void lnkWebMouseDown();
+    void lnkWebMouseUp();
+
+    PictureCommand* imgEmail;
+    LinkLabel* lnkWeb;
+    QPushButton* btnChiudi;
 };

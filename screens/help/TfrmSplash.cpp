@@ -1,7 +1,13 @@
 #include "screens/help/TfrmSplash.h"
 
 #include "app/Maker.h"
+#include "app/PictureCommand.h"
+#include "app/Shape.h"
+#include "app/TMisc.h"
 #include "app/WindowSetup.h"
+#include "screens/help/LinkLabel.h"
+
+#include <QPushButton>
 
 TfrmSplash::TfrmSplash(QWidget* owner)
     : QDialog(owner)
@@ -9,4 +15,58 @@ TfrmSplash::TfrmSplash(QWidget* owner)
     setObjectName(QStringLiteral("frmSplash"));
     WindowSetup::fixed(this, QStringLiteral(" Orbelia - ") + Maker::rightsNotice(), QSize(661, 467),
                        WindowSetup::TitleButtons::None, WindowSetup::Placement::CentredOnOwner);
+    WindowSetup::setVerticalGradient(this, Qt::white, QColor(0x35, 0x25, 0x25));
+
+    const QSize containerSize(642, 448);
+    auto* panContainer = new Shape(QStringLiteral("panContainer"), this,
+                                   QRect(QPoint((width() - containerSize.width()) / 2,
+                                                (height() - containerSize.height()) / 2),
+                                         containerSize),
+                                   Qt::white, QColor(0x2F, 0x4F, 0x6F));
+    panContainer->setGradient(Qt::white, QColor(0xDC, 0xE8, 0xF4));
+
+    auto* imgLogo =
+        new Picture(QStringLiteral("imgLogo"), QStringLiteral("help/quintavo"), panContainer);
+    imgLogo->setGeometry(8, 8, 625, 380);
+
+    imgWeb = new PictureCommand(QStringLiteral("imgWeb"), QStringLiteral("help/web"), panContainer);
+    imgWeb->setGeometry(8, 400, 39, 36);
+
+    lnkWeb = new LinkLabel(QStringLiteral("lnkWeb"), Maker::webHost(), panContainer);
+    lnkWeb->move(54, 409);
+
+    btnChiudi = new QPushButton(QStringLiteral("Chiudi"), panContainer);
+    btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
+    btnChiudi->setGeometry(408, 400, 225, 36);
+    btnChiudi->setFont(Fonts::verdana(12));
+    btnChiudi->setCursor(Qt::PointingHandCursor);
+
+    connect(btnChiudi, &QPushButton::clicked, this, &TfrmSplash::btnChiudiClick);
+    connect(lnkWeb, &LinkLabel::clicked, this, &TfrmSplash::lnkWebClick);
+    connect(lnkWeb, &LinkLabel::pressed, this, &TfrmSplash::lnkWebMouseDown);
+    connect(lnkWeb, &LinkLabel::released, this, &TfrmSplash::lnkWebMouseUp);
+    connect(imgWeb, &PictureCommand::clicked, this, &TfrmSplash::lnkWebClick);
+    connect(imgWeb, &PictureCommand::pressed, this, &TfrmSplash::lnkWebMouseDown);
+    connect(imgWeb, &PictureCommand::released, this, &TfrmSplash::lnkWebMouseUp);
+}
+
+void TfrmSplash::btnChiudiClick()
+{
+    close();
+}
+
+void TfrmSplash::lnkWebClick()
+{
+    lnkWeb->setColor(LinkLabel::idle);
+    TMisc::Open(Maker::webSite());
+}
+
+void TfrmSplash::lnkWebMouseDown()
+{
+    lnkWeb->setColor(LinkLabel::held);
+}
+
+void TfrmSplash::lnkWebMouseUp()
+{
+    lnkWeb->setColor(LinkLabel::idle);
 }

@@ -2,6 +2,10 @@
 
 #include <QDialog>
 
+class LinkLabel;
+class PictureCommand;
+class QPushButton;
+
 // The maker's picture and notice, with the link to its web site.
 class TfrmSplash final : public QDialog
 {
@@ -9,4 +13,14 @@ class TfrmSplash final : public QDialog
 
 public:
     explicit TfrmSplash(QWidget* owner);
+
+private:
+    void btnChiudiClick();
+    void lnkWebClick();
+    void lnkWebMouseDown();
+    void lnkWebMouseUp();
+
+    PictureCommand* imgWeb;
+    LinkLabel* lnkWeb;
+    QPushButton* btnChiudi;
 };
