@@ -1,0 +1,37 @@
+// Counts the dark pixels in a rectangle of an X window, so that a real-window test can tell
+// whether a list box shows any line. Usage: screen_probe <window id> <x> <y> <width> <height>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: screen_probe <window id> <x> <y> <width> <height>\n");
+        return 2;
+    }
+    QGuiApplication application(argc, argv);
+    int values[5] = {};
+    for (int i = 0; i < 5; ++i) {
+        bool ok = false;
+        values[i] = QString::fromLatin1(argv[i + 1]).toInt(&ok, 0);
+        if (!ok)
+            return 2;
+    }
+    const QImage image =
+        QGuiApplication::primaryScreen()
+            ->grabWindow(WId(values[0]), values[1], values[2], values[3], values[4])
+            .toImage();
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 96)
+                ++dark;
+        }
+    }
+    std::printf("%d\n", dark);
+    return 0;
+}

@@ -1,0 +1,373 @@
+#include "app/Clock.h"
+#include "screens/editor/TfrmCalendario.h"
+#include "tests/editor/EditorFixture.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+// What each field of the card editor accepts, where Enter leads, what leaving a field does, and
+// the date picker.
+class TestFieldRules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void enterMovesAlongTheChain();
+    void keyFilters_data();
+    void keyFilters();
+    void editingKeysPassInNumberFields();
+    void timeIsChosenWithTheMouse();
+    void leavingATimeFieldEmptiesAnInvalidTime();
+    void leavingTheAmountNormalisesIt();
+    void dateFieldKeys_data();
+    void dateFieldKeys();
+    void pickerStartsOnTodayAndImports();
+    void pickerImportsOnlyForTheDateTag();
+    void emailIsTrimmedWhileTyping();
+    void focusButtonTrimsTheDate();
+
+private:
+    QWidget* focused() const { return QApplication::focusWidget(); }
+
+    std::unique_ptr<EditorFixture> f;
+};
+
+void TestFieldRules::init()
+{
+    Clock::setNowForTesting(QDateTime(QDate(2025, 3, 20), QTime(9, 0)));
+    f = std::make_unique<EditorFixture>();
+}
+
+void TestFieldRules::cleanup()
+{
+    f.reset();
+    Clock::resetForTesting();
+}
+
+void TestFieldRules::enterMovesAlongTheChain()
+{
+    const QStringList chain = {QStringLiteral("txtOreApp"),   QStringLiteral("txtMinutiApp"),
+                               QStringLiteral("txtAvviso"),   QStringLiteral("txtTipologia"),
+                               QStringLiteral("txtCausale"),  QStringLiteral("txtDettagli"),
+                               QStringLiteral("txtContatto"), QStringLiteral("txtTel"),
+                               QStringLiteral("txtCel"),      QStringLiteral("txtEmail"),
+                               QStringLiteral("txtLuogo"),    QStringLiteral("txtImporto"),
+                               QStringLiteral("txtNote"),     QStringLiteral("txtData")};
+    f->click("txtOreApp");
+    QStringList visited = {focused()->objectName()};
+    for (int i = 1; i < chain.size(); ++i) {
+        QTest::keyClick(focused(), Qt::Key_Return);
+        visited.append(focused()->objectName());
+    }
+    QCOMPARE(visited, chain);
+    QVERIFY(f->boxes.shown.isEmpty());
+    QCOMPARE(f->text("txtImporto"), QStringLiteral("0,00"));
+}
+
+void TestFieldRules::keyFilters_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+
+    QTest::addRow("hour takes no typing") << "txtOreApp"
+                                          << "5a:"
+                                          << "00";
+    QTest::addRow("minute takes no typing") << "txtMinutiApp"
+                                            << "3 9"
+                                            << "00";
+    QTest::addRow("notice takes digits only") << "txtAvviso"
+                                              << "1a.-2 x,3"
+                                              << "123";
+    QTest::addRow("notice holds three digits") << "txtAvviso"
+                                               << "98765"
+                                               << "987";
+    QTest::addRow("amount takes digits and comma") << "txtAmount"
+                                                   << "12a,5.-x 0"
+                                                   << "12,50";
+    QTest::addRow("amount refuses signs and blanks") << "txtAmount"
+                                                     << "-+ e."
+                                                     << "";
+}
+
+void TestFieldRules::keyFilters()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+
+    const bool amount = field == u"txtAmount";
+    const QByteArray name = amount ? QByteArray("txtImporto") : field.toLatin1();
+    QWidget* widget = f->control<QWidget>(name.constData());
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        edit->clear();
+    f->click(name.constData());
+    QCOMPARE(focused(), widget);
+    QTest::keyClicks(widget, typed);
+
+    QApplication::clipboard()->setText(QStringLiteral("7x"));
+    QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier); // no pasting past the filter
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        // Neither stepped nor opened from the keyboard.
+        for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageDown, Qt::Key_End,
+                                  Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_F4, Qt::Key_Space})
+            QTest::keyClick(widget, key);
+        QTest::keyClick(widget, Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(!combo->view()->isVisible());
+        QCOMPARE(combo->currentIndex(), -1);
+    }
+    QCOMPARE(f->text(name.constData()), expected);
+    QCOMPARE(focused(), widget);
+}
+
+void TestFieldRules::editingKeysPassInNumberFields()
+{
+    for (const char* name : {"txtAvviso", "txtImporto"}) {
+        auto* field = f->control<QLineEdit>(name);
+        field->clear();
+        f->click(name);
+        QTest::keyClicks(field, QStringLiteral("123"));
+        QTest::keyClick(field, Qt::Key_Left);
+        QTest::keyClick(field, Qt::Key_Left);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClick(field, Qt::Key_Right);
+        QTest::keyClicks(field, QStringLiteral("4"));
+        QTest::keyClick(field, Qt::Key_Home); // not among the keys that pass
+        QTest::keyClicks(field, QStringLiteral("5"));
+        QCOMPARE(field->text(), QStringLiteral("345"));
+    }
+}
+
+void TestFieldRules::timeIsChosenWithTheMouse()
+{
+    auto* hour = f->control<QComboBox>("txtOreApp");
+    QCOMPARE(hour->count(), 24);
+    QCOMPARE(hour->itemText(23), QStringLiteral("23"));
+    QCOMPARE(f->control<QComboBox>("txtMinutiApp")->count(), 60);
+    QCOMPARE(f->control<QComboBox>("txtMinutiApp")->itemText(59), QStringLiteral("59"));
+
+    // The arrow at the right end opens the list; a click on an entry chooses it.
+    QTest::mouseClick(hour, Qt::LeftButton, {}, QPoint(hour->width() - 6, hour->height() / 2));
+    QAbstractItemView* list = hour->view();
+    QTRY_VERIFY(list->isVisible());
+    const QModelIndex nine = hour->model()->index(9, 0);
+    list->scrollTo(nine);
+    QTest::qWait(QApplication::doubleClickInterval() + 50); // a release at once only opens it
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(nine).center());
+    QTRY_VERIFY(!list->isVisible());
+    QCOMPARE(hour->currentText(), QStringLiteral("09"));
+
+    f->fillRequired(QStringLiteral("Dentista"));
+    f->click("cmdSalva");
+    QCOMPARE(f->control<QLabel>("lblOra")->text(), QStringLiteral("09:00"));
+    const QByteArray record = f->folder.archiveBytes();
+    QCOMPARE(record.mid(11, 3), QByteArray("\x02"
+                                           "09"));
+    QCOMPARE(record.mid(17, 6), QByteArray("\x05"
+                                           "09:00"));
+}
+
+void TestFieldRules::leavingATimeFieldEmptiesAnInvalidTime()
+{
+    TScheda card = appointment(QStringLiteral("02/04/2025"), QStringLiteral("07:07"),
+                               QStringLiteral("1"), QStringLiteral("Prelievo"));
+    card[TScheda::OreApp] = QStringLiteral("7");
+    card[TScheda::MinutiApp] = QStringLiteral("07");
+    f->folder.writeArchive({card});
+    f->click("cmdPrimo");
+
+    f->click("txtOreApp");
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    QCOMPARE(f->text("txtOreApp"), QString());
+    QCOMPARE(focused()->objectName(), QStringLiteral("txtMinutiApp"));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QCOMPARE(f->text("txtMinutiApp"), QStringLiteral("07"));
+
+    f->click("cmdSalva");
+    const QByteArray record = f->folder.archiveBytes();
+    QCOMPARE(record.mid(11, 1), QByteArray(1, '\0'));
+    QCOMPARE(record.mid(14, 3), QByteArray("\x02"
+                                           "07"));
+    QCOMPARE(record.mid(17, 4), QByteArray("\x03:07"));
+}
+
+void TestFieldRules::leavingTheAmountNormalisesIt()
+{
+    auto* amount = f->control<QLineEdit>("txtImporto");
+    amount->clear();
+    f->click("txtImporto");
+    QTest::keyClicks(amount, QStringLiteral("12,345"));
+    QTest::keyClick(amount, Qt::Key_Return);
+    QCOMPARE(amount->text(), QStringLiteral("12,35"));
+    QCOMPARE(focused()->objectName(), QStringLiteral("txtNote"));
+
+    // Longer than the typing limit once normalised: shown whole, stored cut to 15 characters.
+    amount->clear();
+    f->click("txtImporto");
+    QTest::keyClicks(amount, QString(20, u'9'));
+    QCOMPARE(amount->text(), QString(15, u'9'));
+    QTest::keyClick(amount, Qt::Key_Tab);
+    const QString nines = QString(15, u'9') + QStringLiteral(",00");
+    QCOMPARE(amount->text(), nines);
+    f->fillRequired(QStringLiteral("Acconto"));
+    f->click("cmdSalva");
+    QCOMPARE(amount->text(), nines);
+    const QByteArray stored = QByteArray("\x0f") + QByteArray(15, '9');
+    QCOMPARE(f->folder.archiveBytes().mid(995, 16), stored);
+
+    // The typing limit is back once the program shows a card of its own.
+    f->click("cmdNuovo");
+    amount->clear();
+    f->click("txtImporto");
+    QTest::keyClicks(amount, QString(20, u'1'));
+    QCOMPARE(amount->text(), QString(15, u'1'));
+}
+
+void TestFieldRules::dateFieldKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("date");  // afterwards
+    QTest::addColumn<bool>("opens");    // the picker
+    QTest::addColumn<QString>("focus"); // afterwards
+
+    QTest::addRow("Delete empties") << int(Qt::Key_Delete) << "" << false << "txtData";
+    QTest::addRow("Backspace empties") << int(Qt::Key_Backspace) << "" << false << "txtData";
+    QTest::addRow("a letter opens the picker")
+        << int(Qt::Key_A) << "01/02/2025" << true << "txtData";
+    QTest::addRow("a digit opens the picker")
+        << int(Qt::Key_5) << "01/02/2025" << true << "txtData";
+    QTest::addRow("Enter opens the picker")
+        << int(Qt::Key_Return) << "01/02/2025" << true << "txtData";
+    QTest::addRow("Tab moves on") << int(Qt::Key_Tab) << "01/02/2025" << false << "txtOreApp";
+    QTest::addRow("Shift alone does nothing")
+        << int(Qt::Key_Shift) << "01/02/2025" << false << "txtData";
+}
+
+void TestFieldRules::dateFieldKeys()
+{
+    QFETCH(int, key);
+    QFETCH(QString, date);
+    QFETCH(bool, opens);
+    QFETCH(QString, focus);
+
+    f->editor()->showCard(4, appointment(QStringLiteral("01/02/2025"), QStringLiteral("10:00"),
+                                         QStringLiteral("1"), QStringLiteral("Visita")));
+    f->click("txtData");
+    QString tag;
+    bool opened = false;
+    if (opens) {
+        whenModalShown([&](QWidget* picker) {
+            opened = qobject_cast<TfrmCalendario*>(picker) != nullptr;
+            tag = named<QLabel>(picker, "lblMemory")->text();
+            QPushButton* annulla = named<QPushButton>(picker, "btnAnnulla");
+            QTest::mouseClick(annulla, Qt::LeftButton, {}, annulla->rect().center());
+        });
+    }
+    QTest::keyClick(focused(), Qt::Key(key));
+    QCOMPARE(opened, opens);
+    if (opens)
+        QCOMPARE(tag, QStringLiteral("data"));
+    QCOMPARE(f->text("txtData"), date);
+    QCOMPARE(f->position(), QStringLiteral("4"));
+    if (!opens)
+        QCOMPARE(focused()->objectName(), focus);
+}
+
+void TestFieldRules::pickerStartsOnTodayAndImports()
+{
+    f->editor()->showCard(4, appointment(QStringLiteral("10/11/2024"), QStringLiteral("10:00"),
+                                         QStringLiteral("1"), QStringLiteral("Visita")));
+    QDate shown;
+    f->clickOpening("impData", [&](QWidget* picker) {
+        QCOMPARE(picker->windowTitle(), QStringLiteral(" Importazione data"));
+        QCOMPARE(named<QLabel>(picker, "lblCampo001")->text(),
+                 QStringLiteral("Importare una data:"));
+        auto* calendar = named<QCalendarWidget>(picker, "calAppuntamenti");
+        QCOMPARE(calendar->geometry(), QRect(24, 40, 182, 164));
+        QCOMPARE(named<QWidget>(picker, "panContainer")->geometry(), QRect(11, 14, 230, 266));
+        QPushButton* importa = named<QPushButton>(picker, "btnImportaData");
+        QCOMPARE(importa->text(), QStringLiteral("Importa"));
+        QCOMPARE(named<QPushButton>(picker, "btnAnnulla")->text(), QStringLiteral("Annulla"));
+        shown = calendar->selectedDate();
+        // From the 20th of March back two weeks and one day, with the arrow keys.
+        auto* days = calendar->findChild<QTableView*>();
+        QTest::keyClick(days, Qt::Key_Up);
+        QTest::keyClick(days, Qt::Key_Up);
+        QTest::keyClick(days, Qt::Key_Left);
+        QTest::mouseClick(importa, Qt::LeftButton, {}, importa->rect().center());
+    });
+    QCOMPARE(shown, QDate(2025, 3, 20));
+    QCOMPARE(f->text("txtData"), QStringLiteral("05/03/2025"));
+    QCOMPARE(f->position(), QStringLiteral("4")); // the card is still card 4
+
+    f->clickOpening("impData", [&](QWidget* picker) {
+        auto* calendar = named<QCalendarWidget>(picker, "calAppuntamenti");
+        shown = calendar->selectedDate();
+        calendar->setSelectedDate(QDate(2025, 12, 25));
+        QPushButton* annulla = named<QPushButton>(picker, "btnAnnulla");
+        QTest::mouseClick(annulla, Qt::LeftButton, {}, annulla->rect().center());
+    });
+    QCOMPARE(shown, QDate(2025, 3, 20)); // a fresh picker, on today again
+    QCOMPARE(f->text("txtData"), QStringLiteral("05/03/2025"));
+}
+
+void TestFieldRules::pickerImportsOnlyForTheDateTag()
+{
+    TfrmCalendario picker(f->editor());
+    picker.show();
+    QPushButton* importa = named<QPushButton>(&picker, "btnImportaData");
+    QTest::mouseClick(importa, Qt::LeftButton, {}, importa->rect().center());
+    QVERIFY(!picker.isVisible());
+    QCOMPARE(f->text("txtData"), QString());
+}
+
+void TestFieldRules::emailIsTrimmedWhileTyping()
+{
+    auto* email = f->control<QLineEdit>("txtEmail");
+    f->click("txtEmail");
+    QTest::keyClick(email, Qt::Key_Space);
+    QCOMPARE(email->text(), QString());
+    QTest::keyClicks(email, QStringLiteral("anna@example.it "));
+    QCOMPARE(email->text(), QStringLiteral("anna@example.it"));
+    // A blank typed between two characters stays; one typed at the start goes at once.
+    QTest::keyClick(email, Qt::Key_Home);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(email, Qt::Key_Right);
+    QTest::keyClick(email, Qt::Key_Space);
+    QCOMPARE(email->text(), QStringLiteral("anna @example.it"));
+    QTest::keyClick(email, Qt::Key_Home);
+    QTest::keyClick(email, Qt::Key_Space);
+    QCOMPARE(email->text(), QStringLiteral("anna @example.it"));
+    QCOMPARE(email->cursorPosition(), 0);
+    QTest::keyClicks(email, QStringLiteral("x"));
+    QCOMPARE(email->text(), QStringLiteral("xanna @example.it"));
+
+    f->click("btnEmail");
+    email->clear();
+    f->click("btnEmail");
+    QCOMPARE(f->opened.targets, (QStringList{QStringLiteral("\"mailto:xanna @example.it\""),
+                                             QStringLiteral("\"mailto:\"")}));
+}
+
+void TestFieldRules::focusButtonTrimsTheDate()
+{
+    f->editor()->showCard(1, makeCard({{TScheda::Data, QStringLiteral(" 05/03/2025  ")}}));
+    f->click("btnFocus");
+    QCOMPARE(f->text("txtData"), QStringLiteral("05/03/2025"));
+}
+
+QTEST_MAIN(TestFieldRules)
+#include "tst_fieldrules.moc"
