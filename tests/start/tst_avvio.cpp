@@ -1,0 +1,593 @@
+#include "app/AlertPlayer.h"
+#include "app/Clock.h"
+#include "app/Maker.h"
+#include "app/PictureCommand.h"
+#include "app/Pictures.h"
+#include "app/Screens.h"
+#include "app/TextFormats.h"
+#include "archive/SummaryLine.h"
+#include "screens/editor/TfrmArchivio_Scadenze.h"
+#include "screens/print/ReportOutput.h"
+#include "screens/start/TfrmAvvio.h"
+#include "tests/support/ArchiveFixture.h"
+#include "tests/support/GuiSupport.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListView>
+#include <QPointer>
+#include <QSvgRenderer>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+// The start screen as the user meets it: the imminent appointments, the two pairs of pictures,
+// the chime, the calendar and the commands that open the rest of the program.
+class TestAvvio : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void picturesFitTheirControls();
+    void presence_data();
+    void presence();
+    void linesInArchiveOrder();
+    void notice_data();
+    void notice();
+    void aCardEntersTheListOnItsFirstNoticeDay();
+    void rebuiltAtEveryReturnFromTheEditor();
+    void damagedCardsAreSkipped();
+    void archiveFailureKeepsWhatWasShown();
+    void closingStopsTheChime();
+    void exitCommandClosesTheScreen();
+    void realPlayerWithoutSoundFile();
+    void calendarIsItalianFromMonday();
+    void calendarKeepsItsDayAcrossTheEditor();
+    void opensTheEditor_data();
+    void opensTheEditor();
+    void opensItsDialogs_data();
+    void opensItsDialogs();
+    void makerBannerOpensTheWebSite();
+    void printsItsLines();
+    void hundredThousandCards();
+
+private:
+    void showScreen();
+    // Long enough for a chime that was wrongly asked for to have been asked.
+    void waitForNoChime();
+    QStringList shownLines() const;
+    bool presentPictures() const;
+    bool absentPictures() const;
+    QString sound() const { return m_folder->file(QStringLiteral("Avviso.mp3")); }
+
+    std::unique_ptr<TestFolder> m_folder;
+    std::unique_ptr<FakeAlertPlayer> m_player;
+    std::unique_ptr<FakeMessageBoxes> m_boxes;
+    std::unique_ptr<TfrmAvvio> m_avvio;
+    std::unique_ptr<TfrmArchivio_Scadenze> m_editor;
+};
+
+namespace {
+
+const QDate Today(2025, 6, 15);
+
+QString day(int fromToday)
+{
+    return TextFormats::dateText(Today.addDays(fromToday));
+}
+
+TScheda imminent(const QString& causale, int fromToday = -1)
+{
+    return appointment(day(fromToday), QStringLiteral("09:30"), QStringLiteral("0"), causale);
+}
+
+TScheda future(const QString& causale)
+{
+    return appointment(day(30), QStringLiteral("09:30"), QStringLiteral("2"), causale);
+}
+
+QStringList linesOf(const QList<TScheda>& cards)
+{
+    QStringList lines;
+    for (const TScheda& card : cards)
+        lines.append(RigaRiepilogo(card));
+    return lines;
+}
+
+} // namespace
+
+void TestAvvio::initTestCase()
+{
+    // The calendar must be Italian whatever language the process defaults to.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void TestAvvio::init()
+{
+    Clock::setNowForTesting(QDateTime(Today, QTime(10, 0)));
+    m_folder = std::make_unique<TestFolder>();
+    m_player = std::make_unique<FakeAlertPlayer>();
+    m_boxes = std::make_unique<FakeMessageBoxes>();
+    m_avvio = std::make_unique<TfrmAvvio>();
+    m_editor = std::make_unique<TfrmArchivio_Scadenze>();
+    Screens::setAvvio(m_avvio.get());
+    Screens::setEditor(m_editor.get());
+}
+
+void TestAvvio::cleanup()
+{
+    ReportOutput::setHandlerForTesting({});
+    closeAllWindows();
+    Screens::setEditor(nullptr);
+    Screens::setAvvio(nullptr);
+    m_editor.reset();
+    m_avvio.reset();
+    m_boxes.reset();
+    m_player.reset();
+    m_folder.reset();
+    Clock::resetForTesting();
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void TestAvvio::showScreen()
+{
+    m_avvio->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_avvio.get()));
+}
+
+void TestAvvio::waitForNoChime()
+{
+    QTest::qWait(450);
+}
+
+QStringList TestAvvio::shownLines() const
+{
+    const QAbstractItemModel* model = named<QListView>(m_avvio.get(), "lstRecords")->model();
+    QStringList lines;
+    for (int row = 0; row < model->rowCount(); ++row)
+        lines.append(model->index(row, 0).data().toString());
+    return lines;
+}
+
+bool TestAvvio::presentPictures() const
+{
+    return named<Picture>(m_avvio.get(), "imgPresenti")->isVisible() &&
+           named<Picture>(m_avvio.get(), "imgAppuntamentiSI")->isVisible() &&
+           !named<Picture>(m_avvio.get(), "imgAssenti")->isVisible() &&
+           !named<Picture>(m_avvio.get(), "imgAppuntamentiNO")->isVisible();
+}
+
+bool TestAvvio::absentPictures() const
+{
+    return !named<Picture>(m_avvio.get(), "imgPresenti")->isVisible() &&
+           !named<Picture>(m_avvio.get(), "imgAppuntamentiSI")->isVisible() &&
+           named<Picture>(m_avvio.get(), "imgAssenti")->isVisible() &&
+           named<Picture>(m_avvio.get(), "imgAppuntamentiNO")->isVisible();
+}
+
+// A picture drawn at another shape than its control would come out stretched.
+void TestAvvio::picturesFitTheirControls()
+{
+    const QList<Picture*> pictures = m_avvio->findChildren<Picture*>();
+    QVERIFY(!pictures.isEmpty());
+    for (const Picture* picture : pictures) {
+        QSvgRenderer* drawing = Pictures::renderer(picture->pictureName());
+        QVERIFY2(drawing->isValid(), qPrintable(picture->objectName()));
+        QCOMPARE(drawing->defaultSize(), picture->size());
+        QVERIFY2(drawing->viewBox() == QRect(QPoint(), picture->size()),
+                 qPrintable(picture->objectName()));
+    }
+    QVERIFY(named<QWidget>(m_avvio.get(), "btnCaricaLista")->isHidden());
+}
+
+void TestAvvio::presence_data()
+{
+    QTest::addColumn<bool>("archiveExists");
+    QTest::addColumn<QList<TScheda>>("cards");
+    QTest::addColumn<bool>("present");
+
+    QTest::addRow("no archive file") << false << QList<TScheda>() << false;
+    QTest::addRow("empty archive") << true << QList<TScheda>() << false;
+    QTest::addRow("all fulfilled")
+        << true
+        << QList<TScheda>{appointment(day(-30), QStringLiteral("08:00"), QStringLiteral("0"),
+                                      QStringLiteral("Pagata"), true),
+                          appointment(day(0), QStringLiteral("08:00"), QStringLiteral("5"),
+                                      QStringLiteral("Fatta"), true)}
+        << false;
+    QTest::addRow("none imminent")
+        << true << QList<TScheda>{future(QStringLiteral("Lontano"))} << false;
+    QTest::addRow("one unfulfilled a month ago")
+        << true
+        << QList<TScheda>{future(QStringLiteral("Lontano")),
+                          imminent(QStringLiteral("Vecchio"), -30)}
+        << true;
+}
+
+void TestAvvio::presence()
+{
+    QFETCH(bool, archiveExists);
+    QFETCH(QList<TScheda>, cards);
+    QFETCH(bool, present);
+
+    if (archiveExists)
+        m_folder->writeArchive(cards);
+    showScreen();
+
+    QVERIFY(m_folder->archiveExists());
+    if (!archiveExists)
+        QCOMPARE(m_folder->archiveBytes(), QByteArray());
+    QCOMPARE(presentPictures(), present);
+    QCOMPARE(absentPictures(), !present);
+    QCOMPARE(shownLines().size(), present ? 1 : 0);
+    if (present) {
+        QTRY_COMPARE(m_player->played, QStringList{sound()});
+    } else {
+        waitForNoChime();
+        QCOMPARE(m_player->played, QStringList());
+    }
+    QCOMPARE(m_boxes->shown.size(), 0);
+}
+
+void TestAvvio::linesInArchiveOrder()
+{
+    const TScheda officina = makeCard({{TScheda::Data, QStringLiteral("05/03/2025")},
+                                       {TScheda::Ora, QStringLiteral("09:30")},
+                                       {TScheda::Avviso, QStringLiteral("0")},
+                                       {TScheda::Causale, QStringLiteral("Tagliando auto")},
+                                       {TScheda::Contatto, QStringLiteral("Officina")},
+                                       {TScheda::Cel, QStringLiteral("347 1234567")},
+                                       {TScheda::Ottemperata, TScheda::notFulfilled()}});
+    const QList<TScheda> cards{imminent(QStringLiteral("Ultimo"), 0), future(QStringLiteral("No")),
+                               officina, imminent(QStringLiteral("Primo"), -400),
+                               imminent(QStringLiteral("Mezzo"), -10)};
+    m_folder->writeArchive(cards);
+    showScreen();
+
+    const QStringList lines = shownLines();
+    QCOMPARE(lines, linesOf({cards[0], cards[2], cards[3], cards[4]}));
+    QCOMPARE(lines[1], QStringLiteral("Data: 05/03/2025  Ora: 09:30  Causale: Tagliando auto") +
+                           QString(40, u' ') + QStringLiteral("  Contatto: Officina") +
+                           QString(22, u' ') + QStringLiteral(" Cel. 347 1234567"));
+
+    const auto* list = named<QListView>(m_avvio.get(), "lstRecords");
+    const QFont font = list->model()->index(0, 0).data(Qt::FontRole).value<QFont>();
+    QCOMPARE(font.pointSize(), 14);
+    QVERIFY(QFontInfo(font).fixedPitch());
+}
+
+void TestAvvio::notice_data()
+{
+    QTest::addColumn<int>("fromToday");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<bool>("fulfilled");
+    QTest::addColumn<bool>("listed");
+
+    QTest::addRow("3 days ahead, notice 3") << 3 << QStringLiteral("3") << false << true;
+    QTest::addRow("3 days ahead, notice 2") << 3 << QStringLiteral("2") << false << false;
+    QTest::addRow("today, notice 0") << 0 << QStringLiteral("0") << false << true;
+    QTest::addRow("tomorrow, notice 0") << 1 << QStringLiteral("0") << false << false;
+    QTest::addRow("a year ago, not fulfilled") << -365 << QStringLiteral("0") << false << true;
+    QTest::addRow("today, fulfilled") << 0 << QStringLiteral("5") << true << false;
+}
+
+void TestAvvio::notice()
+{
+    QFETCH(int, fromToday);
+    QFETCH(QString, notice);
+    QFETCH(bool, fulfilled);
+    QFETCH(bool, listed);
+
+    const TScheda card = appointment(day(fromToday), QStringLiteral("23:59"), notice,
+                                     QStringLiteral("Scadenza"), fulfilled);
+    m_folder->writeArchive({card});
+    showScreen();
+    QCOMPARE(shownLines(), listed ? linesOf({card}) : QStringList());
+    QCOMPARE(presentPictures(), listed);
+}
+
+void TestAvvio::aCardEntersTheListOnItsFirstNoticeDay()
+{
+    const TScheda card = appointment(day(3), QStringLiteral("10:00"), QStringLiteral("2"),
+                                     QStringLiteral("Tagliando"));
+    m_folder->writeArchive({card});
+    showScreen();
+    QCOMPARE(shownLines(), QStringList());
+
+    m_avvio->hide();
+    Clock::setNowForTesting(QDateTime(Today.addDays(1), QTime(8, 0)));
+    showScreen();
+    QCOMPARE(shownLines(), linesOf({card}));
+    QVERIFY(presentPictures());
+    QTRY_COMPARE(m_player->played.size(), 1);
+}
+
+void TestAvvio::rebuiltAtEveryReturnFromTheEditor()
+{
+    const TScheda card = imminent(QStringLiteral("Dentista"));
+    m_folder->writeArchive({card});
+    showScreen();
+    QTRY_COMPARE(m_player->played.size(), 1);
+
+    // Coming back with the card still imminent plays the chime again, from its beginning.
+    QTest::mouseClick(named<QWidget>(m_avvio.get(), "appApriArchivio"), Qt::LeftButton);
+    QCOMPARE(m_player->stops, 0); // hiding the screen lets the chime finish
+    m_editor->close();
+    QVERIFY(m_avvio->isVisible());
+    QTRY_COMPARE(m_player->played, QStringList(2, sound()));
+    QCOMPARE(shownLines(), linesOf({card}));
+
+    // The card marked fulfilled meanwhile.
+    QTest::mouseClick(named<QWidget>(m_avvio.get(), "btnArchivio"), Qt::LeftButton);
+    TScheda done = card;
+    done[TScheda::Ottemperata] = TScheda::fulfilled();
+    m_folder->writeArchive({done});
+    m_editor->close();
+    QVERIFY(QTest::qWaitForWindowExposed(m_avvio.get()));
+    QCOMPARE(shownLines(), QStringList());
+    QVERIFY(absentPictures());
+    waitForNoChime();
+    QCOMPARE(m_player->played.size(), 2);
+}
+
+void TestAvvio::damagedCardsAreSkipped()
+{
+    const TScheda first = imminent(QStringLiteral("Prima"));
+    const TScheda last = imminent(QStringLiteral("Ultima"));
+    TScheda badDate = imminent(QStringLiteral("Data impossibile"));
+    badDate[TScheda::Data] = QStringLiteral("31/02/2025");
+    TScheda badNotice = imminent(QStringLiteral("Avviso illeggibile"));
+    badNotice[TScheda::Avviso] = QStringLiteral("x3");
+    TScheda fulfilledBadDate = appointment(QStringLiteral("00/00/0000"), QStringLiteral("08:00"),
+                                           QStringLiteral("0"), QStringLiteral("Fatta"), true);
+
+    // Only damaged cards: nothing imminent to say.
+    m_folder->writeArchive({badDate, badNotice});
+    showScreen();
+    QCOMPARE(shownLines(), QStringList());
+    QVERIFY(absentPictures());
+
+    m_avvio->hide();
+    m_folder->writeArchive({first, badDate, fulfilledBadDate, badNotice, last});
+    showScreen();
+    QCOMPARE(shownLines(), linesOf({first, last}));
+    QVERIFY(presentPictures());
+    QTRY_COMPARE(m_player->played.size(), 1);
+    QCOMPARE(m_boxes->shown.size(), 0);
+}
+
+void TestAvvio::archiveFailureKeepsWhatWasShown()
+{
+    const QList<TScheda> cards{imminent(QStringLiteral("Uno")), imminent(QStringLiteral("Due"))};
+    m_folder->writeArchive(cards);
+    showScreen();
+    QTRY_COMPARE(m_player->played.size(), 1);
+
+    m_avvio->hide();
+    QVERIFY(QFile::remove(m_folder->archivePath()));
+    QVERIFY(QDir().mkdir(m_folder->archivePath())); // cannot be opened as the archive
+    showScreen();
+    QCOMPARE(shownLines(), linesOf(cards));
+    QVERIFY(presentPictures());
+    waitForNoChime();
+    QCOMPARE(m_player->played.size(), 1);
+    QCOMPARE(m_boxes->shown.size(), 0);
+}
+
+void TestAvvio::closingStopsTheChime()
+{
+    m_folder->writeArchive({imminent(QStringLiteral("Avviso"))});
+    showScreen();
+    QTRY_COMPARE(m_player->played.size(), 1);
+    m_avvio->close();
+    QCOMPARE(m_player->stops, 1);
+
+    // Closed before the chime could start: it never does.
+    m_avvio->show();
+    m_avvio->close();
+    waitForNoChime();
+    QCOMPARE(m_player->played.size(), 1);
+}
+
+void TestAvvio::exitCommandClosesTheScreen()
+{
+    m_folder->writeArchive({imminent(QStringLiteral("Avviso"))});
+    showScreen();
+    QTRY_COMPARE(m_player->played.size(), 1);
+    QTest::mouseClick(named<QWidget>(m_avvio.get(), "imgEsci"), Qt::LeftButton);
+    QVERIFY(!m_avvio->isVisible());
+    QCOMPARE(m_player->stops, 1);
+    QCOMPARE(m_boxes->shown.size(), 0); // no question asked
+}
+
+void TestAvvio::realPlayerWithoutSoundFile()
+{
+    m_player.reset(); // the program's own player
+    QVERIFY(!QFile::exists(sound()));
+    QElapsedTimer clock;
+    clock.start();
+    AlertPlayer::current().play(sound());
+    AlertPlayer::current().stop();
+    QVERIFY(clock.elapsed() < 1000);
+
+    m_folder->writeArchive({imminent(QStringLiteral("Silenzio"))});
+    showScreen();
+    waitForNoChime();
+    QVERIFY(m_avvio->isVisible());
+    QVERIFY(presentPictures());
+    QCOMPARE(shownLines().size(), 1);
+    m_avvio->close();
+    QCOMPARE(m_boxes->shown.size(), 0);
+}
+
+void TestAvvio::calendarIsItalianFromMonday()
+{
+    auto* calendar = named<QCalendarWidget>(m_avvio.get(), "calAppuntamenti");
+    QCOMPARE(calendar->selectedDate(), Today);
+    QCOMPARE(m_avvio->chosenDate(), Today);
+    QCOMPARE(calendar->firstDayOfWeek(), Qt::Monday);
+    showScreen();
+
+    QCOMPARE(named<QToolButton>(calendar, "qt_calendar_monthbutton")->text(),
+             QStringLiteral("giugno"));
+    const QAbstractItemModel* days =
+        named<QTableView>(calendar, "qt_calendar_calendarview")->model();
+    QStringList header;
+    for (int column = 0; column < days->columnCount(); ++column)
+        header.append(days->index(0, column).data().toString());
+    QCOMPARE(header.join(u' '), QStringLiteral("lun mar mer gio ven sab dom"));
+}
+
+void TestAvvio::calendarKeepsItsDayAcrossTheEditor()
+{
+    showScreen();
+    auto* days = named<QTableView>(m_avvio.get(), "qt_calendar_calendarview");
+    days->setFocus();
+    QTest::keyClick(days, Qt::Key_Right);
+    QTest::keyClick(days, Qt::Key_Right);
+    QTest::keyClick(days, Qt::Key_Down);
+    const QDate picked = Today.addDays(9);
+    QCOMPARE(m_avvio->chosenDate(), picked);
+
+    QTest::mouseClick(named<QWidget>(m_avvio.get(), "appApriArchivio"), Qt::LeftButton);
+    Clock::setNowForTesting(QDateTime(Today.addDays(1), QTime(9, 0))); // even on another day
+    m_editor->close();
+    QVERIFY(QTest::qWaitForWindowExposed(m_avvio.get()));
+    QCOMPARE(m_avvio->chosenDate(), picked);
+    QCOMPARE(named<QCalendarWidget>(m_avvio.get(), "calAppuntamenti")->selectedDate(), picked);
+}
+
+void TestAvvio::opensTheEditor_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addRow("desk calendar picture") << QStringLiteral("appApriArchivio");
+    QTest::addRow("ARCHIVIO APPUNTAMENTI") << QStringLiteral("btnArchivio");
+}
+
+void TestAvvio::opensTheEditor()
+{
+    QFETCH(QString, control);
+    showScreen();
+    QTest::mouseClick(named<QWidget>(m_avvio.get(), qPrintable(control)), Qt::LeftButton);
+    QVERIFY(m_editor->isVisible());
+    QVERIFY(!m_avvio->isVisible());
+}
+
+void TestAvvio::opensItsDialogs_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("dialog");
+
+    QTest::addRow("day grid") << QStringLiteral("btnGiorno") << QStringLiteral("frmExpGiornaliere");
+    QTest::addRow("month grid") << QStringLiteral("btnMese") << QStringLiteral("frmExpMensili");
+    QTest::addRow("imminent grid")
+        << QStringLiteral("btnExcel") << QStringLiteral("frmExpImminenti");
+    QTest::addRow("help") << QStringLiteral("imgGuida") << QStringLiteral("frmGuida");
+    QTest::addRow("information") << QStringLiteral("imgInfo") << QStringLiteral("frmInfo");
+    QTest::addRow("splash") << QStringLiteral("imgCopyright") << QStringLiteral("frmSplash");
+}
+
+void TestAvvio::opensItsDialogs()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, dialog);
+    showScreen();
+
+    QString opened;
+    QWidget* owner = nullptr;
+    bool screenVisibleBeneath = false;
+    QPointer<QWidget> modal;
+    whenModalShown([&](QWidget* shown) {
+        opened = shown->objectName();
+        owner = shown->parentWidget();
+        screenVisibleBeneath = m_avvio->isVisible();
+        modal = shown;
+        shown->close();
+    });
+    QTest::mouseClick(named<QWidget>(m_avvio.get(), qPrintable(control)), Qt::LeftButton);
+    QCOMPARE(opened, dialog);
+    QCOMPARE(owner, m_avvio.get());
+    QVERIFY(screenVisibleBeneath);
+    QTRY_VERIFY(modal.isNull()); // destroyed once closed
+}
+
+void TestAvvio::makerBannerOpensTheWebSite()
+{
+    QFile banner(QStringLiteral(":/pictures/start/quintavo.svg"));
+    QVERIFY(banner.open(QIODevice::ReadOnly));
+    const QString drawing = QString::fromUtf8(banner.readAll());
+    QVERIFY(drawing.contains(Maker::name()));
+    QVERIFY(drawing.contains(Maker::webHost()));
+
+    OpenedTargets opened;
+    showScreen();
+    QTest::mouseClick(named<QWidget>(m_avvio.get(), "imgQuintavo"), Qt::LeftButton);
+    QCOMPARE(opened.targets, QStringList{Maker::webSite()});
+}
+
+void TestAvvio::printsItsLines()
+{
+    const QList<TScheda> cards{imminent(QStringLiteral("Uno")), future(QStringLiteral("Dopo")),
+                               imminent(QStringLiteral("Due"), -3)};
+    m_folder->writeArchive(cards);
+    showScreen();
+
+    QList<ReportOutput::Request> requests;
+    QWidget* owner = nullptr;
+    PreparedReport report;
+    ReportOutput::setHandlerForTesting(
+        [&](ReportOutput::Request request, QWidget* from, const PreparedReport& prepared) {
+            requests.append(request);
+            owner = from;
+            report = prepared;
+        });
+    QTest::mouseClick(named<QWidget>(m_avvio.get(), "btnStampa"), Qt::LeftButton);
+    QCOMPARE(requests, QList<ReportOutput::Request>{ReportOutput::Request::Print});
+    QCOMPARE(owner, m_avvio.get());
+
+    QVERIFY(report.pageCount() >= 1);
+    const PlacedItem* title = report.pages.front().first(u"txtTitolo");
+    QVERIFY(title);
+    QCOMPARE(title->text, QStringLiteral("Riepilogo appuntamenti imminenti"));
+    QStringList printed;
+    for (const PreparedPage& page : report.pages) {
+        for (const PlacedItem* line : page.itemsOf(u"txtRiepilogo"))
+            printed.append(line->text);
+    }
+    const QStringList lines = linesOf({cards[0], cards[2]});
+    QCOMPARE(printed.size(), lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) // the printout may cut a line at the margin
+        QVERIFY2(!printed[i].isEmpty() && lines[i].startsWith(printed[i]), qPrintable(printed[i]));
+}
+
+// A large archive full of imminent cards still shows at once.
+void TestAvvio::hundredThousandCards()
+{
+    constexpr int Cards = 100000;
+    const QByteArray record = imminent(QStringLiteral("Controllo periodico")).encode();
+    QByteArray bytes;
+    bytes.reserve(record.size() * Cards);
+    for (int i = 0; i < Cards; ++i)
+        bytes += record;
+    m_folder->writeArchiveBytes(bytes);
+    bytes.clear();
+
+    QElapsedTimer clock;
+    clock.start();
+    showScreen();
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(named<QListView>(m_avvio.get(), "lstRecords")->model()->rowCount(), Cards);
+    QVERIFY(presentPictures());
+}
+
+QTEST_MAIN(TestAvvio)
+#include "tst_avvio.moc"
