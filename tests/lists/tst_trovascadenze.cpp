@@ -1,0 +1,352 @@
+#include "app/LineListModel.h"
+#include "app/LineListView.h"
+#include "app/PictureCommand.h"
+#include "app/Pictures.h"
+#include "app/Screens.h"
+#include "app/Shape.h"
+#include "archive/SummaryLine.h"
+#include "screens/editor/TfrmArchivio_Scadenze.h"
+#include "screens/lists/TfrmTrovaScadenze.h"
+#include "screens/print/ReportOutput.h"
+#include "tests/lists/UserInput.h"
+#include "tests/support/ArchiveFixture.h"
+#include "tests/support/GuiSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSvgRenderer>
+#include <QTest>
+
+#include <memory>
+
+using Criteria = QList<std::pair<QString, QString>>; // field name, text as typed
+Q_DECLARE_METATYPE(Criteria)
+
+// The advanced search as the user meets it: criteria, Cerca, the results and the double click.
+class TestTrovaScadenze : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void search_data();
+    void search();
+    void picturesAreDrawn();
+    void enterChainAndFramesFollowTheFocus();
+    void waitTextOnlyForTheMouse();
+    void accessFailureKeepsTheCriteria();
+    void doubleClickNeedsTheTag_data();
+    void doubleClickNeedsTheTag();
+    void stampaPrintsTheResults();
+
+private:
+    std::unique_ptr<TfrmTrovaScadenze> open();
+    static void type(QWidget* screen, const Criteria& criteria);
+
+    std::unique_ptr<TestFolder> m_folder;
+    std::unique_ptr<FakeMessageBoxes> m_boxes;
+    std::unique_ptr<TfrmArchivio_Scadenze> m_editor;
+};
+
+namespace {
+
+TScheda card(const QString& date, const QString& time, const QString& tipologia,
+             const QString& causale, const QString& contatto, const QString& note,
+             const QString& luogo = QString())
+{
+    return makeCard({{TScheda::Data, date},
+                     {TScheda::Ora, time},
+                     {TScheda::Tipologia, tipologia},
+                     {TScheda::Causale, causale},
+                     {TScheda::Contatto, contatto},
+                     {TScheda::Note, note},
+                     {TScheda::Luogo, luogo},
+                     {TScheda::Ottemperata, TScheda::notFulfilled()}});
+}
+
+const QList<TScheda>& cards()
+{
+    static const QList<TScheda> all = {
+        card(QStringLiteral("05/03/2025"), QStringLiteral("09:30"), QStringLiteral("Visita"),
+             QStringLiteral("Visita medica"), QStringLiteral("Dott. Rossi"), QString()),
+        card(QStringLiteral("28/03/2025"), QStringLiteral("14:00"), QStringLiteral("Lavoro"),
+             QStringLiteral("Rivisitazione progetto"), QStringLiteral("Officina Bianchi"),
+             QStringLiteral("portare  documenti")),
+        card(QStringLiteral("12/04/2025"), QStringLiteral("09:05"), QStringLiteral("Auto"),
+             QStringLiteral("Tagliando"), QStringLiteral("Officina Verdi"),
+             QStringLiteral("pagato  in contanti")),
+        card(QStringLiteral("03/11/2024"), QStringLiteral("10:00"), QStringLiteral("Prima visita"),
+             QStringLiteral("Cena"), QStringLiteral("Anna"), QString(),
+             QStringLiteral(u"Citt\u00E0")),
+        card(QStringLiteral("15/03/2026"), QStringLiteral("09:59"), QStringLiteral("Visita"),
+             QStringLiteral("Visita oculistica"), QStringLiteral("Officina ottica"), QString()),
+        card(QStringLiteral("20/05/2025"), QStringLiteral("19:09"), QStringLiteral("Lavoro"),
+             QStringLiteral("Riunione"), QStringLiteral("Studio"), QString()),
+    };
+    return all;
+}
+
+QStringList sortedLinesOf(const QList<int>& numbers)
+{
+    QStringList lines;
+    for (int n : numbers)
+        lines.append(RigaRiepilogo(cards()[n - 1]));
+    std::sort(lines.begin(), lines.end(),
+              [](const QString& a, const QString& b) { return listLineLess(a, b); });
+    return lines;
+}
+
+LineListView* results(const QWidget* screen)
+{
+    return named<LineListView>(screen, "lstRecords");
+}
+
+const char* const FieldsInEnterOrder[] = {
+    "txtData",     "txtOra", "txtTipologia", "txtCausale", "txtDettagli",
+    "txtContatto", "txtTel", "txtCel",       "txtLuogo",   "txtNote"};
+const char* const FramesInEnterOrder[] = {"effCampo01", "effCampo02", "effCampo09", "effCampo10",
+                                          "effCampo05", "effCampo06", "effCampo07", "effCampo08",
+                                          "effCampo03", "effCampo04"};
+
+} // namespace
+
+void TestTrovaScadenze::init()
+{
+    m_folder = std::make_unique<TestFolder>();
+    m_boxes = std::make_unique<FakeMessageBoxes>();
+    m_editor = std::make_unique<TfrmArchivio_Scadenze>();
+    Screens::setEditor(m_editor.get());
+    m_editor->showCard(7, makeCard({{TScheda::Causale, QStringLiteral("Prima del doppio clic")},
+                                    {TScheda::Ottemperata, TScheda::notFulfilled()}}));
+}
+
+void TestTrovaScadenze::cleanup()
+{
+    closeAllWindows();
+    Screens::setEditor(nullptr);
+    m_editor.reset();
+    m_boxes.reset();
+    m_folder.reset();
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+std::unique_ptr<TfrmTrovaScadenze> TestTrovaScadenze::open()
+{
+    auto screen = std::make_unique<TfrmTrovaScadenze>(m_editor.get());
+    screen->show();
+    if (!QTest::qWaitForWindowActive(screen.get()))
+        qWarning("the search did not become active");
+    return screen;
+}
+
+void TestTrovaScadenze::type(QWidget* screen, const Criteria& criteria)
+{
+    for (const auto& [field, text] : criteria)
+        typeText(named<QLineEdit>(screen, field.toLatin1().constData()), text);
+}
+
+void TestTrovaScadenze::search_data()
+{
+    QTest::addColumn<Criteria>("criteria");
+    QTest::addColumn<QString>("conta");
+    QTest::addColumn<QList<int>>("found");
+
+    const auto one = [](const char* field, const QString& text) {
+        return Criteria{{QString::fromLatin1(field), text}};
+    };
+    QTest::addRow("date piece 03/2025")
+        << one("txtData", QStringLiteral("03/2025")) << QStringLiteral("1") << QList<int>{1, 2};
+    QTest::addRow("year") << one("txtData", QStringLiteral("2025")) << QStringLiteral("1")
+                          << QList<int>{1, 2, 3, 6};
+    QTest::addRow("time 09:") << one("txtOra", QStringLiteral("09:")) << QStringLiteral("1")
+                              << QList<int>{1, 3, 5};
+    QTest::addRow("reason in any case of A-Z") << one("txtCausale", QStringLiteral("VISITA"))
+                                               << QStringLiteral("1") << QList<int>{1, 2, 5};
+    QTest::addRow("two criteria together")
+        << Criteria{{QStringLiteral("txtCausale"), QStringLiteral("visita")},
+                    {QStringLiteral("txtContatto"), QStringLiteral("officina")}}
+        << QStringLiteral("2") << QList<int>{2, 5};
+    QTest::addRow("a leading blank belongs to the criterion")
+        << one("txtTipologia", QStringLiteral(" visita")) << QStringLiteral("1") << QList<int>{4};
+    QTest::addRow("blanks only ask nothing")
+        << Criteria{{QStringLiteral("txtNote"), QStringLiteral("  ")},
+                    {QStringLiteral("txtCausale"), QStringLiteral("visita")}}
+        << QStringLiteral("1") << QList<int>{1, 2, 5};
+    QTest::addRow("accented letters match only in their case")
+        << one("txtLuogo", QStringLiteral(u"CITT\u00C0")) << QStringLiteral("1") << QList<int>{};
+    QTest::addRow("accented letter in its case")
+        << one("txtLuogo", QStringLiteral(u"citt\u00E0")) << QStringLiteral("1") << QList<int>{4};
+    QTest::addRow("no criteria: every card")
+        << Criteria{} << QStringLiteral("0") << QList<int>{1, 2, 3, 4, 5, 6};
+}
+
+void TestTrovaScadenze::search()
+{
+    QFETCH(Criteria, criteria);
+    QFETCH(QString, conta);
+    QFETCH(QList<int>, found);
+    m_folder->writeArchive(cards());
+
+    const auto screen = open();
+    QCOMPARE(QApplication::focusWidget(), named<QLineEdit>(screen.get(), "txtData"));
+    type(screen.get(), criteria);
+    QTest::mouseClick(named<QPushButton>(screen.get(), "btnCerca"), Qt::LeftButton);
+
+    QCOMPARE(named<QLabel>(screen.get(), "lblConta")->text(), conta);
+    QCOMPARE(results(screen.get())->lines()->texts(), sortedLinesOf(found));
+    QCOMPARE(named<QLabel>(screen.get(), "lblTrovate")->text(),
+             QStringLiteral("Il presente riepilogo contiene %1 schede.").arg(found.size()));
+    QVERIFY(named<QWidget>(screen.get(), "panContainer")->isVisible());
+    QVERIFY(!named<QWidget>(screen.get(), "panAvvio")->isVisible());
+    QCOMPARE(QApplication::focusWidget(), named<QLineEdit>(screen.get(), "txtTrova"));
+    QVERIFY(m_boxes->shown.isEmpty());
+}
+
+void TestTrovaScadenze::picturesAreDrawn()
+{
+    TfrmTrovaScadenze screen(nullptr);
+    const QList<Picture*> pictures = screen.findChildren<Picture*>();
+    QCOMPARE(pictures.size(), 6);
+    for (const Picture* picture : pictures)
+        QVERIFY2(Pictures::renderer(picture->pictureName())->isValid(),
+                 qPrintable(picture->pictureName()));
+}
+
+void TestTrovaScadenze::enterChainAndFramesFollowTheFocus()
+{
+    const auto screen = open();
+    const int count = int(std::size(FieldsInEnterOrder));
+    for (int i = 0; i <= count; ++i) {
+        const int at = i % count;
+        QWidget* field = named<QLineEdit>(screen.get(), FieldsInEnterOrder[at]);
+        QCOMPARE(QApplication::focusWidget(), field);
+        for (int f = 0; f < count; ++f)
+            QCOMPARE(named<Shape>(screen.get(), FramesInEnterOrder[f])->isVisible(), f == at);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    // Enter only moves: nothing was searched.
+    QVERIFY(named<QWidget>(screen.get(), "panAvvio")->isVisible());
+}
+
+void TestTrovaScadenze::waitTextOnlyForTheMouse()
+{
+    m_folder->writeArchive(cards());
+    {
+        const auto screen = open();
+        auto* cerca = named<QPushButton>(screen.get(), "btnCerca");
+        auto* attendere = named<QLabel>(screen.get(), "lblAttendere");
+        QVERIFY(!attendere->isVisible());
+        QTest::mousePress(cerca, Qt::LeftButton);
+        QVERIFY(attendere->isVisible());
+        QCOMPARE(attendere->text(), QStringLiteral("Ricerca schede in corso. Attendere..."));
+        QTest::mouseRelease(cerca, Qt::LeftButton);
+        QCOMPARE(results(screen.get())->lines()->rowCount(), 6);
+    }
+    {
+        const auto screen = open();
+        auto* cerca = named<QPushButton>(screen.get(), "btnCerca");
+        cerca->setFocus();
+        QTest::keyClick(cerca, Qt::Key_Space);
+        QCOMPARE(results(screen.get())->lines()->rowCount(), 6);
+        QVERIFY(named<QLabel>(screen.get(), "lblAttendere")->isHidden());
+    }
+}
+
+void TestTrovaScadenze::accessFailureKeepsTheCriteria()
+{
+    QVERIFY(QDir().mkdir(m_folder->archivePath())); // a folder where the archive should be
+    const auto screen = open();
+    type(screen.get(), {{QStringLiteral("txtCausale"), QStringLiteral("visita")}});
+    QTest::mouseClick(named<QPushButton>(screen.get(), "btnCerca"), Qt::LeftButton);
+
+    QCOMPARE(m_boxes->shown.size(), 1);
+    QCOMPARE(m_boxes->shown[0].kind, MessageKind::Plain);
+    QCOMPARE(m_boxes->shown[0].buttons, MessageButtons::Ok);
+    QCOMPARE(m_boxes->shown[0].text,
+             QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+                            "Accertarsi di possedere i privilegi di scrittura nella cartella di "
+                            "installazione del programma."));
+    QVERIFY(screen->isVisible());
+    QVERIFY(named<QWidget>(screen.get(), "panAvvio")->isVisible());
+    QVERIFY(!named<QWidget>(screen.get(), "panContainer")->isVisible());
+    QVERIFY(!named<QLabel>(screen.get(), "lblAttendere")->isVisible());
+    QCOMPARE(named<QLineEdit>(screen.get(), "txtCausale")->text(), QStringLiteral("visita"));
+
+    // Once the archive can be read, Cerca works on the same screen.
+    QVERIFY(QDir().rmdir(m_folder->archivePath()));
+    m_folder->writeArchive(cards());
+    QTest::mouseClick(named<QPushButton>(screen.get(), "btnCerca"), Qt::LeftButton);
+    QCOMPARE(results(screen.get())->lines()->rowCount(), 3);
+    QCOMPARE(m_boxes->shown.size(), 1);
+}
+
+void TestTrovaScadenze::doubleClickNeedsTheTag_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("editorShows");
+
+    const QString card5 = QStringLiteral("5 Visita oculistica");
+    QTest::addRow("opened by the card editor") << QStringLiteral("scadenze") << card5;
+    QTest::addRow("tag with blanks around it") << QStringLiteral(" scadenze ") << card5;
+    QTest::addRow("opened from elsewhere")
+        << QString() << QStringLiteral("7 Prima del doppio clic");
+}
+
+void TestTrovaScadenze::doubleClickNeedsTheTag()
+{
+    QFETCH(QString, tag);
+    QFETCH(QString, editorShows);
+    m_folder->writeArchive(cards());
+    const auto screen = open();
+    auto* memory = named<QLabel>(screen.get(), "lblMemory");
+    QCOMPARE(memory->text(), QStringLiteral("lblMemory"));
+    if (!tag.isNull())
+        memory->setText(tag);
+    type(screen.get(), {{QStringLiteral("txtContatto"), QStringLiteral("officina")}});
+    QTest::mouseClick(named<QPushButton>(screen.get(), "btnCerca"), Qt::LeftButton);
+
+    // Sorted: 12/04/2025 (card 3), 15/03/2026 (card 5), 28/03/2025 (card 2).
+    LineListView* lines = results(screen.get());
+    QCOMPARE(lines->lines()->rowCount(), 3);
+    const QRect item = lines->visualRect(lines->model()->index(1, 0));
+    doubleClick(lines->viewport(), QPoint(40, item.center().y()));
+
+    QVERIFY(!screen->isVisible());
+    QCOMPARE(named<QLabel>(m_editor.get(), "lblPosizione")->text() + u' ' +
+                 named<QLineEdit>(m_editor.get(), "txtCausale")->text(),
+             editorShows);
+    QVERIFY(m_boxes->shown.isEmpty());
+}
+
+void TestTrovaScadenze::stampaPrintsTheResults()
+{
+    m_folder->writeArchive(cards());
+    PreparedReport printed;
+    int requests = 0;
+    ReportOutput::setHandlerForTesting(
+        [&](ReportOutput::Request, QWidget*, const PreparedReport& report) {
+            ++requests;
+            printed = report;
+        });
+    const auto screen = open();
+    type(screen.get(), {{QStringLiteral("txtOra"), QStringLiteral("09:")}});
+    QTest::mouseClick(named<QPushButton>(screen.get(), "btnCerca"), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(screen.get(), "btnStampa"), Qt::LeftButton);
+    ReportOutput::setHandlerForTesting({});
+
+    QCOMPARE(requests, 1);
+    QCOMPARE(printed.pages[0].first(u"txtTitolo")->text,
+             QStringLiteral("Riepilogo appuntamenti in archivio"));
+    QStringList lines;
+    for (const PlacedItem* item : printed.pages[0].itemsOf(u"txtRiepilogo"))
+        lines.append(item->text);
+    QCOMPARE(lines, sortedLinesOf({1, 3, 5}));
+}
+
+QTEST_MAIN(TestTrovaScadenze)
+#include "tst_trovascadenze.moc"
