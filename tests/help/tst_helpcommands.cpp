@@ -1,0 +1,135 @@
+#include "app/Screens.h"
+#include "screens/editor/TfrmArchivio_Scadenze.h"
+#include "screens/export/ExportGrid.h"
+#include "screens/help/TfrmGuida.h"
+#include "screens/start/TfrmAvvio.h"
+#include "tests/support/ArchiveFixture.h"
+#include "tests/support/GuiSupport.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+// Each screen's help command opens the help window on that screen's topic.
+class TestHelpCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void commandShowsItsTopic_data();
+    void commandShowsItsTopic();
+
+private:
+    std::unique_ptr<TestFolder> m_folder;
+    std::unique_ptr<FakeAlertPlayer> m_player;
+    std::unique_ptr<FakeMessageBoxes> m_boxes;
+    std::unique_ptr<TfrmAvvio> m_avvio;
+    std::unique_ptr<TfrmArchivio_Scadenze> m_editor;
+};
+
+Q_DECLARE_METATYPE(HelpTopic)
+
+// The screen that carries the command: one of the long-lived windows, or a fresh grid.
+using Screen = std::function<QWidget*(std::unique_ptr<QWidget>& fresh)>;
+Q_DECLARE_METATYPE(Screen)
+
+namespace {
+
+template <class Grid> Screen grid()
+{
+    return [](std::unique_ptr<QWidget>& fresh) -> QWidget* {
+        fresh = std::make_unique<Grid>(Screens::avvio());
+        return fresh.get();
+    };
+}
+
+} // namespace
+
+void TestHelpCommands::init()
+{
+    m_folder = std::make_unique<TestFolder>();
+    m_player = std::make_unique<FakeAlertPlayer>();
+    m_boxes = std::make_unique<FakeMessageBoxes>();
+    m_avvio = std::make_unique<TfrmAvvio>();
+    m_editor = std::make_unique<TfrmArchivio_Scadenze>();
+    Screens::setAvvio(m_avvio.get());
+    Screens::setEditor(m_editor.get());
+}
+
+void TestHelpCommands::cleanup()
+{
+    closeAllWindows();
+    Screens::setEditor(nullptr);
+    Screens::setAvvio(nullptr);
+    m_editor.reset();
+    m_avvio.reset();
+    m_boxes.reset();
+    m_player.reset();
+    m_folder.reset();
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void TestHelpCommands::commandShowsItsTopic_data()
+{
+    QTest::addColumn<Screen>("screen");
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<HelpTopic>("topic");
+
+    QTest::addRow("card editor") << Screen([](std::unique_ptr<QWidget>&) -> QWidget* {
+        return Screens::editor();
+    }) << QByteArray("cmdGuida") << HelpTopic::CardEditor;
+    QTest::addRow("start screen") << Screen([](std::unique_ptr<QWidget>&) -> QWidget* {
+        return Screens::avvio();
+    }) << QByteArray("imgGuida") << HelpTopic::StartScreen;
+    QTest::addRow("whole archive grid")
+        << grid<TfrmExpScadenzario>() << QByteArray("cmdGuida") << HelpTopic::ArchiveExport;
+    // The three appointment grids show one and the same topic.
+    QTest::addRow("imminent grid")
+        << grid<TfrmExpImminenti>() << QByteArray("cmdGuida") << HelpTopic::Grids;
+    QTest::addRow("day grid") << grid<TfrmExpGiornaliere>() << QByteArray("cmdGuida")
+                              << HelpTopic::Grids;
+    QTest::addRow("month grid") << grid<TfrmExpMensili>() << QByteArray("cmdGuida")
+                                << HelpTopic::Grids;
+}
+
+void TestHelpCommands::commandShowsItsTopic()
+{
+    QFETCH(Screen, screen);
+    QFETCH(QByteArray, command);
+    QFETCH(HelpTopic, topic);
+
+    std::unique_ptr<QWidget> fresh;
+    QWidget* window = screen(fresh);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    QString title;
+    QString body;
+    QWidget* owner = nullptr;
+    whenModalShown([&](QWidget* modal) {
+        if (modal->objectName() == QStringLiteral("frmGuida")) {
+            owner = modal->parentWidget();
+            title = named<QLabel>(modal, "lblTitolo")->text();
+            body = named<QPlainTextEdit>(modal, "txtGuida")->toPlainText();
+        }
+        modal->close();
+    });
+    QTest::mouseClick(named<QWidget>(window, command.constData()), Qt::LeftButton);
+
+    const HelpText expected = helpText(topic);
+    QCOMPARE(owner, window);
+    QCOMPARE(title, expected.title);
+    QCOMPARE(body, expected.paragraphs.join(QStringLiteral("\n\n")));
+    QVERIFY(window->findChildren<TfrmGuida*>().isEmpty());
+}
+
+QTEST_MAIN(TestHelpCommands)
+#include "tst_helpcommands.moc"

@@ -1,0 +1,133 @@
+#include "screens/help/HelpTopics.h"
+#include "screens/help/ProgramVersion.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+// Guida.pdf as the build leaves it beside the executable, read back with pdfinfo and pdftotext.
+class TestManual : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void isAnA4DocumentWithItsTitle();
+    void titlePageNamesProgramAndVersion();
+    void everyTopicIsAChapterWithAllItsText();
+    void contentsPointToTheChapters();
+};
+
+namespace {
+
+const QString manual = QStringLiteral(ORBELIA_MANUAL_PDF);
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        qFatal("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The text of pages first to last, with every run of blanks and line ends as one space, so that
+// lines wrapped by the layout read as the sentences they are. With bodyOnly, the running header
+// and the page number are cut away (the text area starts 30 mm from the top of an A4 page and
+// ends 27 mm from its bottom), so a paragraph that runs onto the next page reads whole.
+QString pageText(int first, int last, bool bodyOnly = false)
+{
+    QStringList arguments{QStringLiteral("-f"), QString::number(first), QStringLiteral("-l"),
+                          QString::number(last)};
+    if (bodyOnly)
+        arguments << QStringLiteral("-x") << QStringLiteral("0") << QStringLiteral("-y")
+                  << QStringLiteral("80") << QStringLiteral("-W") << QStringLiteral("595")
+                  << QStringLiteral("-H") << QStringLiteral("690");
+    arguments << manual << QStringLiteral("-");
+    return run(QStringLiteral("pdftotext"), arguments)
+        .replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "))
+        .trimmed();
+}
+
+QString chapterTitle(HelpTopic topic)
+{
+    QString title = helpText(topic).title;
+    if (title.endsWith(u'.'))
+        title.chop(1);
+    return title;
+}
+
+const QList<HelpTopic> topics = {HelpTopic::StartScreen, HelpTopic::CardEditor,
+                                 HelpTopic::ArchiveExport, HelpTopic::Grids};
+
+int pages = 0;
+
+} // namespace
+
+void TestManual::initTestCase()
+{
+    QVERIFY2(QFileInfo(manual).isFile(), qPrintable(manual + QStringLiteral(" was not built")));
+    const QString info = run(QStringLiteral("pdfinfo"), {manual});
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"),
+                                                             QRegularExpression::MultilineOption)
+                                              .match(info);
+    QVERIFY(match.hasMatch());
+    pages = match.captured(1).toInt();
+}
+
+void TestManual::isAnA4DocumentWithItsTitle()
+{
+    const QString info = run(QStringLiteral("pdfinfo"), {manual});
+    QVERIFY2(info.contains(QRegularExpression(
+                 QStringLiteral("Page size:\\s+595(\\.\\d+)? x 842(\\.\\d+)? pts \\(A4\\)"))),
+             qPrintable(info));
+    QVERIFY(info.contains(
+        QStringLiteral("Title:           Orbelia - Guida all'utilizzo del software")));
+    // Title page, contents, and at least a page for each of the four chapters.
+    QVERIFY2(pages >= 6, qPrintable(info));
+}
+
+void TestManual::titlePageNamesProgramAndVersion()
+{
+    const QString title = pageText(1, 1);
+    QVERIFY2(title.contains(QStringLiteral("Orbelia Guida all'utilizzo del software")),
+             qPrintable(title));
+    QVERIFY(title.contains(QStringLiteral("Versione ") + programVersion()));
+    QVERIFY(title.contains(QStringLiteral("Quintavo")));
+}
+
+void TestManual::everyTopicIsAChapterWithAllItsText()
+{
+    const QString text = pageText(3, pages, true);
+    for (HelpTopic topic : topics) {
+        QVERIFY2(text.contains(chapterTitle(topic)), qPrintable(chapterTitle(topic)));
+        for (const QString& paragraph : helpText(topic).paragraphs)
+            QVERIFY2(text.contains(paragraph), qPrintable(paragraph));
+    }
+}
+
+void TestManual::contentsPointToTheChapters()
+{
+    // The contents line of each chapter: its number, its title and its page.
+    const QString contents = pageText(2, 2);
+    for (qsizetype i = 0; i < topics.size(); ++i) {
+        const QString title = chapterTitle(topics.at(i));
+        const QRegularExpressionMatch line =
+            QRegularExpression(QString::number(i + 1) + u' ' + QRegularExpression::escape(title) +
+                               QStringLiteral(" (\\d+)"))
+                .match(contents);
+        QVERIFY2(line.hasMatch(), qPrintable(contents));
+        const int page = line.captured(1).toInt();
+        QVERIFY(page >= 3 && page <= pages);
+        // That page opens the chapter: its heading comes before any paragraph.
+        const QString opening = pageText(page, page);
+        QVERIFY2(
+            opening.contains(QStringLiteral("CAPITOLO ") + QString::number(i + 1) + u' ' + title),
+            qPrintable(opening));
+    }
+}
+
+QTEST_APPLESS_MAIN(TestManual)
+#include "tst_manual.moc"
