@@ -1,0 +1,52 @@
+// Starts the program's start screen on the archive of a given folder and ends at its first
+// paint: run as a whole process, it measures what the user waits for at start-up.
+// Usage: startup_paint <folder holding Archivio_Appuntamenti.pro>
+#include "app/Application.h"
+#include "app/ProgramFolder.h"
+#include "app/Screens.h"
+#include "screens/editor/TfrmArchivio_Scadenze.h"
+#include "screens/start/TfrmAvvio.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+
+namespace {
+
+class FirstPaint final : public QObject
+{
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_seen) {
+            m_seen = true;
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        }
+        return false;
+    }
+
+private:
+    bool m_seen = false;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
+    QApplication application(argc, argv);
+    if (argc > 1)
+        ProgramFolder::setForTesting(QString::fromLocal8Bit(argv[1]));
+    installItalian(application);
+    TfrmAvvio avvio;
+    TfrmArchivio_Scadenze editor;
+    Screens::setAvvio(&avvio);
+    Screens::setEditor(&editor);
+    FirstPaint firstPaint;
+    avvio.installEventFilter(&firstPaint);
+    avvio.show();
+    const int status = QApplication::exec();
+    Screens::setEditor(nullptr);
+    Screens::setAvvio(nullptr);
+    return status;
+}
