@@ -75,7 +75,8 @@ ExportRows::Row ExportRows::store(quint32 number, const RecordView& record, bool
     row.start = (qint64(m_blocks.size() - 1) << BlockBits) + (m_used - length);
     quint16 end = 0;
     for (int i = 0; i < ExportColumns::TextColumns; ++i) {
-        std::memcpy(to + end, texts[i].data(), texts[i].size());
+        if (!texts[i].isEmpty())
+            std::memcpy(to + end, texts[i].data(), std::size_t(texts[i].size()));
         end += quint16(texts[i].size());
         row.end[i] = end;
     }
@@ -115,7 +116,36 @@ void ExportRows::sortByKey(const QCollator& collator)
         return begin == end ? QByteArrayView() : QByteArrayView(at(r.start) + begin, end - begin);
     };
     // Keys of digits alone, as every well-formed card has, compare the same in every collation
-    // as they do byte by byte (a prefix first), which is far quicker.
+    // as they do byte by byte (a prefix first). Up to sixteen digits they are packed into two
+    // integers, zeros after the last digit, so the sort touches no text at all.
+    struct Packed
+    {
+        quint64 high = 0;
+        quint64 low = 0;
+        std::size_t row = 0;
+    };
+    std::vector<Packed> packed(m_rows.size());
+    bool packable = true;
+    for (std::size_t i = 0; i < m_rows.size() && packable; ++i) {
+        const QByteArrayView key = keyOf(m_rows[i]);
+        packable = key.size() <= 16 && allDigits(key);
+        packed[i].row = i;
+        for (qsizetype c = 0; packable && c < key.size(); ++c) {
+            quint64& half = c < 8 ? packed[i].high : packed[i].low;
+            half |= quint64(static_cast<unsigned char>(key[c])) << (56 - 8 * (c % 8));
+        }
+    }
+    if (packable) {
+        std::stable_sort(packed.begin(), packed.end(), [](const Packed& a, const Packed& b) {
+            return a.high != b.high ? a.high < b.high : a.low < b.low;
+        });
+        std::vector<Row> sorted;
+        sorted.reserve(m_rows.size());
+        for (const Packed& entry : packed)
+            sorted.push_back(m_rows[entry.row]);
+        m_rows = std::move(sorted);
+        return;
+    }
     std::stable_sort(m_rows.begin(), m_rows.end(), [&](const Row& a, const Row& b) {
         const QByteArrayView ka = keyOf(a);
         const QByteArrayView kb = keyOf(b);
