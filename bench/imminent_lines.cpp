@@ -19,7 +19,8 @@ int main(int argc, char** argv)
     }
     QDate today = Clock::today();
     if (argc > 2)
-        today = TextFormats::parseDate(QStringView(QString::fromLocal8Bit(argv[2]))).value_or(today);
+        today =
+            TextFormats::parseDate(QStringView(QString::fromLocal8Bit(argv[2]))).value_or(today);
     try {
         const Selector imminent(Selection::Imminent, today);
         ArchiveFile archive(ArchiveFile::Access::Read, QString::fromLocal8Bit(argv[1]));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 // Read access to the cells of an export grid, as the spreadsheet writer needs it.
@@ -11,4 +12,13 @@ public:
     virtual qint64 rows() const = 0;
     // The text the cell holds now, typed text included; not yet trimmed.
     virtual QString cell(qint64 row, int column) const = 0;
+    // The cell's text as trimmed Windows-1252 bytes, where the grid holds it so; false when only
+    // cell() can tell (typed text, numbers).
+    virtual bool storedBytes(qint64 row, int column, QByteArrayView* bytes) const
+    {
+        Q_UNUSED(row);
+        Q_UNUSED(column);
+        Q_UNUSED(bytes);
+        return false;
+    }
 };

@@ -31,6 +31,15 @@ QString ExportGridModel::cell(qint64 row, int column) const
     return Windows1252::decode(m_rows.bytes(row, column));
 }
 
+bool ExportGridModel::storedBytes(qint64 row, int column, QByteArrayView* bytes) const
+{
+    if (column == ExportColumns::Num ||
+        (!m_typed.isEmpty() && m_typed.contains(cellKey(row, column))))
+        return false;
+    *bytes = m_rows.bytes(row, column);
+    return true;
+}
+
 int ExportGridModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());

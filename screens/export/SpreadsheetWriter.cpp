@@ -27,6 +27,14 @@ public:
         return *this;
     }
 
+    // A cell's text straight from the grid's bytes, without a copy of its own.
+    void appendEscaped(QByteArrayView bytes)
+    {
+        SpreadsheetWriter::appendEscaped(m_buffer, bytes);
+        if (m_buffer.size() >= BlockSize)
+            flush();
+    }
+
     bool flush()
     {
         if (m_ok && !m_buffer.isEmpty())
@@ -54,13 +62,8 @@ QByteArray headerCell(const ExportColumns::Column& column)
 
 } // namespace
 
-QByteArray SpreadsheetWriter::cellBytes(QStringView text)
+void SpreadsheetWriter::appendEscaped(QByteArray& out, QByteArrayView bytes)
 {
-    // Trimmed again after the conversion: a wide blank may become a plain one.
-    const QByteArray encoded = Windows1252::encodeBestFit(Trim::view(text));
-    const QByteArrayView bytes = Trim::view(QByteArrayView(encoded));
-    QByteArray out;
-    out.reserve(bytes.size());
     for (const char c : bytes) {
         switch (c) {
         case '&':
@@ -81,6 +84,14 @@ QByteArray SpreadsheetWriter::cellBytes(QStringView text)
             out.append(static_cast<unsigned char>(c) < 32 ? ' ' : c);
         }
     }
+}
+
+QByteArray SpreadsheetWriter::cellBytes(QStringView text)
+{
+    // Trimmed again after the conversion: a wide blank may become a plain one.
+    const QByteArray encoded = Windows1252::encodeBestFit(Trim::view(text));
+    QByteArray out;
+    appendEscaped(out, Trim::view(QByteArrayView(encoded)));
     return out;
 }
 
@@ -124,9 +135,15 @@ bool SpreadsheetWriter::write(QIODevice* device, const QString& worksheetName, i
     const qint64 rows = cells.rows();
     for (qint64 row = 0; row < rows && out.ok(); ++row) {
         out << "<tr>";
-        for (int column = 1; column <= exportedColumns; ++column)
-            out << "<td style=\"text-align: left;\">" << cellBytes(cells.cell(row, column))
-                << "</td>";
+        for (int column = 1; column <= exportedColumns; ++column) {
+            out << "<td style=\"text-align: left;\">";
+            QByteArrayView stored;
+            if (cells.storedBytes(row, column, &stored))
+                out.appendEscaped(stored);
+            else
+                out << cellBytes(cells.cell(row, column));
+            out << "</td>";
+        }
         out << "</tr>";
     }
     out << "</table>"

@@ -21,4 +21,6 @@ public:
 
     // A cell's text as the file holds it, between its opening and closing tags.
     static QByteArray cellBytes(QStringView text);
+    // Bytes already trimmed and in Windows-1252, with the four characters escaped.
+    static void appendEscaped(QByteArray& out, QByteArrayView bytes);
 };

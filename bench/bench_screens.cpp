@@ -1,0 +1,139 @@
+// The data paths of the grids, the advanced search and the export, each as a ratio to a floor
+// measured in the same run.
+#include "app/Clock.h"
+#include "app/LineListModel.h"
+#include "archive/ArchiveFile.h"
+#include "archive/SummaryLine.h"
+#include "bench/BenchSupport.h"
+#include "screens/export/ExportGridFiller.h"
+#include "screens/export/ExportGridModel.h"
+#include "screens/export/SpreadsheetWriter.h"
+#include "screens/lists/SearchCriteria.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QGuiApplication>
+
+namespace {
+
+void fillGrid(benchmark::State& state, ExportScreen screen, bool allImminent)
+{
+    const qint64 cards = state.range(0);
+    const QString path = Bench::archive(cards, allImminent);
+    const double floor = Bench::floorSeconds(path);
+    const ExportProfile& profile = ExportProfile::of(screen);
+    double total = 0;
+    for (auto _ : state) {
+        Bench::Pass pass(state, total);
+        ExportGridModel model(profile, nullptr);
+        model.setRows(ExportGridFiller::fill(profile, Clock::today(), Clock::today(), path));
+        benchmark::DoNotOptimize(model.rows());
+    }
+    Bench::report(state, total, floor, cards);
+}
+
+void WholeArchiveGrid(benchmark::State& state)
+{
+    fillGrid(state, ExportScreen::Archive, false);
+}
+
+// Every card imminent: the grid holds them all, sorted by key.
+void ImminentGridSorted(benchmark::State& state)
+{
+    fillGrid(state, ExportScreen::Imminent, true);
+}
+
+// Ten criteria, each with visible characters, that many cards meet.
+void AdvancedSearch(benchmark::State& state)
+{
+    const qint64 cards = state.range(0);
+    const QString path = Bench::archive(cards);
+    const double floor = Bench::floorSeconds(path);
+    SearchCriteria criteria;
+    criteria.add(TScheda::Data, QStringLiteral("/20"));
+    criteria.add(TScheda::Ora, QStringLiteral(":"));
+    criteria.add(TScheda::Tipologia, QStringLiteral("i"));
+    criteria.add(TScheda::Causale, QStringLiteral("e"));
+    criteria.add(TScheda::Dettagli, QStringLiteral("scheda"));
+    criteria.add(TScheda::Contatto, QStringLiteral("o"));
+    criteria.add(TScheda::Tel, QStringLiteral("0"));
+    criteria.add(TScheda::Cel, QStringLiteral("3"));
+    criteria.add(TScheda::Luogo, QStringLiteral("a"));
+    criteria.add(TScheda::Note, QStringLiteral("r"));
+    LineListModel model(QFont(), nullptr);
+    double total = 0;
+    for (auto _ : state) {
+        Bench::Pass pass(state, total);
+        std::vector<LineListModel::Line> lines;
+        ArchiveFile archive(ArchiveFile::Access::Read, path);
+        archive.scan([&](qint64 n, const RecordView& record) {
+            if (criteria.matches(record))
+                lines.push_back({RigaRiepilogo(record), n});
+        });
+        model.setSortedLines(std::move(lines));
+    }
+    Bench::report(state, total, floor, cards);
+    state.counters["found"] = double(model.rowCount());
+}
+
+// The floor of an export: the same number of bytes through one buffered stream.
+double writeFloorSeconds(const QString& path, qint64 bytes)
+{
+    const QByteArray block(1 << 16, 'x');
+    double best = 1e9;
+    for (int i = 0; i < 5; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        QFile file(path);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        for (qint64 done = 0; done < bytes; done += block.size())
+            file.write(block.constData(), qMin<qint64>(block.size(), bytes - done));
+        file.close();
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        best = std::min(best, spent.count());
+    }
+    return best;
+}
+
+void ExportWholeArchive(benchmark::State& state)
+{
+    const qint64 cards = state.range(0);
+    const ExportProfile& profile = ExportProfile::of(ExportScreen::Archive);
+    ExportGridModel model(profile, nullptr);
+    model.setRows(
+        ExportGridFiller::fill(profile, Clock::today(), Clock::today(), Bench::archive(cards)));
+    const QString out = QDir::tempPath() + QStringLiteral("/orbelia-bench/export.xls");
+    {
+        QFile file(out);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        SpreadsheetWriter::write(&file, profile.worksheetName, profile.exportedColumns(), model);
+    }
+    const double floor = writeFloorSeconds(out, QFile(out).size());
+    double total = 0;
+    for (auto _ : state) {
+        Bench::Pass pass(state, total);
+        QFile file(out);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        SpreadsheetWriter::write(&file, profile.worksheetName, profile.exportedColumns(), model);
+    }
+    Bench::report(state, total, floor, cards);
+}
+
+} // namespace
+
+#define ORBELIA_SIZES                                                                              \
+    ->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)
+BENCHMARK(WholeArchiveGrid) ORBELIA_SIZES;
+BENCHMARK(ImminentGridSorted) ORBELIA_SIZES;
+BENCHMARK(AdvancedSearch) ORBELIA_SIZES;
+BENCHMARK(ExportWholeArchive) ORBELIA_SIZES;
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
