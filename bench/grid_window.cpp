@@ -1,5 +1,5 @@
 // The whole-archive grid with 100,000 cards: time to open, time to export, memory it holds.
-// Run: bench_exportgrid [cards] [full]   ("full" fills every field to its capacity)
+// Run: grid_window [cards] [full]   ("full" fills every field to its capacity)
 
 #include "app/Clock.h"
 #include "app/PictureCommand.h"

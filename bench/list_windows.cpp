@@ -1,5 +1,5 @@
 // How long the lists take with a large archive: filling, sorting, finding and scrolling.
-// bench_list_screens [cards], 100,000 by default; prints one line per step.
+// list_windows [cards], 100,000 by default; prints one line per step.
 #include "app/Clock.h"
 #include "app/LineListModel.h"
 #include "app/LineListView.h"

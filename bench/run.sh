@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Builds the benchmarks and prints every figure of bench/README.md: each data path as a ratio
+# to a floor measured in the same run, start-up with and without a large archive, peak memory,
+# and the side-by-side run with remind(1).
+# Usage: bash bench/run.sh [--quick]   (--quick: 10,000 and 100,000 cards only)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+if ! command -v remind >/dev/null; then
+    sudo=(); [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends remind
+fi
+dpkg-query -W libbenchmark-dev >/dev/null 2>&1 || {
+    sudo=(); [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends libbenchmark-dev
+}
+
+build=build-bench
+cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=Release -DORBELIA_BENCH=ON >/dev/null
+cmake --build $build --target bench_lists bench_screens make_archive make_remind imminent_lines \
+    startup_paint memory_probe
+bin=$build/bench
+data=${ORBELIA_BENCH_DATA:-${TMPDIR:-/tmp}/orbelia-bench}
+export ORBELIA_BENCH_DATA=$data
+mkdir -p "$data"
+
+filter='.'
+[ "${1:-}" = "--quick" ] && filter='/(10000|100000)/'
+
+echo "== Data paths (ratio = mean time / floor; the export's floor is one buffered write)"
+for b in bench_lists bench_screens; do
+    "$bin/$b" --benchmark_filter="$filter" --benchmark_min_time=0.5 2>/dev/null |
+        grep -E '^[A-Z][A-Za-z]+/' | awk '{printf "%-40s %10s %s  %s %s %s\n", $1, $2, $3, $6, $7, $8}'
+done
+
+# median <runs> <command...>: the median wall time of a whole process, in milliseconds.
+median() {
+    local runs=$1; shift
+    for _ in $(seq "$runs"); do
+        local start end
+        start=$(date +%s%N)
+        "$@" >/dev/null 2>&1
+        end=$(date +%s%N)
+        echo $(((end - start) / 1000))
+    done | sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]/1000}'
+}
+
+mkdir -p "$data/start-empty" "$data/start-100k" "$data/start-imminent"
+: >"$data/start-empty/Archivio_Appuntamenti.pro"
+[ -s "$data/start-100k/Archivio_Appuntamenti.pro" ] ||
+    "$bin/make_archive" 100000 "$data/start-100k/Archivio_Appuntamenti.pro" 0.1
+[ -s "$data/start-imminent/Archivio_Appuntamenti.pro" ] ||
+    "$bin/make_archive" 100000 "$data/start-imminent/Archivio_Appuntamenti.pro" 1.0
+cat "$data"/start-*/Archivio_Appuntamenti.pro >/dev/null # into the page cache
+
+echo "== Start-up to the first paint (whole process, median of 21)"
+export QT_QPA_PLATFORM=offscreen
+empty=$(median 21 "$bin/startup_paint" "$data/start-empty")
+full=$(median 21 "$bin/startup_paint" "$data/start-100k")
+awk -v e="$empty" -v f="$full" 'BEGIN {printf "empty archive %.1f ms, 100,000 cards (a tenth imminent) %.1f ms, ratio %.2f (target 1.30)\n", e, f, f / e}'
+
+echo "== Peak resident memory above the empty archive (MB)"
+size=$(stat -c %s "$data/start-100k/Archivio_Appuntamenti.pro")
+for probe in grid:start-100k startlist:start-imminent; do
+    screen=${probe%%:*}
+    base=$("$bin/memory_probe" "$screen" "$data/start-empty" 2>/dev/null)
+    used=$("$bin/memory_probe" "$screen" "$data/${probe##*:}" 2>/dev/null)
+    awk -v s="$screen" -v b="$base" -v u="$used" -v z="$size" \
+        'BEGIN {printf "%-10s %.1f MB above empty; archive %.1f MB\n", s, (u - b) / 1024, z / 1e6}'
+done
+
+echo "== Side by side with remind: today's warnings of 100,000 appointments (median of 11)"
+archive="$data/start-100k/Archivio_Appuntamenti.pro"
+[ -s "$data/start-100k.rem" ] || "$bin/make_remind" "$archive" "$data/start-100k.rem"
+today=$(date +%d/%m/%Y)
+ours=$(median 11 "$bin/imminent_lines" "$archive" "$today")
+theirs=$(median 11 remind -q "$data/start-100k.rem")
+awk -v o="$ours" -v t="$theirs" 'BEGIN {printf "imminent_lines %.1f ms, remind %.1f ms, ratio %.2f (target 0.50)\n", o, t, o / t}'
