@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringView>
 
-#include <algorithm>
-#include <array>
 #include <vector>
 
 // The one-line summary of a card that every list shows and the list report prints:
@@ -27,34 +25,20 @@ inline bool listLineLess(QStringView a, QStringView b)
     return compareListLines(a, b) < 0;
 }
 
-// Sorts items by the list order of textOf(item). The first sixteen characters of every line
-// (its label and date) are packed into integers first, so most comparisons touch no text.
+// The positions of the texts in list order: listOrder(texts)[0] is the index of the first.
+std::vector<std::size_t> listOrder(const std::vector<QStringView>& texts);
+
+// Sorts items by the list order of textOf(item).
 template <class Item, class TextOf> void sortByListOrder(std::vector<Item>& items, TextOf textOf)
 {
-    constexpr int Packed = 16;
-    struct Keyed
-    {
-        std::array<quint64, Packed / 4> key;
-        std::size_t index;
-    };
-    std::vector<Keyed> keyed(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const QStringView text = textOf(items[i]);
-        Keyed& entry = keyed[i];
-        entry.key.fill(0);
-        entry.index = i;
-        for (int c = 0; c < Packed && c < text.size(); ++c)
-            entry.key[c / 4] |= quint64(foldedForListOrder(text[c].unicode()))
-                                << (48 - 16 * (c % 4));
-    }
-    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
-        if (a.key != b.key)
-            return a.key < b.key;
-        return listLineLess(textOf(items[a.index]), textOf(items[b.index]));
-    });
+    std::vector<QStringView> texts;
+    texts.reserve(items.size());
+    for (const Item& item : items)
+        texts.push_back(textOf(item));
+    const std::vector<std::size_t> order = listOrder(texts);
     std::vector<Item> sorted;
     sorted.reserve(items.size());
-    for (const Keyed& entry : keyed)
-        sorted.push_back(std::move(items[entry.index]));
+    for (const std::size_t index : order)
+        sorted.push_back(std::move(items[index]));
     items = std::move(sorted);
 }

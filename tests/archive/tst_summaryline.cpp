@@ -19,6 +19,7 @@ private slots:
     void order();
     void sortedListIsNotCalendarOrder();
     void packedSortKeepsTheListOrder();
+    void packedSortOfSummaryLines();
 };
 
 void TestSummaryLine::workedExample()
@@ -145,6 +146,31 @@ void TestSummaryLine::packedSortKeepsTheListOrder()
                      [](const QString& a, const QString& b) { return listLineLess(a, b); });
     sortByListOrder(lines, [](const QString& line) { return QStringView(line); });
     QCOMPARE(lines, expected);
+}
+
+// Summary lines share their labels, so the sort packs the characters between them: many lines
+// with the same date, time and beginning of the reason still come out in the comparison's order.
+void TestSummaryLine::packedSortOfSummaryLines()
+{
+    const QStringList reasons = {QStringLiteral("Visita"),       QStringLiteral("visita medica"),
+                                 QStringLiteral("Visita_"),      QStringLiteral("VISITA MEDICA"),
+                                 QStringLiteral(u"Visit\u00E0"), QStringLiteral("Vis")};
+    std::vector<QString> lines;
+    for (int i = 0; i < 600; ++i) {
+        TScheda card = appointment(QStringLiteral("%1/0%2/2025").arg(10 + i % 3).arg(1 + i % 2),
+                                   QStringLiteral("09:%1").arg(i % 2 ? 30 : 15),
+                                   QStringLiteral("0"), reasons[i % reasons.size()]);
+        card[TScheda::Contatto] = QStringLiteral("Contatto %1").arg(i % 7);
+        lines.push_back(RigaRiepilogo(card));
+    }
+    lines.push_back(QStringLiteral("Data: "));        // shorter than the labels
+    lines.push_back(QStringLiteral("Data: 10/01/2")); // a prefix of many
+    std::vector<QString> expected = lines;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const QString& a, const QString& b) { return listLineLess(a, b); });
+    sortByListOrder(lines, [](const QString& line) { return QStringView(line); });
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        QCOMPARE(compareListLines(lines[i], expected[i]), 0);
 }
 
 QTEST_APPLESS_MAIN(TestSummaryLine)
