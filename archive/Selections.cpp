@@ -62,20 +62,23 @@ template <class Card> bool Selector::test(const Card& card) const
     switch (m_selection) {
     case Selection::All:
         return true;
+    // The flag is looked at first: it is the cheapest test, and most stored cards are fulfilled.
     case Selection::Imminent: {
+        if (!notFulfilled())
+            return false;
         const auto date = TextFormats::parseDate(field(card, TScheda::Data));
         if (!date)
             return false;
         const auto notice = TextFormats::parseWholeNumber(field(card, TScheda::Avviso));
-        if (!notice)
-            return false;
-        return date->addDays(-*notice) <= m_today && notFulfilled();
+        return notice && date->addDays(-*notice) <= m_today;
     }
     case Selection::ToFulfil:
         return notFulfilled();
     case Selection::Expired: {
+        if (!notFulfilled())
+            return false;
         const auto date = TextFormats::parseDate(field(card, TScheda::Data));
-        return date && *date < m_today && notFulfilled();
+        return date && *date < m_today;
     }
     case Selection::Fulfilled:
         return equalsText(flag, TScheda::fulfilled());

@@ -11,6 +11,8 @@
 #include <QEvent>
 #include <QTimer>
 
+#include <cstdlib>
+
 namespace {
 
 class FirstPaint final : public QObject
@@ -20,7 +22,9 @@ protected:
     {
         if (event->type() == QEvent::Paint && !m_seen) {
             m_seen = true;
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            // Right after the paint, before anything the screen left for later (the chime):
+            // the process ends here, as the user's wait does.
+            QTimer::singleShot(0, qApp, [] { std::_Exit(0); });
         }
         return false;
     }

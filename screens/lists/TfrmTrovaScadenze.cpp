@@ -3,6 +3,7 @@
 #include "app/MessageBoxes.h"
 #include "app/Screens.h"
 #include "app/WindowSetup.h"
+#include "archive/AccessMessage.h"
 #include "archive/ArchiveFile.h"
 #include "archive/SummaryLine.h"
 #include "archive/Trim.h"
@@ -20,14 +21,6 @@
 #include <exception>
 
 namespace {
-
-QString accessMessage()
-{
-    return QStringLiteral(u"Attenzione: il sistema non permette di accedere all'archivio.") +
-           QStringLiteral("\n\r\n\r") +
-           QStringLiteral("Accertarsi di possedere i privilegi di scrittura nella cartella di "
-                          "installazione del programma.");
-}
 
 QString foundText(int count)
 {
@@ -118,7 +111,7 @@ void TfrmTrovaScadenze::btnCercaClick()
     } catch (const std::exception&) {
         // The criteria stay as typed for another try; the wait text would now be untrue.
         m_panAvvio->lblAttendere()->hide();
-        Messages::notice(this, accessMessage());
+        Messages::notice(this, archiveAccessMessage());
         return;
     }
     m_panContainer->setLines(std::move(lines));
