@@ -6,6 +6,9 @@
 
 #include <QIODevice>
 
+#include <cstring>
+#include <vector>
+
 namespace {
 
 // Collects the pieces and hands them to the device in blocks; after a refused write it takes
@@ -15,31 +18,37 @@ class Sink final
 public:
     explicit Sink(QIODevice* device)
         : m_device(device)
+        , m_buffer(BlockSize)
     {
-        m_buffer.reserve(BlockSize + 4096);
     }
 
     Sink& operator<<(QByteArrayView piece)
     {
-        m_buffer.append(piece);
-        if (m_buffer.size() >= BlockSize)
-            flush();
+        put(piece.data(), piece.size());
         return *this;
     }
 
-    // A cell's text straight from the grid's bytes, without a copy of its own.
+    // A cell's text straight from the grid's bytes: runs of ordinary characters are copied
+    // whole, the four markup characters become entities.
     void appendEscaped(QByteArrayView bytes)
     {
-        SpreadsheetWriter::appendEscaped(m_buffer, bytes);
-        if (m_buffer.size() >= BlockSize)
-            flush();
+        const char* p = bytes.data();
+        const char* const end = p + bytes.size();
+        while (p < end) {
+            const char* run = p;
+            while (p < end && !SpreadsheetWriter::needsEscape(*p))
+                ++p;
+            put(run, p - run);
+            if (p < end)
+                *this << SpreadsheetWriter::escaped(*p++);
+        }
     }
 
     bool flush()
     {
-        if (m_ok && !m_buffer.isEmpty())
-            m_ok = m_device->write(m_buffer) == m_buffer.size();
-        m_buffer.clear();
+        if (m_ok && m_used > 0)
+            m_ok = m_device->write(m_buffer.data(), m_used) == m_used;
+        m_used = 0;
         return m_ok;
     }
 
@@ -48,8 +57,22 @@ public:
 private:
     static constexpr qsizetype BlockSize = 64 * 1024;
 
+    void put(const char* data, qsizetype size)
+    {
+        if (m_used + size > BlockSize) {
+            flush();
+            if (size > BlockSize) {
+                m_ok = m_ok && m_device->write(data, size) == size;
+                return;
+            }
+        }
+        std::memcpy(m_buffer.data() + m_used, data, std::size_t(size));
+        m_used += size;
+    }
+
     QIODevice* m_device;
-    QByteArray m_buffer;
+    std::vector<char> m_buffer;
+    qsizetype m_used = 0;
     bool m_ok = true;
 };
 
@@ -62,27 +85,31 @@ QByteArray headerCell(const ExportColumns::Column& column)
 
 } // namespace
 
+QByteArrayView SpreadsheetWriter::escaped(char c)
+{
+    switch (c) {
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    case '"':
+        return "&quot;";
+    default:
+        // A line break or other control character inside a text would split the file's single
+        // line; the spreadsheet shows it as a blank anyway.
+        return " ";
+    }
+}
+
 void SpreadsheetWriter::appendEscaped(QByteArray& out, QByteArrayView bytes)
 {
     for (const char c : bytes) {
-        switch (c) {
-        case '&':
-            out.append("&amp;");
-            break;
-        case '<':
-            out.append("&lt;");
-            break;
-        case '>':
-            out.append("&gt;");
-            break;
-        case '"':
-            out.append("&quot;");
-            break;
-        default:
-            // A line break or other control character inside a text would split the file's
-            // single line; the spreadsheet shows it as a blank anyway.
-            out.append(static_cast<unsigned char>(c) < 32 ? ' ' : c);
-        }
+        if (needsEscape(c))
+            out.append(escaped(c));
+        else
+            out.append(c);
     }
 }
 
@@ -133,18 +160,20 @@ bool SpreadsheetWriter::write(QIODevice* device, const QString& worksheetName, i
     out << "</tr>";
 
     const qint64 rows = cells.rows();
+    // The pieces between two cells of a row go out as one.
+    static constexpr QByteArrayView RowStart = "<tr><td style=\"text-align: left;\">";
+    static constexpr QByteArrayView BetweenCells = "</td><td style=\"text-align: left;\">";
+    static constexpr QByteArrayView RowEnd = "</td></tr>";
     for (qint64 row = 0; row < rows && out.ok(); ++row) {
-        out << "<tr>";
         for (int column = 1; column <= exportedColumns; ++column) {
-            out << "<td style=\"text-align: left;\">";
+            out << (column == 1 ? RowStart : BetweenCells);
             QByteArrayView stored;
             if (cells.storedBytes(row, column, &stored))
                 out.appendEscaped(stored);
             else
                 out << cellBytes(cells.cell(row, column));
-            out << "</td>";
         }
-        out << "</tr>";
+        out << RowEnd;
     }
     out << "</table>"
         << "</body>"

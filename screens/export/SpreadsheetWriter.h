@@ -23,4 +23,11 @@ public:
     static QByteArray cellBytes(QStringView text);
     // Bytes already trimmed and in Windows-1252, with the four characters escaped.
     static void appendEscaped(QByteArray& out, QByteArrayView bytes);
+    // '&', '<', '>', '"' and the control characters, and what the file holds for each.
+    static bool needsEscape(char c)
+    {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 32 || u == '&' || u == '<' || u == '>' || u == '"';
+    }
+    static QByteArrayView escaped(char c);
 };
