@@ -11,6 +11,7 @@
 #include "screens/start/TfrmAvvio.h"
 #include "tests/support/ArchiveFixture.h"
 #include "tests/support/GuiSupport.h"
+#include "tests/support/ProgramScreens.h"
 
 #include <QApplication>
 #include <QTest>
@@ -32,11 +33,7 @@ private slots:
     void closingTheEditorBringsBackTheStartScreen();
 
 private:
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<FakeAlertPlayer> m_player;
-    std::unique_ptr<FakeMessageBoxes> m_boxes;
-    std::unique_ptr<TfrmAvvio> m_avvio;
-    std::unique_ptr<TfrmArchivio_Scadenze> m_editor;
+    std::unique_ptr<ProgramScreens> m_screens;
 };
 
 using Factory = std::function<QWidget*(QWidget* owner)>;
@@ -44,25 +41,12 @@ Q_DECLARE_METATYPE(Factory)
 
 void TestWindows::init()
 {
-    m_folder = std::make_unique<TestFolder>();
-    m_player = std::make_unique<FakeAlertPlayer>();
-    m_boxes = std::make_unique<FakeMessageBoxes>();
-    m_avvio = std::make_unique<TfrmAvvio>();
-    m_editor = std::make_unique<TfrmArchivio_Scadenze>();
-    Screens::setAvvio(m_avvio.get());
-    Screens::setEditor(m_editor.get());
+    m_screens = std::make_unique<ProgramScreens>();
 }
 
 void TestWindows::cleanup()
 {
-    closeAllWindows();
-    Screens::setEditor(nullptr);
-    Screens::setAvvio(nullptr);
-    m_editor.reset();
-    m_avvio.reset();
-    m_boxes.reset();
-    m_player.reset();
-    m_folder.reset();
+    m_screens.reset();
 }
 
 void TestWindows::windows_data()
@@ -137,7 +121,7 @@ void TestWindows::windows()
     QFETCH(QSize, client);
     QFETCH(bool, titleButtons);
 
-    std::unique_ptr<QWidget> window(make(m_editor.get()));
+    std::unique_ptr<QWidget> window(make(m_screens->editor()));
     QCOMPARE(window->objectName(), objectName);
     QCOMPARE(window->windowTitle(), caption);
     QCOMPARE(window->minimumSize(), client);
@@ -150,12 +134,12 @@ void TestWindows::windows()
 
 void TestWindows::closingTheEditorBringsBackTheStartScreen()
 {
-    m_editor->show();
-    m_avvio->hide();
-    m_editor->close();
-    QVERIFY(m_avvio->isVisible());
-    QVERIFY(!m_editor->isVisible());
-    QVERIFY(Screens::editor() == m_editor.get()); // the instance lives on
+    m_screens->editor()->show();
+    m_screens->avvio()->hide();
+    m_screens->editor()->close();
+    QVERIFY(m_screens->avvio()->isVisible());
+    QVERIFY(!m_screens->editor()->isVisible());
+    QVERIFY(Screens::editor() == m_screens->editor()); // the instance lives on
 }
 
 QTEST_MAIN(TestWindows)

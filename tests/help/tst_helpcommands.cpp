@@ -5,6 +5,7 @@
 #include "screens/start/TfrmAvvio.h"
 #include "tests/support/ArchiveFixture.h"
 #include "tests/support/GuiSupport.h"
+#include "tests/support/ProgramScreens.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -28,11 +29,7 @@ private slots:
     void commandShowsItsTopic();
 
 private:
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<FakeAlertPlayer> m_player;
-    std::unique_ptr<FakeMessageBoxes> m_boxes;
-    std::unique_ptr<TfrmAvvio> m_avvio;
-    std::unique_ptr<TfrmArchivio_Scadenze> m_editor;
+    std::unique_ptr<ProgramScreens> m_screens;
 };
 
 Q_DECLARE_METATYPE(HelpTopic)
@@ -55,25 +52,12 @@ template <class Grid> Screen grid()
 
 void TestHelpCommands::init()
 {
-    m_folder = std::make_unique<TestFolder>();
-    m_player = std::make_unique<FakeAlertPlayer>();
-    m_boxes = std::make_unique<FakeMessageBoxes>();
-    m_avvio = std::make_unique<TfrmAvvio>();
-    m_editor = std::make_unique<TfrmArchivio_Scadenze>();
-    Screens::setAvvio(m_avvio.get());
-    Screens::setEditor(m_editor.get());
+    m_screens = std::make_unique<ProgramScreens>();
 }
 
 void TestHelpCommands::cleanup()
 {
-    closeAllWindows();
-    Screens::setEditor(nullptr);
-    Screens::setAvvio(nullptr);
-    m_editor.reset();
-    m_avvio.reset();
-    m_boxes.reset();
-    m_player.reset();
-    m_folder.reset();
+    m_screens.reset();
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 

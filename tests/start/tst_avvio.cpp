@@ -11,6 +11,7 @@
 #include "screens/start/TfrmAvvio.h"
 #include "tests/support/ArchiveFixture.h"
 #include "tests/support/GuiSupport.h"
+#include "tests/support/ProgramScreens.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -67,13 +68,9 @@ private:
     QStringList shownLines() const;
     bool presentPictures() const;
     bool absentPictures() const;
-    QString sound() const { return m_folder->file(QStringLiteral("Avviso.mp3")); }
+    QString sound() const { return m_screens->folder.file(QStringLiteral("Avviso.mp3")); }
 
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<FakeAlertPlayer> m_player;
-    std::unique_ptr<FakeMessageBoxes> m_boxes;
-    std::unique_ptr<TfrmAvvio> m_avvio;
-    std::unique_ptr<TfrmArchivio_Scadenze> m_editor;
+    std::unique_ptr<ProgramScreens> m_screens;
 };
 
 namespace {
@@ -114,34 +111,21 @@ void TestAvvio::initTestCase()
 void TestAvvio::init()
 {
     Clock::setNowForTesting(QDateTime(Today, QTime(10, 0)));
-    m_folder = std::make_unique<TestFolder>();
-    m_player = std::make_unique<FakeAlertPlayer>();
-    m_boxes = std::make_unique<FakeMessageBoxes>();
-    m_avvio = std::make_unique<TfrmAvvio>();
-    m_editor = std::make_unique<TfrmArchivio_Scadenze>();
-    Screens::setAvvio(m_avvio.get());
-    Screens::setEditor(m_editor.get());
+    m_screens = std::make_unique<ProgramScreens>();
 }
 
 void TestAvvio::cleanup()
 {
     ReportOutput::setHandlerForTesting({});
-    closeAllWindows();
-    Screens::setEditor(nullptr);
-    Screens::setAvvio(nullptr);
-    m_editor.reset();
-    m_avvio.reset();
-    m_boxes.reset();
-    m_player.reset();
-    m_folder.reset();
+    m_screens.reset();
     Clock::resetForTesting();
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
 void TestAvvio::showScreen()
 {
-    m_avvio->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_avvio.get()));
+    m_screens->avvio()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_screens->avvio()));
 }
 
 void TestAvvio::waitForNoChime()
@@ -151,7 +135,7 @@ void TestAvvio::waitForNoChime()
 
 QStringList TestAvvio::shownLines() const
 {
-    const QAbstractItemModel* model = named<QListView>(m_avvio.get(), "lstRecords")->model();
+    const QAbstractItemModel* model = named<QListView>(m_screens->avvio(), "lstRecords")->model();
     QStringList lines;
     for (int row = 0; row < model->rowCount(); ++row)
         lines.append(model->index(row, 0).data().toString());
@@ -160,24 +144,24 @@ QStringList TestAvvio::shownLines() const
 
 bool TestAvvio::presentPictures() const
 {
-    return named<Picture>(m_avvio.get(), "imgPresenti")->isVisible() &&
-           named<Picture>(m_avvio.get(), "imgAppuntamentiSI")->isVisible() &&
-           !named<Picture>(m_avvio.get(), "imgAssenti")->isVisible() &&
-           !named<Picture>(m_avvio.get(), "imgAppuntamentiNO")->isVisible();
+    return named<Picture>(m_screens->avvio(), "imgPresenti")->isVisible() &&
+           named<Picture>(m_screens->avvio(), "imgAppuntamentiSI")->isVisible() &&
+           !named<Picture>(m_screens->avvio(), "imgAssenti")->isVisible() &&
+           !named<Picture>(m_screens->avvio(), "imgAppuntamentiNO")->isVisible();
 }
 
 bool TestAvvio::absentPictures() const
 {
-    return !named<Picture>(m_avvio.get(), "imgPresenti")->isVisible() &&
-           !named<Picture>(m_avvio.get(), "imgAppuntamentiSI")->isVisible() &&
-           named<Picture>(m_avvio.get(), "imgAssenti")->isVisible() &&
-           named<Picture>(m_avvio.get(), "imgAppuntamentiNO")->isVisible();
+    return !named<Picture>(m_screens->avvio(), "imgPresenti")->isVisible() &&
+           !named<Picture>(m_screens->avvio(), "imgAppuntamentiSI")->isVisible() &&
+           named<Picture>(m_screens->avvio(), "imgAssenti")->isVisible() &&
+           named<Picture>(m_screens->avvio(), "imgAppuntamentiNO")->isVisible();
 }
 
 // A picture drawn at another shape than its control would come out stretched.
 void TestAvvio::picturesFitTheirControls()
 {
-    const QList<Picture*> pictures = m_avvio->findChildren<Picture*>();
+    const QList<Picture*> pictures = m_screens->avvio()->findChildren<Picture*>();
     QVERIFY(!pictures.isEmpty());
     for (const Picture* picture : pictures) {
         QSvgRenderer* drawing = Pictures::renderer(picture->pictureName());
@@ -186,7 +170,7 @@ void TestAvvio::picturesFitTheirControls()
         QVERIFY2(drawing->viewBox() == QRect(QPoint(), picture->size()),
                  qPrintable(picture->objectName()));
     }
-    QVERIFY(named<QWidget>(m_avvio.get(), "btnCaricaLista")->isHidden());
+    QVERIFY(named<QWidget>(m_screens->avvio(), "btnCaricaLista")->isHidden());
 }
 
 void TestAvvio::presence_data()
@@ -220,22 +204,22 @@ void TestAvvio::presence()
     QFETCH(bool, present);
 
     if (archiveExists)
-        m_folder->writeArchive(cards);
+        m_screens->folder.writeArchive(cards);
     showScreen();
 
-    QVERIFY(m_folder->archiveExists());
+    QVERIFY(m_screens->folder.archiveExists());
     if (!archiveExists)
-        QCOMPARE(m_folder->archiveBytes(), QByteArray());
+        QCOMPARE(m_screens->folder.archiveBytes(), QByteArray());
     QCOMPARE(presentPictures(), present);
     QCOMPARE(absentPictures(), !present);
     QCOMPARE(shownLines().size(), present ? 1 : 0);
     if (present) {
-        QTRY_COMPARE(m_player->played, QStringList{sound()});
+        QTRY_COMPARE(m_screens->player.played, QStringList{sound()});
     } else {
         waitForNoChime();
-        QCOMPARE(m_player->played, QStringList());
+        QCOMPARE(m_screens->player.played, QStringList());
     }
-    QCOMPARE(m_boxes->shown.size(), 0);
+    QCOMPARE(m_screens->boxes.shown.size(), 0);
 }
 
 void TestAvvio::linesInArchiveOrder()
@@ -250,7 +234,7 @@ void TestAvvio::linesInArchiveOrder()
     const QList<TScheda> cards{imminent(QStringLiteral("Ultimo"), 0), future(QStringLiteral("No")),
                                officina, imminent(QStringLiteral("Primo"), -400),
                                imminent(QStringLiteral("Mezzo"), -10)};
-    m_folder->writeArchive(cards);
+    m_screens->folder.writeArchive(cards);
     showScreen();
 
     const QStringList lines = shownLines();
@@ -259,7 +243,7 @@ void TestAvvio::linesInArchiveOrder()
                            QString(40, u' ') + QStringLiteral("  Contatto: Officina") +
                            QString(22, u' ') + QStringLiteral(" Cel. 347 1234567"));
 
-    const auto* list = named<QListView>(m_avvio.get(), "lstRecords");
+    const auto* list = named<QListView>(m_screens->avvio(), "lstRecords");
     const QFont font = list->model()->index(0, 0).data(Qt::FontRole).value<QFont>();
     QCOMPARE(font.pointSize(), 14);
     QVERIFY(QFontInfo(font).fixedPitch());
@@ -289,7 +273,7 @@ void TestAvvio::notice()
 
     const TScheda card = appointment(day(fromToday), QStringLiteral("23:59"), notice,
                                      QStringLiteral("Scadenza"), fulfilled);
-    m_folder->writeArchive({card});
+    m_screens->folder.writeArchive({card});
     showScreen();
     QCOMPARE(shownLines(), listed ? linesOf({card}) : QStringList());
     QCOMPARE(presentPictures(), listed);
@@ -299,44 +283,44 @@ void TestAvvio::aCardEntersTheListOnItsFirstNoticeDay()
 {
     const TScheda card = appointment(day(3), QStringLiteral("10:00"), QStringLiteral("2"),
                                      QStringLiteral("Tagliando"));
-    m_folder->writeArchive({card});
+    m_screens->folder.writeArchive({card});
     showScreen();
     QCOMPARE(shownLines(), QStringList());
 
-    m_avvio->hide();
+    m_screens->avvio()->hide();
     Clock::setNowForTesting(QDateTime(Today.addDays(1), QTime(8, 0)));
     showScreen();
     QCOMPARE(shownLines(), linesOf({card}));
     QVERIFY(presentPictures());
-    QTRY_COMPARE(m_player->played.size(), 1);
+    QTRY_COMPARE(m_screens->player.played.size(), 1);
 }
 
 void TestAvvio::rebuiltAtEveryReturnFromTheEditor()
 {
     const TScheda card = imminent(QStringLiteral("Dentista"));
-    m_folder->writeArchive({card});
+    m_screens->folder.writeArchive({card});
     showScreen();
-    QTRY_COMPARE(m_player->played.size(), 1);
+    QTRY_COMPARE(m_screens->player.played.size(), 1);
 
     // Coming back with the card still imminent plays the chime again, from its beginning.
-    QTest::mouseClick(named<QWidget>(m_avvio.get(), "appApriArchivio"), Qt::LeftButton);
-    QCOMPARE(m_player->stops, 0); // hiding the screen lets the chime finish
-    m_editor->close();
-    QVERIFY(m_avvio->isVisible());
-    QTRY_COMPARE(m_player->played, QStringList(2, sound()));
+    QTest::mouseClick(named<QWidget>(m_screens->avvio(), "appApriArchivio"), Qt::LeftButton);
+    QCOMPARE(m_screens->player.stops, 0); // hiding the screen lets the chime finish
+    m_screens->editor()->close();
+    QVERIFY(m_screens->avvio()->isVisible());
+    QTRY_COMPARE(m_screens->player.played, QStringList(2, sound()));
     QCOMPARE(shownLines(), linesOf({card}));
 
     // The card marked fulfilled meanwhile.
-    QTest::mouseClick(named<QWidget>(m_avvio.get(), "btnArchivio"), Qt::LeftButton);
+    QTest::mouseClick(named<QWidget>(m_screens->avvio(), "btnArchivio"), Qt::LeftButton);
     TScheda done = card;
     done[TScheda::Ottemperata] = TScheda::fulfilled();
-    m_folder->writeArchive({done});
-    m_editor->close();
-    QVERIFY(QTest::qWaitForWindowExposed(m_avvio.get()));
+    m_screens->folder.writeArchive({done});
+    m_screens->editor()->close();
+    QVERIFY(QTest::qWaitForWindowExposed(m_screens->avvio()));
     QCOMPARE(shownLines(), QStringList());
     QVERIFY(absentPictures());
     waitForNoChime();
-    QCOMPARE(m_player->played.size(), 2);
+    QCOMPARE(m_screens->player.played.size(), 2);
 }
 
 void TestAvvio::damagedCardsAreSkipped()
@@ -351,67 +335,67 @@ void TestAvvio::damagedCardsAreSkipped()
                                            QStringLiteral("0"), QStringLiteral("Fatta"), true);
 
     // Only damaged cards: nothing imminent to say.
-    m_folder->writeArchive({badDate, badNotice});
+    m_screens->folder.writeArchive({badDate, badNotice});
     showScreen();
     QCOMPARE(shownLines(), QStringList());
     QVERIFY(absentPictures());
 
-    m_avvio->hide();
-    m_folder->writeArchive({first, badDate, fulfilledBadDate, badNotice, last});
+    m_screens->avvio()->hide();
+    m_screens->folder.writeArchive({first, badDate, fulfilledBadDate, badNotice, last});
     showScreen();
     QCOMPARE(shownLines(), linesOf({first, last}));
     QVERIFY(presentPictures());
-    QTRY_COMPARE(m_player->played.size(), 1);
-    QCOMPARE(m_boxes->shown.size(), 0);
+    QTRY_COMPARE(m_screens->player.played.size(), 1);
+    QCOMPARE(m_screens->boxes.shown.size(), 0);
 }
 
 void TestAvvio::archiveFailureKeepsWhatWasShown()
 {
     const QList<TScheda> cards{imminent(QStringLiteral("Uno")), imminent(QStringLiteral("Due"))};
-    m_folder->writeArchive(cards);
+    m_screens->folder.writeArchive(cards);
     showScreen();
-    QTRY_COMPARE(m_player->played.size(), 1);
+    QTRY_COMPARE(m_screens->player.played.size(), 1);
 
-    m_avvio->hide();
-    QVERIFY(QFile::remove(m_folder->archivePath()));
-    QVERIFY(QDir().mkdir(m_folder->archivePath())); // cannot be opened as the archive
+    m_screens->avvio()->hide();
+    QVERIFY(QFile::remove(m_screens->folder.archivePath()));
+    QVERIFY(QDir().mkdir(m_screens->folder.archivePath())); // cannot be opened as the archive
     showScreen();
     QCOMPARE(shownLines(), linesOf(cards));
     QVERIFY(presentPictures());
     waitForNoChime();
-    QCOMPARE(m_player->played.size(), 1);
-    QCOMPARE(m_boxes->shown.size(), 0);
+    QCOMPARE(m_screens->player.played.size(), 1);
+    QCOMPARE(m_screens->boxes.shown.size(), 0);
 }
 
 void TestAvvio::closingStopsTheChime()
 {
-    m_folder->writeArchive({imminent(QStringLiteral("Avviso"))});
+    m_screens->folder.writeArchive({imminent(QStringLiteral("Avviso"))});
     showScreen();
-    QTRY_COMPARE(m_player->played.size(), 1);
-    m_avvio->close();
-    QCOMPARE(m_player->stops, 1);
+    QTRY_COMPARE(m_screens->player.played.size(), 1);
+    m_screens->avvio()->close();
+    QCOMPARE(m_screens->player.stops, 1);
 
     // Closed before the chime could start: it never does.
-    m_avvio->show();
-    m_avvio->close();
+    m_screens->avvio()->show();
+    m_screens->avvio()->close();
     waitForNoChime();
-    QCOMPARE(m_player->played.size(), 1);
+    QCOMPARE(m_screens->player.played.size(), 1);
 }
 
 void TestAvvio::exitCommandClosesTheScreen()
 {
-    m_folder->writeArchive({imminent(QStringLiteral("Avviso"))});
+    m_screens->folder.writeArchive({imminent(QStringLiteral("Avviso"))});
     showScreen();
-    QTRY_COMPARE(m_player->played.size(), 1);
-    QTest::mouseClick(named<QWidget>(m_avvio.get(), "imgEsci"), Qt::LeftButton);
-    QVERIFY(!m_avvio->isVisible());
-    QCOMPARE(m_player->stops, 1);
-    QCOMPARE(m_boxes->shown.size(), 0); // no question asked
+    QTRY_COMPARE(m_screens->player.played.size(), 1);
+    QTest::mouseClick(named<QWidget>(m_screens->avvio(), "imgEsci"), Qt::LeftButton);
+    QVERIFY(!m_screens->avvio()->isVisible());
+    QCOMPARE(m_screens->player.stops, 1);
+    QCOMPARE(m_screens->boxes.shown.size(), 0); // no question asked
 }
 
 void TestAvvio::realPlayerWithoutSoundFile()
 {
-    m_player.reset(); // the program's own player
+    AlertPlayer::install(nullptr); // the program's own player
     QVERIFY(!QFile::exists(sound()));
     QElapsedTimer clock;
     clock.start();
@@ -419,21 +403,21 @@ void TestAvvio::realPlayerWithoutSoundFile()
     AlertPlayer::current().stop();
     QVERIFY(clock.elapsed() < 1000);
 
-    m_folder->writeArchive({imminent(QStringLiteral("Silenzio"))});
+    m_screens->folder.writeArchive({imminent(QStringLiteral("Silenzio"))});
     showScreen();
     waitForNoChime();
-    QVERIFY(m_avvio->isVisible());
+    QVERIFY(m_screens->avvio()->isVisible());
     QVERIFY(presentPictures());
     QCOMPARE(shownLines().size(), 1);
-    m_avvio->close();
-    QCOMPARE(m_boxes->shown.size(), 0);
+    m_screens->avvio()->close();
+    QCOMPARE(m_screens->boxes.shown.size(), 0);
 }
 
 void TestAvvio::calendarIsItalianFromMonday()
 {
-    auto* calendar = named<QCalendarWidget>(m_avvio.get(), "calAppuntamenti");
+    auto* calendar = named<QCalendarWidget>(m_screens->avvio(), "calAppuntamenti");
     QCOMPARE(calendar->selectedDate(), Today);
-    QCOMPARE(m_avvio->chosenDate(), Today);
+    QCOMPARE(m_screens->avvio()->chosenDate(), Today);
     QCOMPARE(calendar->firstDayOfWeek(), Qt::Monday);
     showScreen();
 
@@ -450,20 +434,20 @@ void TestAvvio::calendarIsItalianFromMonday()
 void TestAvvio::calendarKeepsItsDayAcrossTheEditor()
 {
     showScreen();
-    auto* days = named<QTableView>(m_avvio.get(), "qt_calendar_calendarview");
+    auto* days = named<QTableView>(m_screens->avvio(), "qt_calendar_calendarview");
     days->setFocus();
     QTest::keyClick(days, Qt::Key_Right);
     QTest::keyClick(days, Qt::Key_Right);
     QTest::keyClick(days, Qt::Key_Down);
     const QDate picked = Today.addDays(9);
-    QCOMPARE(m_avvio->chosenDate(), picked);
+    QCOMPARE(m_screens->avvio()->chosenDate(), picked);
 
-    QTest::mouseClick(named<QWidget>(m_avvio.get(), "appApriArchivio"), Qt::LeftButton);
+    QTest::mouseClick(named<QWidget>(m_screens->avvio(), "appApriArchivio"), Qt::LeftButton);
     Clock::setNowForTesting(QDateTime(Today.addDays(1), QTime(9, 0))); // even on another day
-    m_editor->close();
-    QVERIFY(QTest::qWaitForWindowExposed(m_avvio.get()));
-    QCOMPARE(m_avvio->chosenDate(), picked);
-    QCOMPARE(named<QCalendarWidget>(m_avvio.get(), "calAppuntamenti")->selectedDate(), picked);
+    m_screens->editor()->close();
+    QVERIFY(QTest::qWaitForWindowExposed(m_screens->avvio()));
+    QCOMPARE(m_screens->avvio()->chosenDate(), picked);
+    QCOMPARE(named<QCalendarWidget>(m_screens->avvio(), "calAppuntamenti")->selectedDate(), picked);
 }
 
 void TestAvvio::opensTheEditor_data()
@@ -477,9 +461,9 @@ void TestAvvio::opensTheEditor()
 {
     QFETCH(QString, control);
     showScreen();
-    QTest::mouseClick(named<QWidget>(m_avvio.get(), qPrintable(control)), Qt::LeftButton);
-    QVERIFY(m_editor->isVisible());
-    QVERIFY(!m_avvio->isVisible());
+    QTest::mouseClick(named<QWidget>(m_screens->avvio(), qPrintable(control)), Qt::LeftButton);
+    QVERIFY(m_screens->editor()->isVisible());
+    QVERIFY(!m_screens->avvio()->isVisible());
 }
 
 void TestAvvio::opensItsDialogs_data()
@@ -509,13 +493,13 @@ void TestAvvio::opensItsDialogs()
     whenModalShown([&](QWidget* shown) {
         opened = shown->objectName();
         owner = shown->parentWidget();
-        screenVisibleBeneath = m_avvio->isVisible();
+        screenVisibleBeneath = m_screens->avvio()->isVisible();
         modal = shown;
         shown->close();
     });
-    QTest::mouseClick(named<QWidget>(m_avvio.get(), qPrintable(control)), Qt::LeftButton);
+    QTest::mouseClick(named<QWidget>(m_screens->avvio(), qPrintable(control)), Qt::LeftButton);
     QCOMPARE(opened, dialog);
-    QCOMPARE(owner, m_avvio.get());
+    QCOMPARE(owner, m_screens->avvio());
     QVERIFY(screenVisibleBeneath);
     QTRY_VERIFY(modal.isNull()); // destroyed once closed
 }
@@ -530,7 +514,7 @@ void TestAvvio::makerBannerOpensTheWebSite()
 
     OpenedTargets opened;
     showScreen();
-    QTest::mouseClick(named<QWidget>(m_avvio.get(), "imgQuintavo"), Qt::LeftButton);
+    QTest::mouseClick(named<QWidget>(m_screens->avvio(), "imgQuintavo"), Qt::LeftButton);
     QCOMPARE(opened.targets, QStringList{Maker::webSite()});
 }
 
@@ -538,7 +522,7 @@ void TestAvvio::printsItsLines()
 {
     const QList<TScheda> cards{imminent(QStringLiteral("Uno")), future(QStringLiteral("Dopo")),
                                imminent(QStringLiteral("Due"), -3)};
-    m_folder->writeArchive(cards);
+    m_screens->folder.writeArchive(cards);
     showScreen();
 
     QList<ReportOutput::Request> requests;
@@ -550,9 +534,9 @@ void TestAvvio::printsItsLines()
             owner = from;
             report = prepared;
         });
-    QTest::mouseClick(named<QWidget>(m_avvio.get(), "btnStampa"), Qt::LeftButton);
+    QTest::mouseClick(named<QWidget>(m_screens->avvio(), "btnStampa"), Qt::LeftButton);
     QCOMPARE(requests, QList<ReportOutput::Request>{ReportOutput::Request::Print});
-    QCOMPARE(owner, m_avvio.get());
+    QCOMPARE(owner, m_screens->avvio());
 
     QVERIFY(report.pageCount() >= 1);
     const PlacedItem* title = report.pages.front().first(u"txtTitolo");
@@ -578,14 +562,14 @@ void TestAvvio::hundredThousandCards()
     bytes.reserve(record.size() * Cards);
     for (int i = 0; i < Cards; ++i)
         bytes += record;
-    m_folder->writeArchiveBytes(bytes);
+    m_screens->folder.writeArchiveBytes(bytes);
     bytes.clear();
 
     QElapsedTimer clock;
     clock.start();
     showScreen();
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
-    QCOMPARE(named<QListView>(m_avvio.get(), "lstRecords")->model()->rowCount(), Cards);
+    QCOMPARE(named<QListView>(m_screens->avvio(), "lstRecords")->model()->rowCount(), Cards);
     QVERIFY(presentPictures());
 }
 
