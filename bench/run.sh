@@ -30,7 +30,10 @@ filter='.'
 echo "== Data paths (ratio = mean time / floor; the export's floor is one buffered write)"
 for b in bench_lists bench_screens; do
     "$bin/$b" --benchmark_filter="$filter" --benchmark_min_time=0.5 2>/dev/null |
-        grep -E '^[A-Z][A-Za-z]+/' | awk '{printf "%-40s %10s %s  %s %s %s\n", $1, $2, $3, $6, $7, $8}'
+        grep -E '^[A-Z][A-Za-z]+/' | sed -E 's|/manual_time||' |
+        awk '{ line = sprintf("%-28s %9s %-3s", $1, $2, $3);
+               for (i = 6; i <= NF; ++i) line = line "  " $i;
+               print line }'
 done
 
 # median <runs> <command...>: the median wall time of a whole process, in milliseconds.
