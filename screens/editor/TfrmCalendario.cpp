@@ -1,6 +1,7 @@
 #include "screens/editor/TfrmCalendario.h"
 
 #include "app/Clock.h"
+#include "app/ItalianCalendar.h"
 #include "app/Screens.h"
 #include "app/Shape.h"
 #include "app/WindowSetup.h"
@@ -8,9 +9,7 @@
 
 #include <QCalendarWidget>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
-#include <QTextCharFormat>
 
 namespace {
 
@@ -47,21 +46,10 @@ TfrmCalendario::TfrmCalendario(QWidget* owner)
     new Shape(QStringLiteral("bkgCalendario"), panel, QRect(12, 28, 206, 188),
               QColor(0xDC, 0xE8, 0xF4), QColor(0x46, 0x82, 0xB4));
 
-    m_calendar = new QCalendarWidget(panel);
-    m_calendar->setObjectName(QStringLiteral("calAppuntamenti"));
-    m_calendar->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
-    m_calendar->setFirstDayOfWeek(Qt::Monday);
-    m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    m_calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
-    m_calendar->setGridVisible(false);
+    // A fresh picker at every opening, so it always starts on today.
+    m_calendar = makeItalianCalendar(panel, Clock::today());
     m_calendar->setFont(Fonts::verdana(7));
     m_calendar->setGeometry(24, 40, 182, 164);
-    // A fresh picker at every opening, so it always starts on today.
-    m_calendar->setSelectedDate(Clock::today());
-    QTextCharFormat today;
-    today.setFontWeight(QFont::Bold);
-    today.setForeground(QColor(0xC0, 0x39, 0x2B));
-    m_calendar->setDateTextFormat(Clock::today(), today);
 
     auto* annulla = button(panel, "btnAnnulla", QStringLiteral("Annulla"), QRect(12, 224, 96, 28));
     auto* importa =

@@ -3,6 +3,7 @@
 #include "app/AlertPlayer.h"
 #include "app/Clock.h"
 #include "app/Dialogs.h"
+#include "app/ItalianCalendar.h"
 #include "app/LineListModel.h"
 #include "app/LineListView.h"
 #include "app/Maker.h"
@@ -21,7 +22,6 @@
 #include "screens/help/TfrmInfo.h"
 #include "screens/help/TfrmSplash.h"
 #include "screens/print/ListReport.h"
-#include "screens/start/AvvioCalendar.h"
 
 #include <QCalendarWidget>
 #include <QCloseEvent>
@@ -96,7 +96,8 @@ void TfrmAvvio::buildPanel()
 
     picture("icoIstruzioni", "start/istruzioni", pan, QRect(16, 16, 233, 74));
     new Shape(QStringLiteral("bkgCalendario"), pan, QRect(16, 98, 233, 202), LightBlue, Outline);
-    m_calAppuntamenti = makeAvvioCalendar(pan, Clock::today());
+    m_calAppuntamenti = makeItalianCalendar(pan, Clock::today());
+    m_calAppuntamenti->setFont(Fonts::tahoma(7));
     m_calAppuntamenti->setGeometry(40, 116, 182, 164);
 
     whiteBox("shpGiorno", pan, QRect(16, 310, 233, 50));

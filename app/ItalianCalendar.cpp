@@ -1,11 +1,12 @@
-#include "screens/start/AvvioCalendar.h"
+#include "app/ItalianCalendar.h"
 
-#include "app/WindowSetup.h"
+#include "app/Clock.h"
 
 #include <QCalendarWidget>
 #include <QLocale>
+#include <QTextCharFormat>
 
-QCalendarWidget* makeAvvioCalendar(QWidget* parent, QDate selected)
+QCalendarWidget* makeItalianCalendar(QWidget* parent, QDate selected)
 {
     auto* calendar = new QCalendarWidget(parent);
     calendar->setObjectName(QStringLiteral("calAppuntamenti"));
@@ -14,7 +15,10 @@ QCalendarWidget* makeAvvioCalendar(QWidget* parent, QDate selected)
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
     calendar->setGridVisible(false);
-    calendar->setFont(Fonts::tahoma(7));
     calendar->setSelectedDate(selected);
+    QTextCharFormat today;
+    today.setFontWeight(QFont::Bold);
+    today.setForeground(QColor(0xC0, 0x39, 0x2B));
+    calendar->setDateTextFormat(Clock::today(), today);
     return calendar;
 }
