@@ -22,6 +22,12 @@ public:
 // Two copies of the program may share one archive: every write holds an exclusive lock on the
 // file from the count to the flush, and a scan holds a shared one, so no two appends take the
 // same slot and a reader never meets half a record.
+//
+// A copy killed in the middle of a write may leave part of a record on disk: the kernel copies
+// a write page by page and stops between two pages when the process receives a fatal signal.
+// So each record goes first, whole and with a checksum, to a journal beside the archive, then
+// into the archive; the journal goes once the record is on disk. Whoever opens the archive next
+// and finds a whole journal writes its record again, so a card is never left half old, half new.
 class ArchiveFile final
 {
 public:
@@ -54,7 +60,8 @@ public:
     // reading the file in large blocks.
     template <class OnRecord> void scan(OnRecord&& onRecord)
     {
-        Lock lock(*this, Lock::Shared);
+        requireOpen();
+        Lock lock(m_fd, Lock::Shared);
         const qint64 total = count();
         std::vector<char> block(BlockRecords * TScheda::RecordSize);
         for (qint64 first = 0; first < total; first += BlockRecords) {
@@ -78,13 +85,13 @@ private:
     {
     public:
         enum Kind { Shared, Exclusive };
-        Lock(const ArchiveFile& file, Kind kind);
+        Lock(int fd, Kind kind);
         ~Lock();
         Lock(const Lock&) = delete;
         Lock& operator=(const Lock&) = delete;
 
     private:
-        const ArchiveFile& m_file;
+        int m_fd;
     };
 
     void requireOpen() const;
@@ -92,6 +99,17 @@ private:
     void readBlock(qint64 firstIndex, qint64 records, char* into) const;
     void writeRecord(qint64 index, const TScheda& card, qint64 sizeBefore);
 
+    // The journal of the write in progress; all three under the exclusive lock.
+    void writeJournal(qint64 offset, const char* record) const;
+    void replayJournal(int fd) const;
+    void dropJournal() const;
+    // At opening: a write that a killed copy left half done is finished, if the file allows.
+    void mendInterruptedWrite() const;
+
+    QByteArray m_name;    // the archive's path, in the system's encoding
+    QByteArray m_journal; // the journal's path
+    QByteArray m_folder;  // the folder holding both
+    bool m_writable = false;
     int m_fd = -1;
     qint64 m_position = 0;
 };
