@@ -5,6 +5,8 @@
 #include <QCollator>
 #include <QLocale>
 
+#include <exception>
+
 ExportRows ExportGridFiller::fill(const ExportProfile& profile, QDate today, QDate chosen,
                                   const QString& archivePath)
 {
@@ -30,7 +32,8 @@ ExportRows ExportGridFiller::fill(const ExportProfile& profile, QDate today, QDa
             if (selected(record))
                 rows.append(++n, record, true);
         });
-    } catch (const ArchiveAccessError&) {
+    } catch (const std::exception&) {
+        // Also a grid too large for the memory, from a damaged archive of enormous length.
         return rows;
     }
     QCollator collator(QLocale::system());

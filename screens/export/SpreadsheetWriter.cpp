@@ -59,6 +59,8 @@ private:
 
     void put(const char* data, qsizetype size)
     {
+        if (size <= 0)
+            return;
         if (m_used + size > BlockSize) {
             flush();
             if (size > BlockSize) {
