@@ -8,6 +8,7 @@
 #include "app/TMisc.h"
 #include "app/TextFormats.h"
 #include "app/WindowSetup.h"
+#include "archive/AccessMessage.h"
 #include "archive/ArchiveFile.h"
 #include "archive/Trim.h"
 #include "screens/editor/AmountRule.h"
@@ -32,14 +33,6 @@
 namespace {
 
 constexpr const char* TypingLimit = "typingLimit";
-
-QString accessMessage()
-{
-    return QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.") +
-           QStringLiteral("\n\r\n\r") +
-           QStringLiteral("Accertarsi di possedere i privilegi di scrittura nella cartella di "
-                          "installazione del programma.");
-}
 
 QString trimmed(const QLineEdit* field)
 {
@@ -245,7 +238,7 @@ template <class Action> bool TfrmArchivio_Scadenze::guarded(Action&& action)
         action();
         return true;
     } catch (const ArchiveAccessError&) {
-        Messages::error(this, accessMessage());
+        Messages::error(this, archiveAccessMessage());
         return false;
     }
 }
