@@ -25,6 +25,7 @@ private slots:
     void directoryInPlaceOfTheFile();
     void readOnlyArchive();
     void twoProcessesAppendingLoseNothing();
+    void fileCutShortWhileScanned();
 };
 
 void TestArchiveFile::missingFileIsCreatedEmpty()
@@ -182,6 +183,26 @@ void TestArchiveFile::twoProcessesAppendingLoseNothing()
         seen.insert(causale);
     });
     QCOMPARE(seen.size(), 2 * PerProcess);
+}
+
+// A program that ignores the lock cuts the file while it is scanned: the scan fails like any
+// failed read, and the program goes on.
+void TestArchiveFile::fileCutShortWhileScanned()
+{
+    TestFolder folder;
+    QList<TScheda> cards;
+    for (int i = 0; i < 600; ++i)
+        cards << makeCard({{TScheda::Causale, QStringLiteral("card %1").arg(i)}});
+    folder.writeArchive(cards);
+    ArchiveFile archive(ArchiveFile::Access::Read);
+    qint64 seen = 0;
+    QVERIFY_THROWS_EXCEPTION(ArchiveAccessError, archive.scan([&](qint64, const RecordView&) {
+        if (++seen == 1)
+            QVERIFY(::truncate(folder.archivePath().toLocal8Bit().constData(), 10 * 1265) == 0);
+    }));
+    QVERIFY(seen <= 256); // not a card of the pages that were gone
+    ArchiveFile again(ArchiveFile::Access::Read);
+    QCOMPARE(again.count(), 10);
 }
 
 QTEST_GUILESS_MAIN(TestArchiveFile)
