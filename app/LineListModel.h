@@ -1,23 +1,20 @@
 #pragma once
 
+#include "archive/CardLines.h"
+
 #include <QAbstractListModel>
 #include <QFont>
 #include <QString>
 
 #include <vector>
 
-// The lines of a list box of cards: each summary line with the number of the card it was built
-// from, so a picked line leads back to exactly that card.
+// The lines of a list box of cards, each with the number of its card.
 class LineListModel final : public QAbstractListModel
 {
     Q_OBJECT
 
 public:
-    struct Line
-    {
-        QString text;
-        qint64 card = 0;
-    };
+    using Line = CardLine;
 
     LineListModel(const QFont& font, QObject* parent);
 

@@ -3,15 +3,13 @@
 #include "app/Clock.h"
 #include "app/Screens.h"
 #include "app/WindowSetup.h"
-#include "archive/ArchiveFile.h"
-#include "archive/SummaryLine.h"
+#include "archive/CardLines.h"
+#include "archive/Selections.h"
 #include "screens/editor/TfrmArchivio_Scadenze.h"
 #include "screens/lists/CercaSchedaDaRiga.h"
 #include "screens/lists/ListPage.h"
 
 #include <QShowEvent>
-
-#include <exception>
 
 SummaryList::SummaryList(QWidget* owner, const Kind& kind)
     : QDialog(owner)
@@ -45,21 +43,9 @@ void SummaryList::done(int result)
 void SummaryList::FormShow()
 {
     m_page->resetFind();
-    std::vector<LineListModel::Line> lines;
-    bool complete = false;
-    try {
-        ArchiveFile archive(ArchiveFile::Access::Read);
-        const Selector selected(m_selection, Clock::today());
-        archive.scan([&](qint64 number, const RecordView& record) {
-            if (selected(record))
-                lines.push_back({RigaRiepilogo(record), number});
-        });
-        archive.close();
-        complete = true;
-    } catch (const std::exception&) {
-    }
-    m_page->setLines(std::move(lines));
-    if (complete)
+    CardLines listed = listCardLines(Selector(m_selection, Clock::today()));
+    m_page->setLines(std::move(listed.lines));
+    if (listed.outcome == CardLines::Outcome::Complete)
         m_page->focusFind();
 }
 

@@ -4,8 +4,7 @@
 #include "app/Screens.h"
 #include "app/WindowSetup.h"
 #include "archive/AccessMessage.h"
-#include "archive/ArchiveFile.h"
-#include "archive/SummaryLine.h"
+#include "archive/CardLines.h"
 #include "archive/Trim.h"
 #include "screens/editor/TfrmArchivio_Scadenze.h"
 #include "screens/lists/CercaSchedaDaRiga.h"
@@ -17,8 +16,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QShowEvent>
-
-#include <exception>
 
 namespace {
 
@@ -99,22 +96,17 @@ void TfrmTrovaScadenze::btnCercaClick()
 {
     const SearchCriteria criteria = m_panAvvio->criteria();
     m_panAvvio->lblConta()->setText(QString::number(criteria.count()));
-    std::vector<LineListModel::Line> lines;
-    try {
-        ArchiveFile archive(ArchiveFile::Access::Read);
-        m_panContainer->clearLines();
-        archive.scan([&](qint64 number, const RecordView& record) {
-            if (criteria.matches(record))
-                lines.push_back({RigaRiepilogo(record), number});
-        });
-        archive.close();
-    } catch (const std::exception&) {
+    CardLines found =
+        listCardLines([&](const RecordView& record) { return criteria.matches(record); });
+    if (found.outcome != CardLines::Outcome::Complete) {
         // The criteria stay as typed for another try; the wait text would now be untrue.
+        if (found.outcome == CardLines::Outcome::CutShort)
+            m_panContainer->clearLines();
         m_panAvvio->lblAttendere()->hide();
         Messages::notice(this, archiveAccessMessage());
         return;
     }
-    m_panContainer->setLines(std::move(lines));
+    m_panContainer->setLines(std::move(found.lines));
     m_lblTrovate->setText(foundText(m_panContainer->lineCount()));
     m_lblTrovate->adjustSize();
     m_panContainer->show();
