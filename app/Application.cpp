@@ -1,6 +1,9 @@
 #include "app/Application.h"
 
+#include "app/Clock.h"
 #include "app/Screens.h"
+#include "archive/CardLines.h"
+#include "archive/Selections.h"
 #include "screens/editor/TfrmArchivio_Scadenze.h"
 #include "screens/start/TfrmAvvio.h"
 
@@ -18,21 +21,41 @@ void installItalian(QApplication& application)
         QApplication::installTranslator(translator);
 }
 
-int runApplication(int argc, char** argv)
+std::future<CardLines> startFirstListing()
 {
+    return std::async(std::launch::async,
+                      [path = ArchiveFile::defaultPath(), today = Clock::today()] {
+                          return listCardLines(Selector(Selection::Imminent, today), path);
+                      });
+}
+
+ProgramWindows::ProgramWindows(std::future<CardLines> firstListing)
+{
+    m_avvio = std::make_unique<TfrmAvvio>();
+    m_editor = std::make_unique<TfrmArchivio_Scadenze>();
+    Screens::setAvvio(m_avvio.get());
+    Screens::setEditor(m_editor.get());
+    m_avvio->setFirstListing(std::move(firstListing));
+}
+
+ProgramWindows::~ProgramWindows()
+{
+    Screens::setEditor(nullptr);
+    Screens::setAvvio(nullptr);
+}
+
+int runApplication(int argc, char** argv, const std::function<void(TfrmAvvio&)>& beforeShow)
+{
+    std::future<CardLines> firstListing = startFirstListing();
     // Drawing needs no graphics acceleration.
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orbelia"));
     installItalian(application);
 
-    TfrmAvvio avvio;
-    TfrmArchivio_Scadenze editor;
-    Screens::setAvvio(&avvio);
-    Screens::setEditor(&editor);
-    avvio.show();
-    const int status = QApplication::exec();
-    Screens::setEditor(nullptr);
-    Screens::setAvvio(nullptr);
-    return status;
+    const ProgramWindows windows(std::move(firstListing));
+    if (beforeShow)
+        beforeShow(windows.avvio());
+    windows.avvio().show();
+    return QApplication::exec();
 }

@@ -1,9 +1,41 @@
 #pragma once
 
+#include "archive/CardLines.h"
+
+#include <functional>
+#include <future>
+#include <memory>
+
 class QApplication;
+class TfrmAvvio;
+class TfrmArchivio_Scadenze;
 
 // Qt's own texts (standard buttons, dialogs) and the calendar in Italian.
 void installItalian(QApplication& application);
 
+// The start screen's first list, read on a thread of its own beside the start of the toolkit and
+// the building of the windows, so a large archive does not hold up the first sight of the
+// program. Everything else runs on the GUI thread.
+std::future<CardLines> startFirstListing();
+
+// The program's two long-lived windows, registered for the dialogs that reach them; the start
+// screen shows the first listing at its first showing.
+class ProgramWindows final
+{
+public:
+    explicit ProgramWindows(std::future<CardLines> firstListing);
+    ~ProgramWindows();
+    ProgramWindows(const ProgramWindows&) = delete;
+    ProgramWindows& operator=(const ProgramWindows&) = delete;
+
+    TfrmAvvio& avvio() const { return *m_avvio; }
+
+private:
+    std::unique_ptr<TfrmAvvio> m_avvio;
+    std::unique_ptr<TfrmArchivio_Scadenze> m_editor;
+};
+
 // Starts the program: the start screen as main window, the card editor hidden beside it.
-int runApplication(int argc, char** argv);
+// beforeShow, where given, sees the start screen just before it is first shown (measurements).
+int runApplication(int argc, char** argv,
+                   const std::function<void(TfrmAvvio&)>& beforeShow = nullptr);

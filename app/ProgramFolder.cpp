@@ -1,6 +1,7 @@
 #include "app/ProgramFolder.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace {
 QString overridden;
@@ -8,7 +9,14 @@ QString overridden;
 
 QString ProgramFolder::path()
 {
-    QString folder = overridden.isEmpty() ? QCoreApplication::applicationDirPath() : overridden;
+    QString folder = overridden;
+    if (folder.isEmpty()) {
+        // Also before the application object exists, as the start-up needs it.
+        folder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                              : QFileInfo(QStringLiteral("/proc/self/exe"))
+                                                    .canonicalFilePath()
+                                                    .section(u'/', 0, -2);
+    }
     if (!folder.endsWith(u'/'))
         folder += u'/';
     return folder;

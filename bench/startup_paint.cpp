@@ -3,8 +3,6 @@
 // Usage: startup_paint <folder holding Archivio_Appuntamenti.pro>
 #include "app/Application.h"
 #include "app/ProgramFolder.h"
-#include "app/Screens.h"
-#include "screens/editor/TfrmArchivio_Scadenze.h"
 #include "screens/start/TfrmAvvio.h"
 
 #include <QApplication>
@@ -37,20 +35,9 @@ private:
 
 int main(int argc, char** argv)
 {
-    QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
-    QApplication application(argc, argv);
     if (argc > 1)
         ProgramFolder::setForTesting(QString::fromLocal8Bit(argv[1]));
-    installItalian(application);
-    TfrmAvvio avvio;
-    TfrmArchivio_Scadenze editor;
-    Screens::setAvvio(&avvio);
-    Screens::setEditor(&editor);
     FirstPaint firstPaint;
-    avvio.installEventFilter(&firstPaint);
-    avvio.show();
-    const int status = QApplication::exec();
-    Screens::setEditor(nullptr);
-    Screens::setAvvio(nullptr);
-    return status;
+    return runApplication(argc, argv,
+                          [&](TfrmAvvio& avvio) { avvio.installEventFilter(&firstPaint); });
 }

@@ -215,6 +215,11 @@ void TfrmAvvio::FormClose()
     AlertPlayer::current().stop();
 }
 
+void TfrmAvvio::setFirstListing(std::future<CardLines> listing)
+{
+    m_firstListing = std::move(listing);
+}
+
 void TfrmAvvio::btnCaricaListaClick()
 {
     loadList();
@@ -222,27 +227,17 @@ void TfrmAvvio::btnCaricaListaClick()
 
 std::optional<qsizetype> TfrmAvvio::loadList()
 {
-    LineListModel* list = m_lstRecords->lines();
-    std::vector<LineListModel::Line> lines;
-    bool opened = false;
-    try {
-        ArchiveFile archive(ArchiveFile::Access::Read);
-        opened = true;
-        const Selector imminent(Selection::Imminent, Clock::today());
-        archive.scan([&](qint64 number, const RecordView& record) {
-            if (imminent(record))
-                lines.push_back({RigaRiepilogo(record), number});
-        });
-        archive.close();
-    } catch (const std::exception&) {
-        // Silently: what was read so far stays listed, and a list the archive could not even
-        // be opened for keeps what it showed.
-        if (opened)
-            list->setLines(std::move(lines));
+    CardLines listed = m_firstListing.valid()
+                           ? m_firstListing.get()
+                           : listCardLines(Selector(Selection::Imminent, Clock::today()));
+    // Silently: a list the archive could not even be opened for keeps what it showed, and
+    // after a failed read what was read so far stays listed.
+    if (listed.outcome == CardLines::Outcome::NotOpened)
         return std::nullopt;
-    }
-    const qsizetype count = qsizetype(lines.size());
-    list->setLines(std::move(lines));
+    const qsizetype count = qsizetype(listed.lines.size());
+    m_lstRecords->lines()->setLines(std::move(listed.lines));
+    if (listed.outcome == CardLines::Outcome::CutShort)
+        return std::nullopt;
     return count;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "archive/CardLines.h"
+
 #include <QDate>
 #include <QTimer>
 #include <QWidget>
 
+#include <future>
 #include <optional>
 
 class LineListView;
@@ -25,6 +28,9 @@ public:
 
     // The date selected in the calendar, which the day and month grids read.
     QDate chosenDate() const;
+
+    // The imminent cards' lines for the first showing, read while the windows were being built.
+    void setFirstListing(std::future<CardLines> listing);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -80,4 +86,5 @@ private:
     // never holds up the screen; the timer plays it anyway should no paint come.
     bool m_alertPending = false;
     QTimer m_alertFallback;
+    std::future<CardLines> m_firstListing;
 };
