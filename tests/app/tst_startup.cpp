@@ -1,0 +1,73 @@
+#include "app/Application.h"
+#include "app/Clock.h"
+#include "app/LineListModel.h"
+#include "app/LineListView.h"
+#include "app/Screens.h"
+#include "archive/SummaryLine.h"
+#include "screens/start/TfrmAvvio.h"
+#include "tests/support/ArchiveFixture.h"
+#include "tests/support/GuiSupport.h"
+
+#include <QApplication>
+#include <QTest>
+
+// The program's start: the first list, read on the side, is what the start screen shows.
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { Clock::setNowForTesting(QDateTime(QDate(2025, 6, 15), QTime(9, 0))); }
+    void cleanup() { Clock::resetForTesting(); }
+
+    void firstShowingListsTheArchive();
+    void laterShowingsReadTheArchiveAgain();
+};
+
+namespace {
+
+QStringList shownLines(const TfrmAvvio& avvio)
+{
+    return named<LineListView>(&avvio, "lstRecords")->lines()->texts();
+}
+
+const TScheda Imminent = appointment(QStringLiteral("14/06/2025"), QStringLiteral("10:00"),
+                                     QStringLiteral("0"), QStringLiteral("Ieri"));
+const TScheda Later = appointment(QStringLiteral("30/06/2025"), QStringLiteral("10:00"),
+                                  QStringLiteral("1"), QStringLiteral("Fra due settimane"));
+
+} // namespace
+
+void TestStartup::firstShowingListsTheArchive()
+{
+    TestFolder folder;
+    FakeAlertPlayer player;
+    folder.writeArchive({Later, Imminent});
+    {
+        const ProgramWindows windows(startFirstListing());
+        QCOMPARE(Screens::avvio(), &windows.avvio());
+        windows.avvio().show();
+        QCOMPARE(shownLines(windows.avvio()), QStringList({RigaRiepilogo(Imminent)}));
+        QVERIFY(named<QWidget>(&windows.avvio(), "imgPresenti")->isVisible());
+        windows.avvio().close();
+    }
+    QVERIFY(!Screens::avvio() && !Screens::editor());
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void TestStartup::laterShowingsReadTheArchiveAgain()
+{
+    TestFolder folder;
+    FakeAlertPlayer player;
+    folder.writeArchive({Imminent});
+    const ProgramWindows windows(startFirstListing());
+    windows.avvio().show();
+    windows.avvio().hide();
+    folder.writeArchive({Imminent, Imminent});
+    windows.avvio().show();
+    QCOMPARE(shownLines(windows.avvio()).size(), 2);
+    windows.avvio().close();
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
