@@ -55,7 +55,7 @@ public:
     bool ok() const { return m_ok; }
 
 private:
-    static constexpr qsizetype BlockSize = 64 * 1024;
+    static constexpr qsizetype BlockSize = 256 * 1024;
 
     void put(const char* data, qsizetype size)
     {

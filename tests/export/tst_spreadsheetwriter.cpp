@@ -236,7 +236,7 @@ void TestSpreadsheetWriter::largeGridIsStreamedInBlocks()
     FailingDevice device(std::numeric_limits<qint64>::max());
     QVERIFY(SpreadsheetWriter::write(&device, QStringLiteral("x"), 14, cells));
     QVERIFY(device.written.size() > 8'000'000);
-    QVERIFY2(device.largestWrite < 200'000, "the file is handed over in blocks, not built whole");
+    QVERIFY2(device.largestWrite < 1'000'000, "the file is handed over in blocks, not built whole");
     QVERIFY(device.written.endsWith("</tr></table></body></html>"));
 }
 
