@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -64,24 +63,19 @@ QString archive(qint64 cards, bool allImminent)
 
 double floorSeconds(const QString& path)
 {
-    static QHash<QString, double> known;
-    if (known.contains(path))
-        return known.value(path);
     std::vector<char> buffer;
     readOnce(path, buffer); // into the page cache
     double best = 1e9;
     for (int i = 0; i < 7; ++i)
         best = std::min(best, readOnce(path, buffer));
-    known.insert(path, best);
     return best;
 }
 
-void report(benchmark::State& state, double total, double floor, qint64 cards)
+void report(benchmark::State& state, double best, double floor, qint64 cards)
 {
-    const double mean = total / double(qMax<benchmark::IterationCount>(1, state.iterations()));
     state.counters["floor_ms"] = floor * 1000;
-    state.counters["ratio"] = mean / floor;
-    state.counters["us_per_card"] = mean * 1e6 / double(cards);
+    state.counters["ratio"] = best / floor;
+    state.counters["us_per_card"] = best * 1e6 / double(cards);
 }
 
 } // namespace Bench

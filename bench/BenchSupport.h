@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 
@@ -12,16 +13,17 @@ namespace Bench {
 // The archive of that many cards (every card imminent when allImminent), made if missing.
 QString archive(qint64 cards, bool allImminent = false);
 
-// Seconds to read the file sequentially into memory: the best of several runs, file cached.
+// Seconds to read the file sequentially into memory: the best of several runs, file cached,
+// measured afresh for each benchmark so that both see the machine in the same state.
 double floorSeconds(const QString& path);
 
-// Times one pass of the measured work inside a benchmark loop, adding it to total.
+// Times one pass of the measured work inside a benchmark loop, keeping the best pass in best.
 class Pass final
 {
 public:
-    Pass(benchmark::State& state, double& total)
+    Pass(benchmark::State& state, double& best)
         : m_state(state)
-        , m_total(total)
+        , m_best(best)
         , m_start(std::chrono::steady_clock::now())
     {
     }
@@ -29,16 +31,17 @@ public:
     {
         const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - m_start;
         m_state.SetIterationTime(spent.count());
-        m_total += spent.count();
+        m_best = std::min(m_best, spent.count());
     }
 
 private:
     benchmark::State& m_state;
-    double& m_total;
+    double& m_best;
     std::chrono::steady_clock::time_point m_start;
 };
 
-// Reports the mean pass time as a ratio to the floor, and the time per card in microseconds.
-void report(benchmark::State& state, double total, double floor, qint64 cards);
+// Reports the best pass as a ratio to the floor (the best of its own runs), and the best pass's
+// time per card in microseconds: best against best holds on a machine whose speed wanders.
+void report(benchmark::State& state, double best, double floor, qint64 cards);
 
 } // namespace Bench

@@ -17,16 +17,16 @@ void ImminentSelection(benchmark::State& state)
     const qint64 cards = state.range(0);
     const QString path = Bench::archive(cards);
     const double floor = Bench::floorSeconds(path);
-    double total = 0;
+    double best = 1e9;
     for (auto _ : state) {
-        Bench::Pass pass(state, total);
+        Bench::Pass pass(state, best);
         const Selector imminent(Selection::Imminent, Clock::today());
         qint64 found = 0;
         ArchiveFile archive(ArchiveFile::Access::Read, path);
         archive.scan([&](qint64, const RecordView& record) { found += imminent(record); });
         benchmark::DoNotOptimize(found);
     }
-    Bench::report(state, total, floor, cards);
+    Bench::report(state, best, floor, cards);
 }
 
 // Every card imminent: the start screen builds every line, in archive order.
@@ -36,9 +36,9 @@ void StartScreenList(benchmark::State& state)
     const QString path = Bench::archive(cards, true);
     const double floor = Bench::floorSeconds(path);
     LineListModel model(QFont(), nullptr);
-    double total = 0;
+    double best = 1e9;
     for (auto _ : state) {
-        Bench::Pass pass(state, total);
+        Bench::Pass pass(state, best);
         const Selector imminent(Selection::Imminent, Clock::today());
         std::vector<LineListModel::Line> lines;
         ArchiveFile archive(ArchiveFile::Access::Read, path);
@@ -48,7 +48,7 @@ void StartScreenList(benchmark::State& state)
         });
         model.setLines(std::move(lines));
     }
-    Bench::report(state, total, floor, cards);
+    Bench::report(state, best, floor, cards);
 }
 
 void SortedSummaryList(benchmark::State& state)
@@ -57,9 +57,9 @@ void SortedSummaryList(benchmark::State& state)
     const QString path = Bench::archive(cards);
     const double floor = Bench::floorSeconds(path);
     LineListModel model(QFont(), nullptr);
-    double total = 0;
+    double best = 1e9;
     for (auto _ : state) {
-        Bench::Pass pass(state, total);
+        Bench::Pass pass(state, best);
         const Selector all(Selection::All, Clock::today());
         std::vector<LineListModel::Line> lines;
         ArchiveFile archive(ArchiveFile::Access::Read, path);
@@ -69,7 +69,7 @@ void SortedSummaryList(benchmark::State& state)
         });
         model.setSortedLines(std::move(lines));
     }
-    Bench::report(state, total, floor, cards);
+    Bench::report(state, best, floor, cards);
 }
 
 } // namespace

@@ -23,14 +23,14 @@ void fillGrid(benchmark::State& state, ExportScreen screen, bool allImminent)
     const QString path = Bench::archive(cards, allImminent);
     const double floor = Bench::floorSeconds(path);
     const ExportProfile& profile = ExportProfile::of(screen);
-    double total = 0;
+    double best = 1e9;
     for (auto _ : state) {
-        Bench::Pass pass(state, total);
+        Bench::Pass pass(state, best);
         ExportGridModel model(profile, nullptr);
         model.setRows(ExportGridFiller::fill(profile, Clock::today(), Clock::today(), path));
         benchmark::DoNotOptimize(model.rows());
     }
-    Bench::report(state, total, floor, cards);
+    Bench::report(state, best, floor, cards);
 }
 
 void WholeArchiveGrid(benchmark::State& state)
@@ -62,9 +62,9 @@ void AdvancedSearch(benchmark::State& state)
     criteria.add(TScheda::Luogo, QStringLiteral("a"));
     criteria.add(TScheda::Note, QStringLiteral("r"));
     LineListModel model(QFont(), nullptr);
-    double total = 0;
+    double best = 1e9;
     for (auto _ : state) {
-        Bench::Pass pass(state, total);
+        Bench::Pass pass(state, best);
         std::vector<LineListModel::Line> lines;
         ArchiveFile archive(ArchiveFile::Access::Read, path);
         archive.scan([&](qint64 n, const RecordView& record) {
@@ -73,14 +73,14 @@ void AdvancedSearch(benchmark::State& state)
         });
         model.setSortedLines(std::move(lines));
     }
-    Bench::report(state, total, floor, cards);
+    Bench::report(state, best, floor, cards);
     state.counters["found"] = double(model.rowCount());
 }
 
 // The floor of an export: the same number of bytes through one buffered stream.
 double writeFloorSeconds(const QString& path, qint64 bytes)
 {
-    const QByteArray block(1 << 16, 'x');
+    const QByteArray block(1 << 18, 'x');
     double best = 1e9;
     for (int i = 0; i < 5; ++i) {
         const auto start = std::chrono::steady_clock::now();
@@ -109,14 +109,14 @@ void ExportWholeArchive(benchmark::State& state)
         SpreadsheetWriter::write(&file, profile.worksheetName, profile.exportedColumns(), model);
     }
     const double floor = writeFloorSeconds(out, QFile(out).size());
-    double total = 0;
+    double best = 1e9;
     for (auto _ : state) {
-        Bench::Pass pass(state, total);
+        Bench::Pass pass(state, best);
         QFile file(out);
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
         SpreadsheetWriter::write(&file, profile.worksheetName, profile.exportedColumns(), model);
     }
-    Bench::report(state, total, floor, cards);
+    Bench::report(state, best, floor, cards);
 }
 
 } // namespace

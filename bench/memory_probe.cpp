@@ -34,7 +34,9 @@ int main(int argc, char** argv)
         avvio.show();
     }
     QApplication::processEvents();
-    struct rusage usage {};
+    struct rusage usage
+    {
+    };
     ::getrusage(RUSAGE_SELF, &usage);
     std::printf("%ld\n", usage.ru_maxrss);
     screen.reset();
