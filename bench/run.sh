@@ -27,7 +27,7 @@ mkdir -p "$data"
 filter='.'
 [ "${1:-}" = "--quick" ] && filter='/(10000|100000)/'
 
-echo "== Data paths (ratio = mean time / floor; the export's floor is one buffered write)"
+echo "== Data paths (ratio = best pass / floor, best of its own runs; the export's floor is one buffered write)"
 for b in bench_lists bench_screens; do
     "$bin/$b" --benchmark_filter="$filter" --benchmark_min_time=0.5 2>/dev/null |
         grep -E '^[A-Z][A-Za-z]+/' | sed -E 's|/manual_time||' |
