@@ -51,18 +51,6 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 
-# The record on disk, byte for byte: each field's length, its text and zeros to its capacity.
-CAPACITIES=(10 2 2 5 3 50 250 250 50 30 30 50 250 15 250 2)
-card() {
-    local LC_ALL=C i text
-    for i in "${!CAPACITIES[@]}"; do
-        text=${1-}
-        shift || true
-        printf "\\$(printf '%03o' "${#text}")"
-        printf '%s' "$text"
-        head -c $((CAPACITIES[i] - ${#text})) /dev/zero
-    done
-}
 card "$(date +%d/%m/%Y)" 00 00 00:00 0 Visita "Controllo annuale" "" "" "" "" "" "" "0,00" "" No \
     >"$WORK/expected.pro"
 cmp "$WORK/expected.pro" "$ARCHIVE" || fail "the archive does not hold exactly the saved card"

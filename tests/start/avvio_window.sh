@@ -4,19 +4,6 @@
 # screen only reads the archive.
 source "$(dirname "$0")/../window/xvfb.sh" "$1"
 
-# One 1265-byte card from its sixteen fields (bytes, not characters): each field is a length
-# byte, the text and zeros up to the field's capacity.
-CAPACITIES=(10 2 2 5 3 50 250 250 50 30 30 50 250 15 250 2)
-card() {
-    local LC_ALL=C i text
-    for i in "${!CAPACITIES[@]}"; do
-        text=${1-}
-        shift || true
-        printf "\\$(printf '%03o' "${#text}")"
-        printf '%s' "$text"
-        head -c $((CAPACITIES[i] - ${#text})) /dev/zero
-    done
-}
 
 ARCHIVE="$FOLDER/Archivio_Appuntamenti.pro"
 month_ago=$(date -d '-30 days' +%d/%m/%Y)
