@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ClickTracking.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -39,5 +41,5 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    bool m_down = false;
+    ClickTracking m_clicks;
 };

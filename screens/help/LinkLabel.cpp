@@ -37,18 +37,16 @@ void LinkLabel::fitWidth(int room)
 
 void LinkLabel::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    m_down = true;
-    emit pressed();
+    if (m_clicks.press(event))
+        emit pressed();
 }
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !m_down)
+    const ClickTracking::Release release = m_clicks.release(event, rect());
+    if (release == ClickTracking::Release::Ignored)
         return;
-    m_down = false;
     emit released();
-    if (rect().contains(event->position().toPoint()))
+    if (release == ClickTracking::Release::Click)
         emit clicked();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ClickTracking.h"
+
 #include <QColor>
 #include <QLabel>
 
@@ -30,5 +32,5 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    bool m_down = false;
+    ClickTracking m_clicks;
 };
