@@ -8,7 +8,6 @@
 #include "bench/BenchSupport.h"
 
 #include <QFont>
-#include <QGuiApplication>
 
 namespace {
 
@@ -92,13 +91,3 @@ BENCHMARK(SortedSummaryList)
     ->Arg(1000000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

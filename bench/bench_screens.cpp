@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFont>
-#include <QGuiApplication>
 
 namespace {
 
@@ -127,13 +126,3 @@ BENCHMARK(WholeArchiveGrid) ORBELIA_SIZES;
 BENCHMARK(ImminentGridSorted) ORBELIA_SIZES;
 BENCHMARK(AdvancedSearch) ORBELIA_SIZES;
 BENCHMARK(ExportWholeArchive) ORBELIA_SIZES;
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
