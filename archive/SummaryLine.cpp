@@ -4,7 +4,6 @@
 #include "archive/Windows1252.h"
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
@@ -82,77 +81,4 @@ QString RigaRiepilogo(const TScheda& card)
 QString RigaRiepilogo(const RecordView& record)
 {
     return buildLine(CardText{nullptr, &record});
-}
-
-int compareListLines(QStringView a, QStringView b)
-{
-    const qsizetype common = qMin(a.size(), b.size());
-    for (qsizetype i = 0; i < common; ++i) {
-        const char16_t x = foldedForListOrder(a[i].unicode());
-        const char16_t y = foldedForListOrder(b[i].unicode());
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
-}
-
-namespace {
-
-// How many characters of each line are packed into integers before sorting, and how far into
-// the lines those characters are looked for.
-constexpr int PackedCharacters = 16;
-constexpr qsizetype Scanned = 64;
-
-// The first positions where the lines differ, in order, skipping the positions that hold the same
-// (folded) character in every line: the labels of summary lines. Comparing the lines' characters
-// at these positions orders them as the whole texts do, up to the last of them.
-std::vector<qsizetype> varyingPositions(const std::vector<QStringView>& texts)
-{
-    std::vector<qsizetype> positions;
-    const QStringView first = texts.front();
-    for (qsizetype p = 0; p < Scanned && int(positions.size()) < PackedCharacters; ++p) {
-        const bool constant = std::all_of(texts.begin(), texts.end(), [&](QStringView text) {
-            return text.size() > p && p < first.size() &&
-                   foldedForListOrder(text[p].unicode()) == foldedForListOrder(first[p].unicode());
-        });
-        if (!constant)
-            positions.push_back(p);
-    }
-    return positions;
-}
-
-} // namespace
-
-std::vector<std::size_t> listOrder(const std::vector<QStringView>& texts)
-{
-    std::vector<std::size_t> order(texts.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    if (texts.size() < 2)
-        return order;
-
-    // Most comparisons then touch integers only; the text is compared where the keys are equal.
-    struct Keyed
-    {
-        std::array<quint64, PackedCharacters / 4> key{};
-        std::size_t index = 0;
-    };
-    const std::vector<qsizetype> positions = varyingPositions(texts);
-    std::vector<Keyed> keyed(texts.size());
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        keyed[i].index = i;
-        for (std::size_t k = 0; k < positions.size(); ++k) {
-            const qsizetype p = positions[k];
-            const char16_t c = p < texts[i].size() ? foldedForListOrder(texts[i][p].unicode()) : 0;
-            keyed[i].key[k / 4] |= quint64(c) << (48 - 16 * (k % 4));
-        }
-    }
-    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
-        if (a.key != b.key)
-            return a.key < b.key;
-        return listLineLess(texts[a.index], texts[b.index]);
-    });
-    for (std::size_t i = 0; i < keyed.size(); ++i)
-        order[i] = keyed[i].index;
-    return order;
 }

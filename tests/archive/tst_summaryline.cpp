@@ -1,6 +1,7 @@
 #include "archive/SummaryLine.h"
 #include "tests/support/ArchiveFixture.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <algorithm>
@@ -20,6 +21,8 @@ private slots:
     void sortedListIsNotCalendarOrder();
     void packedSortKeepsTheListOrder();
     void packedSortOfSummaryLines();
+    void packedSortOfGeneratedTexts_data();
+    void packedSortOfGeneratedTexts();
 };
 
 void TestSummaryLine::workedExample()
@@ -169,8 +172,64 @@ void TestSummaryLine::packedSortOfSummaryLines()
     std::stable_sort(expected.begin(), expected.end(),
                      [](const QString& a, const QString& b) { return listLineLess(a, b); });
     sortByListOrder(lines, [](const QString& line) { return QStringView(line); });
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        QCOMPARE(compareListLines(lines[i], expected[i]), 0);
+    QCOMPARE(lines, expected); // lines equal but for the case of letters keep their order
+}
+
+// Texts made at random from a few alphabets: the sort packs as many positions as fit and
+// compares the texts where the keys are equal; the order is exactly the comparison's, stable.
+void TestSummaryLine::packedSortOfGeneratedTexts_data()
+{
+    QTest::addColumn<QString>("alphabet");
+    QTest::addColumn<int>("beginnings"); // each text starts with one of so many
+    QTest::addColumn<int>("beginningLength");
+    QTest::addColumn<int>("tailLength"); // then up to so many characters more
+    QTest::addColumn<int>("count");
+    const QString rich = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_-");
+    QTest::addRow("two letters, short texts, many equal")
+        << QStringLiteral("aB") << 1 << 0 << 6 << 3000;
+    QTest::addRow("letters of both cases and a nul")
+        << QStringView(u"aAbBzZ_\0", 8).toString() << 1 << 3 << 40 << 2000;
+    QTest::addRow("digits past the first step of positions")
+        << QStringLiteral("0123456789") << 1 << 70 << 50 << 2000;
+    QTest::addRow("more positions vary than a key holds") << rich << 1 << 0 << 40 << 3000;
+    QTest::addRow("alike beyond what a key holds, then different") << rich << 50 << 30 << 4 << 3000;
+    QTest::addRow("alike beyond the positions looked at")
+        << QStringLiteral("xy") << 2 << 300 << 10 << 500;
+    QTest::addRow("every character once at the first position")
+        << QString() << 0 << 0 << 2 << 65536;
+}
+
+void TestSummaryLine::packedSortOfGeneratedTexts()
+{
+    QFETCH(QString, alphabet);
+    QFETCH(int, beginnings);
+    QFETCH(int, beginningLength);
+    QFETCH(int, tailLength);
+    QFETCH(int, count);
+    QRandomGenerator random(1265);
+    const auto randomText = [&](int length) {
+        QString text;
+        for (int c = 0; c < length; ++c)
+            text.append(alphabet[random.bounded(alphabet.size())]);
+        return text;
+    };
+    QStringList starts;
+    for (int b = 0; b < beginnings; ++b)
+        starts.append(randomText(beginningLength));
+    std::vector<QString> texts;
+    for (int i = 0; i < count; ++i) {
+        if (alphabet.isEmpty()) { // every code, in the reverse of the order of the texts
+            texts.push_back(QString(QChar(char16_t(65535 - i))) + (i % 2 ? u"a" : u"b"));
+            continue;
+        }
+        texts.push_back(starts[random.bounded(beginnings)] +
+                        randomText(int(random.bounded(tailLength + 1))));
+    }
+    std::vector<QString> expected = texts;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const QString& a, const QString& b) { return listLineLess(a, b); });
+    sortByListOrder(texts, [](const QString& text) { return QStringView(text); });
+    QCOMPARE(texts, expected);
 }
 
 QTEST_APPLESS_MAIN(TestSummaryLine)

@@ -1,0 +1,151 @@
+#include "archive/ListOrder.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+
+namespace {
+
+// Compares from position from on; the characters before it are known to be the same.
+int compareFrom(QStringView a, QStringView b, qsizetype from)
+{
+    const qsizetype common = qMin(a.size(), b.size());
+    for (qsizetype i = qMin(from, common); i < common; ++i) {
+        const char16_t x = foldedForListOrder(a[i].unicode());
+        const char16_t y = foldedForListOrder(b[i].unicode());
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+} // namespace
+
+int compareListLines(QStringView a, QStringView b)
+{
+    return compareFrom(a, b, 0);
+}
+
+namespace {
+
+// Long lists are sorted on integer keys: the characters of each text at the positions where the
+// texts differ, each coded in as few bits as the range of the characters found there needs.
+// Summary lines share their labels, so a key holds the date, the time and the beginning of the
+// reason, and the texts themselves are compared only where their keys are equal.
+constexpr int KeyBits = 128;
+// The positions are looked for in steps of so many characters, as far as this.
+constexpr qsizetype Step = 64;
+constexpr qsizetype Scanned = 4 * Step;
+
+// One position where the texts differ and how its characters are coded: 0 for a text that has
+// ended before it, 1 for the lowest character found there, and so on; codes order as the
+// characters do. At the other positions every text that reaches them holds the same character:
+// there a text that ended has the lowest codes of the positions after, or, where the keys are
+// equal, the shorter length.
+struct Position
+{
+    qsizetype at = 0;
+    char16_t lowest = 0;
+    int bits = 0;
+
+    quint64 code(QStringView text) const
+    {
+        return at < text.size() ? quint64(foldedForListOrder(text[at].unicode()) - lowest) + 1 : 0;
+    }
+};
+
+struct Packing
+{
+    std::vector<Position> positions; // as many as a key holds
+    qsizetype decidedTo = 0;         // equal keys: the texts are equal before this position
+};
+
+Packing packing(const std::vector<QStringView>& texts)
+{
+    Packing packing;
+    qsizetype longest = 0;
+    for (const QStringView text : texts)
+        longest = qMax(longest, text.size());
+    const qsizetype scanned = qMin(longest, Scanned);
+    int bits = 0;
+    for (qsizetype from = 0; from < scanned; from += Step) {
+        const qsizetype to = qMin(from + Step, scanned);
+        std::array<char16_t, Step> lowest;
+        std::array<char16_t, Step> highest{};
+        lowest.fill(0xFFFF);
+        for (const QStringView text : texts) {
+            const char16_t* chars = text.utf16() + from;
+            const qsizetype count = qMin(to, text.size()) - from;
+            for (qsizetype i = 0; i < count; ++i) {
+                const char16_t c = foldedForListOrder(chars[i]);
+                lowest[std::size_t(i)] = qMin(lowest[std::size_t(i)], c);
+                highest[std::size_t(i)] = qMax(highest[std::size_t(i)], c);
+            }
+        }
+        for (qsizetype p = from; p < to; ++p) {
+            const char16_t low = lowest[std::size_t(p - from)];
+            const char16_t high = highest[std::size_t(p - from)];
+            if (low < high) {
+                const int width = int(std::bit_width(quint32(high - low) + 1));
+                if (bits + width > KeyBits) {
+                    packing.decidedTo = p;
+                    return packing;
+                }
+                bits += width;
+                packing.positions.push_back({p, low, width});
+            }
+            packing.decidedTo = p + 1;
+        }
+    }
+    return packing;
+}
+
+} // namespace
+
+std::vector<std::size_t> listOrder(const std::vector<QStringView>& texts)
+{
+    std::vector<std::size_t> order(texts.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    if (texts.size() < 2)
+        return order;
+
+    const Packing packed = packing(texts);
+    struct Keyed
+    {
+        quint64 high = 0;
+        quint64 low = 0;
+        std::size_t index = 0;
+    };
+    std::vector<Keyed> keyed(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const QStringView text = texts[i];
+        Keyed& entry = keyed[i];
+        entry.index = i;
+        int free = KeyBits;
+        for (const Position& position : packed.positions) {
+            // The codes go from the highest bits down; one may span the two halves.
+            const quint64 code = position.code(text);
+            free -= position.bits;
+            if (free >= 64)
+                entry.high |= code << (free - 64);
+            else if (free + position.bits <= 64)
+                entry.low |= code << free;
+            else {
+                entry.high |= code >> (64 - free);
+                entry.low |= code << free;
+            }
+        }
+    }
+    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+        if (a.high != b.high)
+            return a.high < b.high;
+        if (a.low != b.low)
+            return a.low < b.low;
+        const int byText = compareFrom(texts[a.index], texts[b.index], packed.decidedTo);
+        return byText != 0 ? byText < 0 : a.index < b.index;
+    });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        order[i] = keyed[i].index;
+    return order;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QStringView>
+
+#include <vector>
+
+// The order of every sorted list: character codes, a-z taken as A-Z, a prefix first.
+constexpr char16_t foldedForListOrder(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') ? char16_t(c - u'a' + u'A') : c;
+}
+int compareListLines(QStringView a, QStringView b);
+inline bool listLineLess(QStringView a, QStringView b)
+{
+    return compareListLines(a, b) < 0;
+}
+
+// The positions of the texts in list order: listOrder(texts)[0] is the index of the first.
+// Texts that compare equal keep their order.
+std::vector<std::size_t> listOrder(const std::vector<QStringView>& texts);
+
+// Sorts items by the list order of textOf(item).
+template <class Item, class TextOf> void sortByListOrder(std::vector<Item>& items, TextOf textOf)
+{
+    std::vector<QStringView> texts;
+    texts.reserve(items.size());
+    for (const Item& item : items)
+        texts.push_back(textOf(item));
+    const std::vector<std::size_t> order = listOrder(texts);
+    std::vector<Item> sorted;
+    sorted.reserve(items.size());
+    for (const std::size_t index : order)
+        sorted.push_back(std::move(items[index]));
+    items = std::move(sorted);
+}
