@@ -3,6 +3,8 @@
 #include "archive/Windows1252.h"
 #include "screens/export/ExportColumns.h"
 
+#include <charconv>
+
 ExportGridModel::ExportGridModel(const ExportProfile& profile, QObject* parent)
     : QAbstractTableModel(parent)
     , m_profile(profile)
@@ -31,12 +33,19 @@ QString ExportGridModel::cell(qint64 row, int column) const
     return Windows1252::decode(m_rows.bytes(row, column));
 }
 
-bool ExportGridModel::storedBytes(qint64 row, int column, QByteArrayView* bytes) const
+bool ExportGridModel::storedCell(qint64 row, int column, StoredCell* stored) const
 {
-    if (column == ExportColumns::Num ||
-        (!m_typed.isEmpty() && m_typed.contains(cellKey(row, column))))
+    if (!m_typed.isEmpty() && m_typed.contains(cellKey(row, column)))
         return false;
-    *bytes = m_rows.bytes(row, column);
+    if (column == ExportColumns::Num) {
+        const quint32 number = m_rows.number(row);
+        char* const digits = stored->digits.data();
+        const auto written =
+            number ? std::to_chars(digits, digits + stored->digits.size(), number).ptr : digits;
+        stored->bytes = QByteArrayView(digits, written - digits);
+        return true;
+    }
+    stored->bytes = m_rows.bytes(row, column);
     return true;
 }
 

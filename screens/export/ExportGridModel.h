@@ -23,7 +23,7 @@ public:
 
     qint64 rows() const override { return m_rows.size(); }
     QString cell(qint64 row, int column) const override;
-    bool storedBytes(qint64 row, int column, QByteArrayView* bytes) const override;
+    bool storedCell(qint64 row, int column, StoredCell* stored) const override;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -6,6 +6,7 @@
 
 #include <QIODevice>
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -28,21 +29,17 @@ public:
         return *this;
     }
 
-    // A cell's text straight from the grid's bytes: runs of ordinary characters are copied
-    // whole, the four markup characters become entities.
-    void appendEscaped(QByteArrayView bytes)
+    // Room for size bytes straight in the buffer, at most a block; used(end) takes what was
+    // written there.
+    char* room(qsizetype size)
     {
-        const char* p = bytes.data();
-        const char* const end = p + bytes.size();
-        while (p < end) {
-            const char* run = p;
-            while (p < end && !SpreadsheetWriter::needsEscape(*p))
-                ++p;
-            put(run, p - run);
-            if (p < end)
-                *this << SpreadsheetWriter::escaped(*p++);
-        }
+        if (m_used + size > BlockSize)
+            flush();
+        return m_buffer.data() + m_used;
     }
+    void used(const char* end) { m_used = end - m_buffer.data(); }
+
+    static constexpr qsizetype BlockSize = 256 * 1024;
 
     bool flush()
     {
@@ -55,8 +52,6 @@ public:
     bool ok() const { return m_ok; }
 
 private:
-    static constexpr qsizetype BlockSize = 256 * 1024;
-
     void put(const char* data, qsizetype size)
     {
         if (size <= 0)
@@ -77,6 +72,69 @@ private:
     qsizetype m_used = 0;
     bool m_ok = true;
 };
+
+// The longest a cell's text becomes in the file: each byte may turn into "&quot;".
+constexpr qsizetype LongestEscape = 6;
+
+char* putPiece(char* to, QByteArrayView piece)
+{
+    std::memcpy(to, piece.data(), std::size_t(piece.size()));
+    return to + piece.size();
+}
+
+// The pieces around the cells of a row; the piece between two cells goes out as one.
+constexpr QByteArrayView RowStart = "<tr><td style=\"text-align: left;\">";
+constexpr QByteArrayView BetweenCells = "</td><td style=\"text-align: left;\">";
+constexpr QByteArrayView RowEnd = "</td></tr>";
+
+// A piece of known length, copied without a call.
+template <const QByteArrayView& Piece> char* putFixed(char* to)
+{
+    std::memcpy(to, Piece.data(), std::size_t(Piece.size()));
+    return to + Piece.size();
+}
+
+// Whether one of the eight bytes of a word needs an entity or a blank (the usual tests for a
+// zero byte and a byte below a bound, on all eight at once).
+constexpr bool anyToEscape(quint64 word)
+{
+    constexpr quint64 Ones = 0x0101010101010101;
+    constexpr quint64 Highs = 0x8080808080808080;
+    const auto hasZero = [](quint64 v) { return (v - Ones) & ~v & Highs; };
+    const quint64 control = (word - Ones * 32) & ~word & Highs;
+    return (control | hasZero(word ^ (Ones * '&')) | hasZero(word ^ (Ones * '<')) |
+            hasZero(word ^ (Ones * '>')) | hasZero(word ^ (Ones * '"'))) != 0;
+}
+
+char* putEscapedByte(char* to, char c)
+{
+    if (SpreadsheetWriter::needsEscape(c))
+        return putPiece(to, SpreadsheetWriter::escaped(c));
+    *to = c;
+    return to + 1;
+}
+
+// A cell's text straight from the grid's bytes, the markup characters as entities; eight bytes
+// at a time where none of them needs it.
+char* putEscaped(char* to, QByteArrayView bytes)
+{
+    const char* from = bytes.data();
+    const char* const end = from + bytes.size();
+    for (; end - from >= 8; from += 8) {
+        quint64 word;
+        std::memcpy(&word, from, 8);
+        if (!anyToEscape(word)) {
+            std::memcpy(to, &word, 8);
+            to += 8;
+            continue;
+        }
+        for (int i = 0; i < 8; ++i)
+            to = putEscapedByte(to, from[i]);
+    }
+    for (; from < end; ++from)
+        to = putEscapedByte(to, *from);
+    return to;
+}
 
 QByteArray headerCell(const ExportColumns::Column& column)
 {
@@ -162,20 +220,38 @@ bool SpreadsheetWriter::write(QIODevice* device, const QString& worksheetName, i
     out << "</tr>";
 
     const qint64 rows = cells.rows();
-    // The pieces between two cells of a row go out as one.
-    static constexpr QByteArrayView RowStart = "<tr><td style=\"text-align: left;\">";
-    static constexpr QByteArrayView BetweenCells = "</td><td style=\"text-align: left;\">";
-    static constexpr QByteArrayView RowEnd = "</td></tr>";
+    // A cell is either stored in the grid, escaped as it goes into the file, or typed text made
+    // into file bytes beforehand.
+    std::array<StoredCell, ExportColumns::Count> stored;
+    std::array<bool, ExportColumns::Count> isStored{};
+    std::array<QByteArray, ExportColumns::Count> made;
     for (qint64 row = 0; row < rows && out.ok(); ++row) {
+        qsizetype longest = RowStart.size() + RowEnd.size();
         for (int column = 1; column <= exportedColumns; ++column) {
-            out << (column == 1 ? RowStart : BetweenCells);
-            QByteArrayView stored;
-            if (cells.storedBytes(row, column, &stored))
-                out.appendEscaped(stored);
-            else
-                out << cellBytes(cells.cell(row, column));
+            const auto c = std::size_t(column);
+            isStored[c] = cells.storedCell(row, column, &stored[c]);
+            made[c] = isStored[c] ? QByteArray() : cellBytes(cells.cell(row, column));
+            longest += BetweenCells.size() +
+                       (isStored[c] ? LongestEscape * stored[c].bytes.size() : made[c].size());
         }
-        out << RowEnd;
+        if (longest > Sink::BlockSize) { // only typed text makes a row that long
+            for (int column = 1; column <= exportedColumns; ++column) {
+                const auto c = std::size_t(column);
+                if (isStored[c])
+                    appendEscaped(made[c], stored[c].bytes);
+                out << (column == 1 ? RowStart : BetweenCells) << made[c];
+            }
+            out << RowEnd;
+            continue;
+        }
+        // Otherwise the row goes into the buffer in one piece.
+        char* to = out.room(longest);
+        for (int column = 1; column <= exportedColumns; ++column) {
+            const auto c = std::size_t(column);
+            to = column == 1 ? putFixed<RowStart>(to) : putFixed<BetweenCells>(to);
+            to = isStored[c] ? putEscaped(to, stored[c].bytes) : putPiece(to, made[c]);
+        }
+        out.used(putFixed<RowEnd>(to));
     }
     out << "</table>"
         << "</body>"

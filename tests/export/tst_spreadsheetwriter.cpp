@@ -1,3 +1,5 @@
+#include "archive/Trim.h"
+#include "archive/Windows1252.h"
 #include "screens/export/SpreadsheetWriter.h"
 
 #include <QBuffer>
@@ -8,13 +10,25 @@
 
 namespace {
 
-// A grid of plain texts; column 0 of each row is the number, never exported.
+// A grid of plain texts; column 0 of each row is the number, never exported. Stored, it hands
+// its cells over as the archive's bytes, as the grid of cards does; otherwise as texts, as typed
+// cells are.
 class Cells final : public ExportCells
 {
 public:
-    explicit Cells(std::vector<QStringList> rows = {})
+    enum class Kind { Texts, Stored };
+
+    explicit Cells(std::vector<QStringList> rows = {}, Kind kind = Kind::Texts)
         : m_rows(std::move(rows))
+        , m_kind(kind)
     {
+        for (const QStringList& cells : m_rows) {
+            QByteArrayList bytes;
+            for (const QString& cell : cells)
+                bytes.append(
+                    Trim::view(QByteArrayView(Windows1252::encodeBestFit(cell))).toByteArray());
+            m_bytes.push_back(bytes);
+        }
     }
 
     qint64 rows() const override { return qint64(m_rows.size()); }
@@ -23,9 +37,19 @@ public:
         const QStringList& cells = m_rows[std::size_t(row)];
         return column < cells.size() ? cells[column] : QString();
     }
+    bool storedCell(qint64 row, int column, StoredCell* stored) const override
+    {
+        const QByteArrayList& bytes = m_bytes[std::size_t(row)];
+        if (m_kind == Kind::Texts || column >= bytes.size())
+            return false;
+        stored->bytes = bytes[column];
+        return true;
+    }
 
 private:
     std::vector<QStringList> m_rows;
+    std::vector<QByteArrayList> m_bytes;
+    Kind m_kind;
 };
 
 // Takes the first `room` bytes, then refuses every write; records what it was asked.
@@ -127,6 +151,7 @@ private slots:
     void refusedWriteEndsTheFile_data();
     void refusedWriteEndsTheFile();
     void largeGridIsStreamedInBlocks();
+    void rowLongerThanABlock();
 };
 
 void TestSpreadsheetWriter::emptyGridIsTheHeaderRowAlone()
@@ -189,6 +214,10 @@ void TestSpreadsheetWriter::cellText_data()
         << QStringLiteral("prima\r\nseconda") << QByteArray("prima  seconda");
     QTest::addRow("wide blank at an end")
         << QStringLiteral(u"\u3000Rossi\u2002") << QByteArray("Rossi");
+    QTest::addRow("each kind of markup alone among eight characters")
+        << QStringLiteral("abcdefg<hijklmn>opqrstu\"&vwxyzabcdefghi\tjk")
+        << QByteArray("abcdefg&lt;hijklmn&gt;opqrstu&quot;&amp;vwxyzabcdefghi jk");
+    QTest::addRow("long text without markup") << QString(1000, u'z') << QByteArray(1000, 'z');
 }
 
 void TestSpreadsheetWriter::cellText()
@@ -197,11 +226,43 @@ void TestSpreadsheetWriter::cellText()
     QFETCH(QByteArray, bytes);
     QStringList row(15);
     row[4] = text;
-    const QByteArray file = written(QStringLiteral("x"), 14, Cells({row}));
     const QByteArray expected = "<tr>" + emptyCells(3) + "<td style=\"text-align: left;\">" +
                                 bytes + "</td>" + emptyCells(10) + "</tr>";
-    QCOMPARE(dataRows(file), QByteArrayList{expected});
-    QVERIFY(!file.contains('\r') && !file.contains('\n'));
+    for (const Cells::Kind kind : {Cells::Kind::Texts, Cells::Kind::Stored}) {
+        const QByteArray file = written(QStringLiteral("x"), 14, Cells({row}, kind));
+        QCOMPARE(dataRows(file), QByteArrayList{expected});
+        QVERIFY(!file.contains('\r') && !file.contains('\n'));
+    }
+}
+
+// A typed text longer than a block of the file goes out whole, between the stored cells.
+void TestSpreadsheetWriter::rowLongerThanABlock()
+{
+    class OneTyped final : public ExportCells
+    {
+    public:
+        qint64 rows() const override { return 2; }
+        QString cell(qint64 row, int column) const override
+        {
+            return row == 0 && column == 2 ? QString(300'000, u'&') : QString();
+        }
+        bool storedCell(qint64 row, int column, StoredCell* stored) const override
+        {
+            if (row == 0 && column == 2)
+                return false;
+            stored->bytes = column == 3 ? QByteArrayView("<3>") : QByteArrayView();
+            return true;
+        }
+    };
+    FailingDevice device(std::numeric_limits<qint64>::max());
+    QVERIFY(SpreadsheetWriter::write(&device, QStringLiteral("x"), 3, OneTyped()));
+    const QByteArray cellStart = "<td style=\"text-align: left;\">";
+    const QByteArray others = cellStart + "&lt;3&gt;</td></tr>";
+    const QByteArrayList rows = dataRows(device.written);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0], "<tr>" + cellStart + "</td>" + cellStart +
+                          QByteArray("&amp;").repeated(300'000) + "</td>" + others);
+    QCOMPARE(rows[1], "<tr>" + emptyCells(2) + others);
 }
 
 void TestSpreadsheetWriter::refusedWriteEndsTheFile_data()
