@@ -1,7 +1,5 @@
 #include "app/LineListModel.h"
 
-#include "archive/SummaryLine.h"
-
 #include <QBrush>
 
 LineListModel::LineListModel(const QFont& font, QObject* parent)
@@ -10,31 +8,22 @@ LineListModel::LineListModel(const QFont& font, QObject* parent)
 {
 }
 
-void LineListModel::setLines(std::vector<Line> lines)
+void LineListModel::setLines(CardLineStore lines)
 {
     beginResetModel();
     m_lines = std::move(lines);
     endResetModel();
 }
 
-void LineListModel::setSortedLines(std::vector<Line> lines)
+void LineListModel::setSortedLines(CardLineStore lines)
 {
-    sortByListOrder(lines, [](const Line& line) { return QStringView(line.text); });
+    lines.sortByListOrder();
     setLines(std::move(lines));
 }
 
 void LineListModel::clear()
 {
     setLines({});
-}
-
-QStringList LineListModel::texts() const
-{
-    QStringList all;
-    all.reserve(qsizetype(m_lines.size()));
-    for (const Line& line : m_lines)
-        all.append(line.text);
-    return all;
 }
 
 int LineListModel::rowCount(const QModelIndex& parent) const
@@ -48,7 +37,7 @@ QVariant LineListModel::data(const QModelIndex& index, int role) const
         return QVariant();
     switch (role) {
     case Qt::DisplayRole:
-        return m_lines[std::size_t(index.row())].text;
+        return m_lines.text(index.row());
     case Qt::FontRole:
         return m_font;
     case Qt::ForegroundRole:

@@ -5,8 +5,7 @@
 #include <QAbstractListModel>
 #include <QFont>
 #include <QString>
-
-#include <vector>
+#include <QStringList>
 
 // The lines of a list box of cards, each with the number of its card.
 class LineListModel final : public QAbstractListModel
@@ -14,23 +13,21 @@ class LineListModel final : public QAbstractListModel
     Q_OBJECT
 
 public:
-    using Line = CardLine;
-
     LineListModel(const QFont& font, QObject* parent);
 
-    void setLines(std::vector<Line> lines);
+    void setLines(CardLineStore lines);
     // Sorted by line text, the order of every sorted list.
-    void setSortedLines(std::vector<Line> lines);
+    void setSortedLines(CardLineStore lines);
     void clear();
 
-    const Line& line(int row) const { return m_lines[std::size_t(row)]; }
-    const std::vector<Line>& lines() const { return m_lines; }
-    QStringList texts() const;
+    QString text(int row) const { return m_lines.text(row); }
+    qint64 card(int row) const { return m_lines.card(row); }
+    QStringList texts() const { return m_lines.texts(); }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
     QFont m_font;
-    std::vector<Line> m_lines;
+    CardLineStore m_lines;
 };

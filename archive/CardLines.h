@@ -1,20 +1,9 @@
 #pragma once
 
 #include "archive/ArchiveFile.h"
-#include "archive/SummaryLine.h"
-
-#include <QString>
+#include "archive/CardLineStore.h"
 
 #include <exception>
-#include <vector>
-
-// One line of a list of cards: the card's summary line and the number of the card it was built
-// from, so that a picked line leads back to exactly that card.
-struct CardLine
-{
-    QString text;
-    qint64 card = 0;
-};
 
 // The lines of the cards a screen lists, in archive order, and how far the reading got.
 struct CardLines
@@ -25,7 +14,7 @@ struct CardLines
         Complete,
     };
 
-    std::vector<CardLine> lines;
+    CardLineStore lines;
     Outcome outcome = Outcome::NotOpened;
 };
 
@@ -41,7 +30,7 @@ CardLines listCardLines(const Test& belongs,
         listed.outcome = CardLines::Outcome::CutShort;
         archive.scan([&](qint64 number, const RecordView& record) {
             if (belongs(record))
-                listed.lines.push_back({RigaRiepilogo(record), number});
+                listed.lines.append(number, record);
         });
         archive.close();
         listed.outcome = CardLines::Outcome::Complete;

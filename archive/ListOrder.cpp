@@ -1,18 +1,35 @@
 #include "archive/ListOrder.h"
 
+#include "archive/Windows1252.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
 
 namespace {
 
+// The character at position p of a text, held as characters or as Windows-1252 bytes.
+char16_t at(QStringView text, qsizetype p)
+{
+    return text[p].unicode();
+}
+char16_t at(QByteArrayView text, qsizetype p)
+{
+    return Windows1252::character(text[p]);
+}
+
+char16_t foldedAt(auto text, qsizetype p)
+{
+    return foldedForListOrder(at(text, p));
+}
+
 // Compares from position from on; the characters before it are known to be the same.
-int compareFrom(QStringView a, QStringView b, qsizetype from)
+template <class Text> int compareFrom(Text a, Text b, qsizetype from)
 {
     const qsizetype common = qMin(a.size(), b.size());
     for (qsizetype i = qMin(from, common); i < common; ++i) {
-        const char16_t x = foldedForListOrder(a[i].unicode());
-        const char16_t y = foldedForListOrder(b[i].unicode());
+        const char16_t x = foldedAt(a, i);
+        const char16_t y = foldedAt(b, i);
         if (x != y)
             return x < y ? -1 : 1;
     }
@@ -44,13 +61,13 @@ constexpr qsizetype Scanned = 4 * Step;
 // equal, the shorter length.
 struct Position
 {
-    qsizetype at = 0;
+    qsizetype position = 0;
     char16_t lowest = 0;
     int bits = 0;
 
-    quint64 code(QStringView text) const
+    template <class Text> quint64 code(Text text) const
     {
-        return at < text.size() ? quint64(foldedForListOrder(text[at].unicode()) - lowest) + 1 : 0;
+        return position < text.size() ? quint64(foldedAt(text, position) - lowest) + 1 : 0;
     }
 };
 
@@ -60,11 +77,11 @@ struct Packing
     qsizetype decidedTo = 0;         // equal keys: the texts are equal before this position
 };
 
-Packing packing(const std::vector<QStringView>& texts)
+template <class Text> Packing packing(const std::vector<Text>& texts)
 {
     Packing packing;
     qsizetype longest = 0;
-    for (const QStringView text : texts)
+    for (const Text text : texts)
         longest = qMax(longest, text.size());
     const qsizetype scanned = qMin(longest, Scanned);
     int bits = 0;
@@ -73,13 +90,12 @@ Packing packing(const std::vector<QStringView>& texts)
         std::array<char16_t, Step> lowest;
         std::array<char16_t, Step> highest{};
         lowest.fill(0xFFFF);
-        for (const QStringView text : texts) {
-            const char16_t* chars = text.utf16() + from;
-            const qsizetype count = qMin(to, text.size()) - from;
-            for (qsizetype i = 0; i < count; ++i) {
-                const char16_t c = foldedForListOrder(chars[i]);
-                lowest[std::size_t(i)] = qMin(lowest[std::size_t(i)], c);
-                highest[std::size_t(i)] = qMax(highest[std::size_t(i)], c);
+        for (const Text text : texts) {
+            const qsizetype end = qMin(to, text.size());
+            for (qsizetype p = from; p < end; ++p) {
+                const char16_t c = foldedAt(text, p);
+                lowest[std::size_t(p - from)] = qMin(lowest[std::size_t(p - from)], c);
+                highest[std::size_t(p - from)] = qMax(highest[std::size_t(p - from)], c);
             }
         }
         for (qsizetype p = from; p < to; ++p) {
@@ -100,9 +116,7 @@ Packing packing(const std::vector<QStringView>& texts)
     return packing;
 }
 
-} // namespace
-
-std::vector<std::size_t> listOrder(const std::vector<QStringView>& texts)
+template <class Text> std::vector<std::size_t> orderOf(const std::vector<Text>& texts)
 {
     std::vector<std::size_t> order(texts.size());
     for (std::size_t i = 0; i < order.size(); ++i)
@@ -119,7 +133,7 @@ std::vector<std::size_t> listOrder(const std::vector<QStringView>& texts)
     };
     std::vector<Keyed> keyed(texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        const QStringView text = texts[i];
+        const Text text = texts[i];
         Keyed& entry = keyed[i];
         entry.index = i;
         int free = KeyBits;
@@ -148,4 +162,16 @@ std::vector<std::size_t> listOrder(const std::vector<QStringView>& texts)
     for (std::size_t i = 0; i < keyed.size(); ++i)
         order[i] = keyed[i].index;
     return order;
+}
+
+} // namespace
+
+std::vector<std::size_t> listOrder(const std::vector<QStringView>& texts)
+{
+    return orderOf(texts);
+}
+
+std::vector<std::size_t> listOrder(const std::vector<QByteArrayView>& windows1252Texts)
+{
+    return orderOf(windows1252Texts);
 }

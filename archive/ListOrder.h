@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QStringView>
 
 #include <vector>
@@ -18,6 +19,8 @@ inline bool listLineLess(QStringView a, QStringView b)
 // The positions of the texts in list order: listOrder(texts)[0] is the index of the first.
 // Texts that compare equal keep their order.
 std::vector<std::size_t> listOrder(const std::vector<QStringView>& texts);
+// The same for texts held as Windows-1252 bytes, in the order of their characters.
+std::vector<std::size_t> listOrder(const std::vector<QByteArrayView>& windows1252Texts);
 
 // Sorts items by the list order of textOf(item).
 template <class Item, class TextOf> void sortByListOrder(std::vector<Item>& items, TextOf textOf)

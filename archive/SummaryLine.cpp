@@ -18,7 +18,8 @@ constexpr QStringView ContattoLabel = u"  Contatto: ";
 constexpr QStringView CelLabel = u" Cel. ";
 constexpr qsizetype FixedLength = 141;
 
-// A card's field as text or as stored bytes; the line is built the same way from both.
+// A card's field as text or as stored bytes; the line is built the same way from both, as
+// characters or, from stored bytes, as the same Windows-1252 bytes.
 struct CardText
 {
     const TScheda* card = nullptr;
@@ -31,10 +32,22 @@ struct CardText
             std::copy(text.utf16(), text.utf16() + text.size(), to);
             return text.size();
         }
-        const QByteArrayView all = record->bytes(f);
-        const QByteArrayView bytes = all.first(qMin(limit, all.size()));
+        const QByteArrayView bytes = recordBytes(f, limit);
         Windows1252::decodeInto(bytes, to);
         return bytes.size();
+    }
+
+    qsizetype append(char* to, TScheda::Field f, qsizetype limit) const
+    {
+        const QByteArrayView bytes = recordBytes(f, limit);
+        std::copy(bytes.begin(), bytes.end(), to);
+        return bytes.size();
+    }
+
+    QByteArrayView recordBytes(TScheda::Field f, qsizetype limit) const
+    {
+        const QByteArrayView all = record->bytes(f);
+        return all.first(qMin(limit, all.size()));
     }
 
     qsizetype celLength() const
@@ -43,21 +56,22 @@ struct CardText
     }
 };
 
-char16_t* put(char16_t* to, QStringView text)
+// The labels are plain letters: the same characters as bytes.
+template <class Char> Char* put(Char* to, QStringView text)
 {
-    return std::copy(text.utf16(), text.utf16() + text.size(), to);
+    return std::transform(text.utf16(), text.utf16() + text.size(), to,
+                          [](char16_t c) { return Char(c); });
 }
 
-char16_t* putFitted(char16_t* to, const CardText& source, TScheda::Field f, qsizetype width)
+template <class Char>
+Char* putFitted(Char* to, const CardText& source, TScheda::Field f, qsizetype width)
 {
     const qsizetype used = source.append(to, f, width);
-    return std::fill_n(to + used, width - used, u' ');
+    return std::fill_n(to + used, width - used, Char(' '));
 }
 
-QString buildLine(const CardText& source)
+template <class Char> void buildLine(const CardText& source, Char* to)
 {
-    QString line(FixedLength + source.celLength(), Qt::Uninitialized);
-    char16_t* to = reinterpret_cast<char16_t*>(line.data());
     to = put(to, DataLabel);
     to = putFitted(to, source, TScheda::Data, DataWidth);
     to = put(to, OraLabel);
@@ -68,6 +82,12 @@ QString buildLine(const CardText& source)
     to = putFitted(to, source, TScheda::Contatto, ContattoWidth);
     to = put(to, CelLabel);
     source.append(to, TScheda::Cel, source.celLength());
+}
+
+QString buildText(const CardText& source)
+{
+    QString line(FixedLength + source.celLength(), Qt::Uninitialized);
+    buildLine(source, reinterpret_cast<char16_t*>(line.data()));
     return line;
 }
 
@@ -75,10 +95,20 @@ QString buildLine(const CardText& source)
 
 QString RigaRiepilogo(const TScheda& card)
 {
-    return buildLine(CardText{&card, nullptr});
+    return buildText(CardText{&card, nullptr});
 }
 
 QString RigaRiepilogo(const RecordView& record)
 {
-    return buildLine(CardText{nullptr, &record});
+    return buildText(CardText{nullptr, &record});
+}
+
+qsizetype summaryLineLength(const RecordView& record)
+{
+    return FixedLength + CardText{nullptr, &record}.celLength();
+}
+
+void writeSummaryLine(const RecordView& record, char* to)
+{
+    buildLine(CardText{nullptr, &record}, to);
 }

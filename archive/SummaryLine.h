@@ -11,3 +11,7 @@
 // " Cel. " mobile; each field trimmed, then filled with blanks or cut to its width.
 QString RigaRiepilogo(const TScheda& card);
 QString RigaRiepilogo(const RecordView& record);
+
+// The same line as Windows-1252 bytes, the card's own: summaryLineLength(record) bytes at to.
+qsizetype summaryLineLength(const RecordView& record);
+void writeSummaryLine(const RecordView& record, char* to);

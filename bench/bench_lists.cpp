@@ -3,8 +3,8 @@
 #include "app/Clock.h"
 #include "app/LineListModel.h"
 #include "archive/ArchiveFile.h"
+#include "archive/CardLines.h"
 #include "archive/Selections.h"
-#include "archive/SummaryLine.h"
 #include "bench/BenchSupport.h"
 
 #include <QFont>
@@ -38,14 +38,8 @@ void StartScreenList(benchmark::State& state)
     double best = 1e9;
     for (auto _ : state) {
         Bench::Pass pass(state, best);
-        const Selector imminent(Selection::Imminent, Clock::today());
-        std::vector<LineListModel::Line> lines;
-        ArchiveFile archive(ArchiveFile::Access::Read, path);
-        archive.scan([&](qint64 n, const RecordView& record) {
-            if (imminent(record))
-                lines.push_back({RigaRiepilogo(record), n});
-        });
-        model.setLines(std::move(lines));
+        CardLines listed = listCardLines(Selector(Selection::Imminent, Clock::today()), path);
+        model.setLines(std::move(listed.lines));
     }
     Bench::report(state, best, floor, cards);
 }
@@ -59,14 +53,8 @@ void SortedSummaryList(benchmark::State& state)
     double best = 1e9;
     for (auto _ : state) {
         Bench::Pass pass(state, best);
-        const Selector all(Selection::All, Clock::today());
-        std::vector<LineListModel::Line> lines;
-        ArchiveFile archive(ArchiveFile::Access::Read, path);
-        archive.scan([&](qint64 n, const RecordView& record) {
-            if (all(record))
-                lines.push_back({RigaRiepilogo(record), n});
-        });
-        model.setSortedLines(std::move(lines));
+        CardLines listed = listCardLines(Selector(Selection::All, Clock::today()), path);
+        model.setSortedLines(std::move(listed.lines));
     }
     Bench::report(state, best, floor, cards);
 }

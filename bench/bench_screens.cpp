@@ -2,8 +2,7 @@
 // measured in the same run.
 #include "app/Clock.h"
 #include "app/LineListModel.h"
-#include "archive/ArchiveFile.h"
-#include "archive/SummaryLine.h"
+#include "archive/CardLines.h"
 #include "bench/BenchSupport.h"
 #include "screens/export/ExportGridFiller.h"
 #include "screens/export/ExportGridModel.h"
@@ -64,13 +63,9 @@ void AdvancedSearch(benchmark::State& state)
     double best = 1e9;
     for (auto _ : state) {
         Bench::Pass pass(state, best);
-        std::vector<LineListModel::Line> lines;
-        ArchiveFile archive(ArchiveFile::Access::Read, path);
-        archive.scan([&](qint64 n, const RecordView& record) {
-            if (criteria.matches(record))
-                lines.push_back({RigaRiepilogo(record), n});
-        });
-        model.setSortedLines(std::move(lines));
+        CardLines found =
+            listCardLines([&](const RecordView& record) { return criteria.matches(record); }, path);
+        model.setSortedLines(std::move(found.lines));
     }
     Bench::report(state, best, floor, cards);
     state.counters["found"] = double(model.rowCount());

@@ -38,23 +38,6 @@ QByteArray ExportRows::key(const RecordView& record)
     return key;
 }
 
-char* ExportRows::reserve(qsizetype length)
-{
-    // A row never spans two blocks: it is far shorter than one.
-    if (m_blocks.empty() || m_used + length > BlockSize) {
-        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(BlockSize));
-        m_used = 0;
-    }
-    char* to = m_blocks.back().get() + m_used;
-    m_used += length;
-    return to;
-}
-
-const char* ExportRows::at(qint64 start) const
-{
-    return m_blocks[std::size_t(start >> BlockBits)].get() + (start & (BlockSize - 1));
-}
-
 ExportRows::Row ExportRows::store(quint32 number, const RecordView& record, bool withKey)
 {
     std::array<QByteArrayView, ExportColumns::TextColumns> texts;
@@ -71,8 +54,7 @@ ExportRows::Row ExportRows::store(quint32 number, const RecordView& record, bool
     row.number = number;
     if (length == 0)
         return row;
-    char* to = reserve(length);
-    row.start = (qint64(m_blocks.size() - 1) << BlockBits) + (m_used - length);
+    char* to = m_blocks.reserve(length, &row.start);
     quint16 end = 0;
     for (int i = 0; i < ExportColumns::TextColumns; ++i) {
         if (!texts[i].isEmpty())
@@ -105,7 +87,7 @@ QByteArrayView ExportRows::bytes(qint64 row, int column) const
     const quint16 end = r.end[column - 1];
     if (begin == end)
         return {};
-    return QByteArrayView(at(r.start) + begin, end - begin);
+    return QByteArrayView(m_blocks.at(r.start) + begin, end - begin);
 }
 
 void ExportRows::sortByKey(const QCollator& collator)
@@ -113,7 +95,8 @@ void ExportRows::sortByKey(const QCollator& collator)
     const auto keyOf = [this](const Row& r) {
         const quint16 begin = r.end[ExportColumns::Codice - 2];
         const quint16 end = r.end[ExportColumns::Codice - 1];
-        return begin == end ? QByteArrayView() : QByteArrayView(at(r.start) + begin, end - begin);
+        return begin == end ? QByteArrayView()
+                            : QByteArrayView(m_blocks.at(r.start) + begin, end - begin);
     };
     // Keys of digits alone, as every well-formed card has, compare the same in every collation
     // as they do byte by byte (a prefix first). Up to sixteen digits they are packed into two

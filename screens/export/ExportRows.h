@@ -1,12 +1,12 @@
 #pragma once
 
+#include "archive/ByteBlocks.h"
 #include "archive/RecordView.h"
 #include "screens/export/ExportColumns.h"
 
 #include <QByteArrayView>
 
 #include <array>
-#include <memory>
 #include <vector>
 
 class QCollator;
@@ -49,14 +49,8 @@ private:
         std::array<quint16, ExportColumns::TextColumns> end{}; // relative to start
     };
 
-    static constexpr qint64 BlockBits = 20;
-    static constexpr qint64 BlockSize = qint64(1) << BlockBits;
-
     Row store(quint32 number, const RecordView& record, bool withKey);
-    char* reserve(qsizetype length);
-    const char* at(qint64 start) const;
 
     std::vector<Row> m_rows;
-    std::vector<std::unique_ptr<char[]>> m_blocks;
-    qint64 m_used = 0; // bytes taken in the last block
+    ByteBlocks m_blocks;
 };

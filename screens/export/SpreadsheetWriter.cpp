@@ -100,7 +100,9 @@ constexpr bool anyToEscape(quint64 word)
 {
     constexpr quint64 Ones = 0x0101010101010101;
     constexpr quint64 Highs = 0x8080808080808080;
-    const auto hasZero = [](quint64 v) { return (v - Ones) & ~v & Highs; };
+    const auto hasZero = [](quint64 v) {
+        return (v - Ones) & ~v & Highs;
+    };
     const quint64 control = (word - Ones * 32) & ~word & Highs;
     return (control | hasZero(word ^ (Ones * '&')) | hasZero(word ^ (Ones * '<')) |
             hasZero(word ^ (Ones * '>')) | hasZero(word ^ (Ones * '"'))) != 0;

@@ -4,15 +4,15 @@
 
 #include <exception>
 
-std::optional<ChosenCard> CercaSchedaDaRiga(const LineListModel::Line* line)
+std::optional<ChosenCard> CercaSchedaDaRiga(std::optional<qint64> lineCard)
 {
-    if (!line)
+    if (!lineCard)
         return std::nullopt;
     try {
         ArchiveFile archive(ArchiveFile::Access::Read);
-        if (line->card < 1 || line->card > archive.count())
+        if (*lineCard < 1 || *lineCard > archive.count())
             return std::nullopt;
-        ChosenCard chosen{line->card, archive.read(line->card)};
+        ChosenCard chosen{*lineCard, archive.read(*lineCard)};
         archive.close();
         return chosen;
     } catch (const std::exception&) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/LineListModel.h"
 #include "archive/TScheda.h"
 
 #include <optional>
@@ -12,8 +11,8 @@ struct ChosenCard
     TScheda card;
 };
 
-// The card a list line was built from, read afresh from the archive. Lines keep their card's
+// The card a list line was built from, read afresh from the archive: lines keep their card's
 // number, so two cards that give the same line are never confused. No card for no line, and
 // none when the archive cannot be read or no longer holds that card: the lists then close
 // without a word.
-std::optional<ChosenCard> CercaSchedaDaRiga(const LineListModel::Line* line);
+std::optional<ChosenCard> CercaSchedaDaRiga(std::optional<qint64> lineCard);

@@ -3,7 +3,7 @@
 #include "screens/lists/LetterCase.h"
 
 int ListFind::find(int count, int selected, QStringView typed,
-                   const std::function<QStringView(int row)>& textOf)
+                   const std::function<QString(int row)>& textOf)
 {
     if (count <= 0)
         return -1;

@@ -15,7 +15,7 @@ public:
     // row is selected (-1 for none): the matching row, or the row that stays selected. Remembers
     // the text for the next click.
     int find(int count, int selected, QStringView typed,
-             const std::function<QStringView(int row)>& textOf);
+             const std::function<QString(int row)>& textOf);
 
     // A fresh screen: the next find is a new search.
     void reset() { m_lastText.clear(); }

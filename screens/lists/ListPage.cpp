@@ -67,7 +67,7 @@ ListPage::ListPage(const QString& banner, const QString& printTitle, QWidget* pa
     m_lstRecords->viewport()->installEventFilter(this);
 }
 
-void ListPage::setLines(std::vector<LineListModel::Line> lines)
+void ListPage::setLines(CardLineStore lines)
 {
     m_lstRecords->lines()->setSortedLines(std::move(lines));
 }
@@ -94,10 +94,10 @@ void ListPage::focusFind()
     m_txtTrova->setFocus(Qt::OtherFocusReason);
 }
 
-const LineListModel::Line* ListPage::selectedLine() const
+std::optional<qint64> ListPage::selectedCard() const
 {
     const int row = m_lstRecords->selectedRow();
-    return row < 0 ? nullptr : &m_lstRecords->lines()->line(row);
+    return row < 0 ? std::nullopt : std::optional(m_lstRecords->lines()->card(row));
 }
 
 void ListPage::btnTrovaClick()
@@ -110,7 +110,7 @@ void ListPage::btnTrovaClick()
         return;
     }
     const int row = m_find.find(model->rowCount(), m_lstRecords->selectedRow(), m_txtTrova->text(),
-                                [model](int r) { return QStringView(model->line(r).text); });
+                                [model](int r) { return model->text(r); });
     m_lstRecords->selectRow(row);
 }
 

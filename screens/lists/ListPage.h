@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-#include <vector>
+#include <optional>
 
 class LineListView;
 class QLabel;
@@ -23,7 +23,7 @@ public:
     ListPage(const QString& banner, const QString& printTitle, QWidget* parent);
 
     // Replaces the lines, in the order of every sorted list.
-    void setLines(std::vector<LineListModel::Line> lines);
+    void setLines(CardLineStore lines);
     void clearLines();
     int lineCount() const;
 
@@ -33,7 +33,8 @@ public:
     void focusFind();
 
     // The line the user picked, or nullptr when none is selected.
-    const LineListModel::Line* selectedLine() const;
+    // The number of the card of the selected line.
+    std::optional<qint64> selectedCard() const;
 
 signals:
     void chiudiClicked();

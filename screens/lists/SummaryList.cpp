@@ -57,7 +57,7 @@ void SummaryList::FormClose()
 void SummaryList::lstRecordsDblClick()
 {
     TfrmArchivio_Scadenze* editor = Screens::editor();
-    if (const auto chosen = CercaSchedaDaRiga(m_page->selectedLine()); chosen && editor)
+    if (const auto chosen = CercaSchedaDaRiga(m_page->selectedCard()); chosen && editor)
         editor->showCard(chosen->number, chosen->card);
     accept();
 }

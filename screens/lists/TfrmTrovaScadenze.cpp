@@ -128,7 +128,7 @@ void TfrmTrovaScadenze::btnChiudiClick()
 // change the card on it.
 void TfrmTrovaScadenze::lstRecordsDblClick()
 {
-    const auto chosen = CercaSchedaDaRiga(m_panContainer->selectedLine());
+    const auto chosen = CercaSchedaDaRiga(m_panContainer->selectedCard());
     TfrmArchivio_Scadenze* editor = Screens::editor();
     if (chosen && editor && Trim::view(m_panAvvio->lblMemory()->text()) == u"scadenze")
         editor->showCard(chosen->number, chosen->card);

@@ -341,7 +341,7 @@ void TestSummaryLists::doubleClickReadsTheCardAfresh()
     QList<TScheda> cards = {selectionCards()[0], selectionCards()[1]};
     m_folder->writeArchive(cards);
     const auto screen = open(factory<TfrmConfermati>());
-    QCOMPARE(list(screen.get())->lines()->line(0).card, qint64(2)); // 14/06 before 15/06
+    QCOMPARE(list(screen.get())->lines()->card(0), qint64(2)); // 14/06 before 15/06
 
     cards[1][TScheda::Note] = QStringLiteral("Aggiunta dopo");
     m_folder->writeArchive(cards);
