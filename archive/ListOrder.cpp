@@ -116,6 +116,42 @@ template <class Text> Packing packing(const std::vector<Text>& texts)
     return packing;
 }
 
+struct Keyed
+{
+    quint64 high = 0;
+    quint64 low = 0;
+    std::size_t index = 0;
+};
+
+// Sorts by less, which orders first by the keys. A long list is first dealt into buckets by the
+// top bits of the keys, in one counting pass; each bucket, a few hundred entries, is then sorted
+// on its own within the processor's cache, so the cost per entry hardly grows with the list.
+template <class Less> void sortKeyed(std::vector<Keyed>& keyed, Less less)
+{
+    constexpr int EntriesPerBucket = 6; // about 64 on average, in bits
+    const int bucketBits = std::clamp(int(std::bit_width(keyed.size())) - EntriesPerBucket, 0, 16);
+    if (bucketBits < 8) {
+        std::sort(keyed.begin(), keyed.end(), less);
+        return;
+    }
+    const int shift = 64 - bucketBits;
+    std::vector<std::size_t> starts((std::size_t(1) << bucketBits) + 1);
+    for (const Keyed& entry : keyed)
+        ++starts[(entry.high >> shift) + 1];
+    for (std::size_t b = 1; b < starts.size(); ++b)
+        starts[b] += starts[b - 1];
+    std::vector<Keyed> dealt(keyed.size());
+    std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
+    for (const Keyed& entry : keyed)
+        dealt[next[entry.high >> shift]++] = entry;
+    for (std::size_t b = 0; b + 1 < starts.size(); ++b) {
+        if (starts[b + 1] - starts[b] > 1)
+            std::sort(dealt.begin() + qsizetype(starts[b]),
+                      dealt.begin() + qsizetype(starts[b + 1]), less);
+    }
+    keyed = std::move(dealt);
+}
+
 template <class Text> std::vector<std::size_t> orderOf(const std::vector<Text>& texts)
 {
     std::vector<std::size_t> order(texts.size());
@@ -125,12 +161,6 @@ template <class Text> std::vector<std::size_t> orderOf(const std::vector<Text>& 
         return order;
 
     const Packing packed = packing(texts);
-    struct Keyed
-    {
-        quint64 high = 0;
-        quint64 low = 0;
-        std::size_t index = 0;
-    };
     std::vector<Keyed> keyed(texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const Text text = texts[i];
@@ -151,7 +181,7 @@ template <class Text> std::vector<std::size_t> orderOf(const std::vector<Text>& 
             }
         }
     }
-    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+    sortKeyed(keyed, [&](const Keyed& a, const Keyed& b) {
         if (a.high != b.high)
             return a.high < b.high;
         if (a.low != b.low)

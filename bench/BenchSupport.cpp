@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
@@ -25,6 +26,7 @@ QString folder()
 
 double readOnce(const QString& path, std::vector<char>& into)
 {
+    clearProcessorCaches();
     const auto start = std::chrono::steady_clock::now();
     const int fd = ::open(path.toLocal8Bit().constData(), O_RDONLY);
     std::size_t done = 0;
@@ -43,6 +45,15 @@ double readOnce(const QString& path, std::vector<char>& into)
 }
 
 } // namespace
+
+void clearProcessorCaches()
+{
+    static std::vector<char> buffer(96 << 20);
+    static char value = 0;
+    std::fill(buffer.begin(), buffer.end(), ++value);
+    benchmark::DoNotOptimize(buffer.data());
+    benchmark::ClobberMemory();
+}
 
 QString archive(qint64 cards, bool allImminent)
 {

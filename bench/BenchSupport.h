@@ -17,6 +17,11 @@ QString archive(qint64 cards, bool allImminent = false);
 // measured afresh for each benchmark so that both see the machine in the same state.
 double floorSeconds(const QString& path);
 
+// Empties the processor's caches by writing over a buffer twice their size. Every pass and every
+// floor run starts so: a screen opens on an archive that is in memory, not in the caches, and a
+// small archive read again and again would otherwise be measured from the cache.
+void clearProcessorCaches();
+
 // Times one pass of the measured work inside a benchmark loop, keeping the best pass in best.
 class Pass final
 {
@@ -24,7 +29,7 @@ public:
     Pass(benchmark::State& state, double& best)
         : m_state(state)
         , m_best(best)
-        , m_start(std::chrono::steady_clock::now())
+        , m_start((clearProcessorCaches(), std::chrono::steady_clock::now()))
     {
     }
     ~Pass()

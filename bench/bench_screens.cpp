@@ -77,6 +77,7 @@ double writeFloorSeconds(const QString& path, qint64 bytes)
     const QByteArray block(1 << 18, 'x');
     double best = 1e9;
     for (int i = 0; i < 5; ++i) {
+        Bench::clearProcessorCaches();
         const auto start = std::chrono::steady_clock::now();
         QFile file(path);
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
