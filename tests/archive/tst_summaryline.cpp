@@ -192,7 +192,8 @@ void TestSummaryLine::packedSortOfGeneratedTexts_data()
     QTest::addRow("digits past the first step of positions")
         << QStringLiteral("0123456789") << 1 << 70 << 50 << 2000;
     QTest::addRow("more positions vary than a key holds") << rich << 1 << 0 << 40 << 3000;
-    QTest::addRow("alike beyond what a key holds, then different") << rich << 50 << 30 << 4 << 3000;
+    QTest::addRow("alike beyond what a key holds, then different")
+        << rich << 50 << 30 << 4 << 20000;
     QTest::addRow("alike beyond the positions looked at")
         << QStringLiteral("xy") << 2 << 300 << 10 << 500;
     QTest::addRow("every character once at the first position")
