@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 #include <vector>
 
@@ -53,6 +54,7 @@ void clearProcessorCaches()
     std::fill(buffer.begin(), buffer.end(), ++value);
     benchmark::DoNotOptimize(buffer.data());
     benchmark::ClobberMemory();
+    malloc_trim(0);
 }
 
 QString archive(qint64 cards, bool allImminent)

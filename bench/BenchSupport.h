@@ -17,9 +17,11 @@ QString archive(qint64 cards, bool allImminent = false);
 // measured afresh for each benchmark so that both see the machine in the same state.
 double floorSeconds(const QString& path);
 
-// Empties the processor's caches by writing over a buffer twice their size. Every pass and every
-// floor run starts so: a screen opens on an archive that is in memory, not in the caches, and a
-// small archive read again and again would otherwise be measured from the cache.
+// Empties the processor's caches by writing over a buffer twice their size, and hands the memory
+// the last pass freed back to the system. Every pass and every floor run starts so, as a screen
+// opens: on an archive that is in memory but not in the caches, with memory it takes afresh. A
+// small archive read again and again would otherwise be measured from the cache, and its lines
+// built in memory the allocator kept from the pass before.
 void clearProcessorCaches();
 
 // Times one pass of the measured work inside a benchmark loop, keeping the best pass in best.
