@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 
 namespace {
 
@@ -24,6 +25,33 @@ char16_t foldedAt(auto text, qsizetype p)
 }
 
 // Compares from position from on; the characters before it are known to be the same.
+template <class Text> int compareFrom(Text a, Text b, qsizetype from);
+
+// Bytes: equal bytes are equal characters, so runs of them are passed over eight at a time.
+template <> int compareFrom(QByteArrayView a, QByteArrayView b, qsizetype from)
+{
+    const qsizetype common = qMin(a.size(), b.size());
+    qsizetype i = qMin(from, common);
+    while (i < common) {
+        for (quint64 x = 0, y = 0; i + 8 <= common; i += 8) {
+            std::memcpy(&x, a.data() + i, 8);
+            std::memcpy(&y, b.data() + i, 8);
+            if (x != y)
+                break;
+        }
+        while (i < common && a[i] == b[i])
+            ++i;
+        if (i == common)
+            break;
+        const char16_t x = foldedAt(a, i);
+        const char16_t y = foldedAt(b, i);
+        if (x != y)
+            return x < y ? -1 : 1;
+        ++i; // the same letter in another case
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
 template <class Text> int compareFrom(Text a, Text b, qsizetype from)
 {
     const qsizetype common = qMin(a.size(), b.size());

@@ -1,4 +1,5 @@
 #include "archive/SummaryLine.h"
+#include "archive/Windows1252.h"
 #include "tests/support/ArchiveFixture.h"
 
 #include <QRandomGenerator>
@@ -194,6 +195,8 @@ void TestSummaryLine::packedSortOfGeneratedTexts_data()
     QTest::addRow("more positions vary than a key holds") << rich << 1 << 0 << 40 << 3000;
     QTest::addRow("alike beyond what a key holds, then different")
         << rich << 50 << 30 << 4 << 20000;
+    QTest::addRow("alike beyond what a key holds, then letters of both cases")
+        << QStringLiteral("aAbB") << 50 << 70 << 6 << 3000;
     QTest::addRow("alike beyond the positions looked at")
         << QStringLiteral("xy") << 2 << 300 << 10 << 500;
     QTest::addRow("every character once at the first position")
@@ -229,6 +232,19 @@ void TestSummaryLine::packedSortOfGeneratedTexts()
     std::vector<QString> expected = texts;
     std::stable_sort(expected.begin(), expected.end(),
                      [](const QString& a, const QString& b) { return listLineLess(a, b); });
+
+    // The same texts as Windows-1252 bytes, as list lines are kept, come in the same order.
+    if (!alphabet.isEmpty()) {
+        std::vector<QByteArray> bytes;
+        for (const QString& text : texts)
+            bytes.push_back(Windows1252::encode(text));
+        const std::vector<QByteArrayView> views(bytes.begin(), bytes.end());
+        QStringList byBytes;
+        for (const std::size_t index : listOrder(views))
+            byBytes.append(Windows1252::decode(views[index]));
+        QCOMPARE(byBytes, QStringList(expected.begin(), expected.end()));
+    }
+
     sortByListOrder(texts, [](const QString& text) { return QStringView(text); });
     QCOMPARE(texts, expected);
 }
