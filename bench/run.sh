@@ -24,17 +24,41 @@ data=${ORBELIA_BENCH_DATA:-${TMPDIR:-/tmp}/orbelia-bench}
 export ORBELIA_BENCH_DATA=$data
 mkdir -p "$data"
 
-filter='.'
-[ "${1:-}" = "--quick" ] && filter='/(10000|100000)/'
+quick=false
+[ "${1:-}" = "--quick" ] && quick=true
 
-echo "== Data paths (ratio = best pass / floor, best of its own runs; the export's floor is one buffered write)"
+# Every pass starts with the processor's caches emptied and its memory taken afresh, as a screen
+# opening does. The million-card runs take longer per pass, so they are given more time: every
+# size gets a fair number of passes to pick its best from.
+results=$(mktemp)
+trap 'rm -f "$results"' EXIT
 for b in bench_lists bench_screens; do
-    "$bin/$b" --benchmark_filter="$filter" --benchmark_min_time=0.5 2>/dev/null |
-        grep -E '^[A-Z][A-Za-z]+/' | sed -E 's|/manual_time||' |
-        awk '{ line = sprintf("%-28s %9s %-3s", $1, $2, $3);
-               for (i = 6; i <= NF; ++i) line = line "  " $i;
-               print line }'
+    "$bin/$b" --benchmark_filter='/(10000|100000)/' --benchmark_min_time=0.5 2>/dev/null >>"$results"
+    $quick || "$bin/$b" --benchmark_filter='/1000000/' --benchmark_min_time=3 2>/dev/null >>"$results"
 done
+echo "== Data paths: best pass / floor (best of its own runs); the export's floor is one buffered write"
+grep -E '^[A-Z][A-Za-z]+/' "$results" | sed -E 's|/manual_time||' |
+    awk '{ line = sprintf("%-28s %9s %-3s", $1, $2, $3);
+           for (i = 6; i <= NF; ++i) line = line "  " $i;
+           print line }'
+
+echo "== Linear cost: time per card at 1,000,000 against 10,000 cards, raw and against the floor"
+grep -E '^[A-Z][A-Za-z]+/' "$results" | sed -E 's|/manual_time||' |
+    awk '{ split($1, name, "/");
+           for (i = 6; i <= NF; ++i) {
+               split($i, kv, "=");
+               if (kv[1] == "ratio") ratio[name[1], name[2]] = kv[2];
+               if (kv[1] == "us_per_card") card[name[1], name[2]] = kv[2];
+               if (kv[1] == "floor_ms") floor[name[1], name[2]] = kv[2];
+           }
+           if (!(name[1] in seen)) { seen[name[1]] = 1; order[++n] = name[1] } }
+         END { printf "%-22s %26s %10s %12s\n", "path", "us/card 10k 100k 1M", "raw 1M/10k", "ratio 1M/10k";
+               for (k = 1; k <= n; ++k) {
+                   p = order[k];
+                   if (!((p, "1000000") in card)) continue;
+                   printf "%-22s %8.3f %8.3f %8.3f %10.2f %12.2f\n", p, card[p, "10000"], card[p, "100000"],
+                          card[p, "1000000"], card[p, "1000000"] / card[p, "10000"],
+                          ratio[p, "1000000"] / ratio[p, "10000"] } }'
 
 # median <runs> <command...>: the median wall time of a whole process, in milliseconds.
 median() {
@@ -56,10 +80,21 @@ mkdir -p "$data/start-empty" "$data/start-100k" "$data/start-imminent"
     "$bin/make_archive" 100000 "$data/start-imminent/Archivio_Appuntamenti.pro" 1.0
 cat "$data"/start-*/Archivio_Appuntamenti.pro >/dev/null # into the page cache
 
-echo "== Start-up to the first paint (whole process, median of 21)"
+echo "== Start-up to the first paint (whole process, median of 31 runs taken in turn)"
 export QT_QPA_PLATFORM=offscreen
-empty=$(median 21 "$bin/startup_paint" "$data/start-empty")
-full=$(median 21 "$bin/startup_paint" "$data/start-100k")
+# In turn, so that a change in the machine's speed during the runs touches both alike.
+: >"$results"
+for _ in $(seq 31); do
+    for folder in start-empty start-100k; do
+        start=$(date +%s%N)
+        "$bin/startup_paint" "$data/$folder" >/dev/null 2>&1
+        end=$(date +%s%N)
+        echo "$folder $(((end - start) / 1000))" >>"$results"
+    done
+done
+middle() { grep "^$1 " "$results" | cut -d' ' -f2 | sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]/1000}'; }
+empty=$(middle start-empty)
+full=$(middle start-100k)
 awk -v e="$empty" -v f="$full" 'BEGIN {printf "empty archive %.1f ms, 100,000 cards (a tenth imminent) %.1f ms, ratio %.2f (target 1.30)\n", e, f, f / e}'
 
 echo "== Peak resident memory above the empty archive (MB)"
