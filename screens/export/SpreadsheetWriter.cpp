@@ -78,6 +78,8 @@ constexpr qsizetype LongestEscape = 6;
 
 char* putPiece(char* to, QByteArrayView piece)
 {
+    if (piece.isEmpty()) // an empty text may have no bytes at all to copy from
+        return to;
     std::memcpy(to, piece.data(), std::size_t(piece.size()));
     return to + piece.size();
 }
