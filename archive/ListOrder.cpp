@@ -152,12 +152,13 @@ struct Keyed
 };
 
 // Sorts by less, which orders first by the keys. A long list is first dealt into buckets by the
-// top bits of the keys, in one counting pass; each bucket, a few hundred entries, is then sorted
-// on its own within the processor's cache, so the cost per entry hardly grows with the list.
+// top bits of the keys, in one counting pass; each bucket, some tens or hundreds of entries, is
+// then sorted on its own within the processor's cache, so the cost per entry hardly grows with
+// the list.
 template <class Less> void sortKeyed(std::vector<Keyed>& keyed, Less less)
 {
-    constexpr int EntriesPerBucket = 6; // about 64 on average, in bits
-    const int bucketBits = std::clamp(int(std::bit_width(keyed.size())) - EntriesPerBucket, 0, 16);
+    constexpr int BucketShare = 6; // 2^6 entries to a bucket, on average
+    const int bucketBits = std::clamp(int(std::bit_width(keyed.size())) - BucketShare, 0, 16);
     if (bucketBits < 8) {
         std::sort(keyed.begin(), keyed.end(), less);
         return;

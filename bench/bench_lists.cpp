@@ -28,35 +28,34 @@ void ImminentSelection(benchmark::State& state)
     Bench::report(state, best, floor, cards);
 }
 
-// Every card imminent: the start screen builds every line, in archive order.
-void StartScreenList(benchmark::State& state)
+// The cards of a selection listed as a screen lists them, into a list box, sorted or not.
+void listing(benchmark::State& state, bool allImminent, Selection selection, bool sorted)
 {
     const qint64 cards = state.range(0);
-    const QString path = Bench::archive(cards, true);
+    const QString path = Bench::archive(cards, allImminent);
     const double floor = Bench::floorSeconds(path);
     LineListModel model(QFont(), nullptr);
     double best = 1e9;
     for (auto _ : state) {
         Bench::Pass pass(state, best);
-        CardLines listed = listCardLines(Selector(Selection::Imminent, Clock::today()), path);
-        model.setLines(std::move(listed.lines));
+        CardLines listed = listCardLines(Selector(selection, Clock::today()), path);
+        if (sorted)
+            model.setSortedLines(std::move(listed.lines));
+        else
+            model.setLines(std::move(listed.lines));
     }
     Bench::report(state, best, floor, cards);
 }
 
+// Every card imminent: the start screen builds every line, in archive order.
+void StartScreenList(benchmark::State& state)
+{
+    listing(state, true, Selection::Imminent, false);
+}
+
 void SortedSummaryList(benchmark::State& state)
 {
-    const qint64 cards = state.range(0);
-    const QString path = Bench::archive(cards);
-    const double floor = Bench::floorSeconds(path);
-    LineListModel model(QFont(), nullptr);
-    double best = 1e9;
-    for (auto _ : state) {
-        Bench::Pass pass(state, best);
-        CardLines listed = listCardLines(Selector(Selection::All, Clock::today()), path);
-        model.setSortedLines(std::move(listed.lines));
-    }
-    Bench::report(state, best, floor, cards);
+    listing(state, false, Selection::All, true);
 }
 
 } // namespace
