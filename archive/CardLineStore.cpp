@@ -1,6 +1,6 @@
 #include "archive/CardLineStore.h"
 
-#include "archive/ListOrder.h"
+#include "archive/ListOrderSort.h"
 #include "archive/SummaryLine.h"
 #include "archive/Windows1252.h"
 
@@ -12,11 +12,15 @@ void CardLineStore::append(qint64 card, const RecordView& record)
     m_lines.push_back({(quint64(place) << LengthBits) | quint64(length), card});
 }
 
+QByteArrayView CardLineStore::bytesOf(const Line& line) const
+{
+    return QByteArrayView(m_bytes.at(qint64(line.placeAndLength >> LengthBits)),
+                          qsizetype(line.placeAndLength & ((1u << LengthBits) - 1)));
+}
+
 QByteArrayView CardLineStore::bytes(qsizetype row) const
 {
-    const quint64 placeAndLength = m_lines[std::size_t(row)].placeAndLength;
-    return QByteArrayView(m_bytes.at(qint64(placeAndLength >> LengthBits)),
-                          qsizetype(placeAndLength & ((1u << LengthBits) - 1)));
+    return bytesOf(m_lines[std::size_t(row)]);
 }
 
 QString CardLineStore::text(qsizetype row) const
@@ -35,14 +39,6 @@ QStringList CardLineStore::texts() const
 
 void CardLineStore::sortByListOrder()
 {
-    std::vector<QByteArrayView> texts;
-    texts.reserve(m_lines.size());
-    for (qsizetype row = 0; row < size(); ++row)
-        texts.push_back(bytes(row));
-    const std::vector<std::size_t> order = listOrder(texts);
-    std::vector<Line> sorted;
-    sorted.reserve(m_lines.size());
-    for (const std::size_t index : order)
-        sorted.push_back(m_lines[index]);
-    m_lines = std::move(sorted);
+    // The lines themselves are sorted: no order to gather them by afterwards.
+    ListOrderSort::sortInListOrder(m_lines, [this](const Line& line) { return bytesOf(line); });
 }

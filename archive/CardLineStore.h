@@ -43,6 +43,8 @@ private:
     };
     static constexpr int LengthBits = 16;
 
+    QByteArrayView bytesOf(const Line& line) const;
+
     std::vector<Line> m_lines;
     ByteBlocks m_bytes;
 };
