@@ -27,6 +27,7 @@ ExportRows ExportGridFiller::fill(const ExportProfile& profile, QDate today, QDa
             return rows;
         }
         const Selector selected(profile.selection, today, chosen);
+        rows.reserve(count); // as many as the archive holds, at the most
         quint32 n = 0;
         archive.scan([&](qint64, const RecordView& record) {
             if (selected(record))

@@ -25,17 +25,21 @@ bool allDigits(QByteArrayView text)
 
 } // namespace
 
-QByteArray ExportRows::key(const RecordView& record)
+qsizetype ExportRows::writeKey(const RecordView& record, char* to)
 {
     const QByteArrayView date = record.bytes(TScheda::Data);
-    QByteArray key;
-    key.reserve(16);
-    key.append(piece(date, 7, 4));
-    key.append(piece(date, 4, 2));
-    key.append(piece(date, 1, 2));
-    key.append(record.bytes(TScheda::OreApp));
-    key.append(record.bytes(TScheda::MinutiApp));
-    return key;
+    char* const start = to;
+    for (const QByteArrayView part :
+         {piece(date, 7, 4), piece(date, 4, 2), piece(date, 1, 2), record.bytes(TScheda::OreApp),
+          record.bytes(TScheda::MinutiApp)})
+        to = std::copy(part.begin(), part.end(), to);
+    return to - start;
+}
+
+QByteArray ExportRows::key(const RecordView& record)
+{
+    char key[LongestKey];
+    return QByteArray(key, writeKey(record, key));
 }
 
 ExportRows::Row ExportRows::store(quint32 number, const RecordView& record, bool withKey)
@@ -43,8 +47,9 @@ ExportRows::Row ExportRows::store(quint32 number, const RecordView& record, bool
     std::array<QByteArrayView, ExportColumns::TextColumns> texts;
     for (int column = 1; column < ExportColumns::Codice; ++column)
         texts[column - 1] = record.bytes(ExportColumns::Table[column].field);
-    const QByteArray rowKey = withKey ? key(record) : QByteArray();
-    texts[ExportColumns::Codice - 1] = rowKey;
+    char rowKey[LongestKey];
+    texts[ExportColumns::Codice - 1] =
+        withKey ? QByteArrayView(rowKey, writeKey(record, rowKey)) : QByteArrayView();
 
     qsizetype length = 0;
     for (const QByteArrayView text : texts)
@@ -78,6 +83,33 @@ void ExportRows::set(qint64 row, quint32 number, const RecordView& record, bool 
 void ExportRows::append(quint32 number, const RecordView& record, bool withKey)
 {
     m_rows.push_back(store(number, record, withKey));
+    if (withKey)
+        packKey(m_rows.size() - 1);
+}
+
+QByteArrayView ExportRows::keyOf(const Row& r) const
+{
+    const quint16 begin = r.end[ExportColumns::Codice - 2];
+    const quint16 end = r.end[ExportColumns::Codice - 1];
+    return begin == end ? QByteArrayView()
+                        : QByteArrayView(m_blocks.at(r.start) + begin, end - begin);
+}
+
+// Keys of digits alone, as every well-formed card has, compare the same in every collation as
+// they do byte by byte (a prefix first). So they are packed into one integer as each row is
+// stored, while its bytes are at hand: four bits a digit from the top, a digit as one more than
+// itself so that a key ending earlier comes first. Sorting them then touches no text at all.
+void ExportRows::packKey(std::size_t row)
+{
+    const QByteArrayView key = keyOf(m_rows[row]);
+    quint64 packed = 0;
+    const bool packable = key.size() <= 16 && allDigits(key);
+    for (qsizetype c = 0; packable && c < key.size(); ++c)
+        packed |= quint64(key[c] - '0' + 1) << (60 - 4 * c);
+    m_keysPacked = m_keysPacked && packable;
+    if (m_packedKeys.size() <= row)
+        m_packedKeys.resize(row + 1);
+    m_packedKeys[row] = packed;
 }
 
 QByteArrayView ExportRows::bytes(qint64 row, int column) const
@@ -90,45 +122,58 @@ QByteArrayView ExportRows::bytes(qint64 row, int column) const
     return QByteArrayView(m_blocks.at(r.start) + begin, end - begin);
 }
 
+namespace {
+
+struct PackedKey
+{
+    quint64 key = 0;
+    std::size_t row = 0;
+};
+
+// Least significant sixteen bits first, each pass keeping the order of equal digits, so equal
+// keys keep their rows' order; a pass where every key has the same digit is left out.
+void radixSort(std::vector<PackedKey>& entries)
+{
+    constexpr int DigitBits = 16;
+    std::vector<PackedKey> dealt(entries.size());
+    std::vector<std::size_t> starts((std::size_t(1) << DigitBits) + 1);
+    for (int shift = 0; shift < 64; shift += DigitBits) {
+        std::fill(starts.begin(), starts.end(), 0);
+        const auto digit = [shift](const PackedKey& e) {
+            return std::size_t(e.key >> shift) & ((std::size_t(1) << DigitBits) - 1);
+        };
+        for (const PackedKey& entry : entries)
+            ++starts[digit(entry) + 1];
+        if (std::find(starts.begin(), starts.end(), entries.size()) != starts.end())
+            continue;
+        for (std::size_t d = 1; d < starts.size(); ++d)
+            starts[d] += starts[d - 1];
+        for (const PackedKey& entry : entries)
+            dealt[starts[digit(entry)]++] = entry;
+        entries.swap(dealt);
+    }
+}
+
+} // namespace
+
 void ExportRows::sortByKey(const QCollator& collator)
 {
-    const auto keyOf = [this](const Row& r) {
-        const quint16 begin = r.end[ExportColumns::Codice - 2];
-        const quint16 end = r.end[ExportColumns::Codice - 1];
-        return begin == end ? QByteArrayView()
-                            : QByteArrayView(m_blocks.at(r.start) + begin, end - begin);
-    };
-    // Keys of digits alone, as every well-formed card has, compare the same in every collation
-    // as they do byte by byte (a prefix first). Up to sixteen digits they are packed into two
-    // integers, zeros after the last digit, so the sort touches no text at all.
-    struct Packed
-    {
-        quint64 high = 0;
-        quint64 low = 0;
-        std::size_t row = 0;
-    };
-    std::vector<Packed> packed(m_rows.size());
-    bool packable = true;
-    for (std::size_t i = 0; i < m_rows.size() && packable; ++i) {
-        const QByteArrayView key = keyOf(m_rows[i]);
-        packable = key.size() <= 16 && allDigits(key);
-        packed[i].row = i;
-        for (qsizetype c = 0; packable && c < key.size(); ++c) {
-            quint64& half = c < 8 ? packed[i].high : packed[i].low;
-            half |= quint64(static_cast<unsigned char>(key[c])) << (56 - 8 * (c % 8));
-        }
-    }
-    if (packable) {
-        std::stable_sort(packed.begin(), packed.end(), [](const Packed& a, const Packed& b) {
-            return a.high != b.high ? a.high < b.high : a.low < b.low;
-        });
+    const bool packed = m_keysPacked && m_packedKeys.size() == m_rows.size();
+    if (packed) {
+        std::vector<PackedKey> order(m_rows.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = {m_packedKeys[i], i};
+        radixSort(order);
         std::vector<Row> sorted;
         sorted.reserve(m_rows.size());
-        for (const Packed& entry : packed)
+        for (const PackedKey& entry : order)
             sorted.push_back(m_rows[entry.row]);
         m_rows = std::move(sorted);
-        return;
     }
+    m_packedKeys = {}; // they went with the order the rows had
+    m_keysPacked = false;
+    if (packed)
+        return;
     std::stable_sort(m_rows.begin(), m_rows.end(), [&](const Row& a, const Row& b) {
         const QByteArrayView ka = keyOf(a);
         const QByteArrayView kb = keyOf(b);

@@ -26,6 +26,12 @@ public:
 
     // count rows with every cell empty, to be filled by set().
     void resize(qint64 count);
+    // Room for count rows to be appended; memory not written is not taken from the system.
+    void reserve(qint64 count)
+    {
+        m_rows.reserve(std::size_t(count));
+        m_packedKeys.reserve(std::size_t(count));
+    }
     // Row row gets the number and the card's fields; the key column too when withKey.
     void set(qint64 row, quint32 number, const RecordView& record, bool withKey);
     void append(quint32 number, const RecordView& record, bool withKey);
@@ -40,6 +46,9 @@ public:
 
     // The date-and-time key of a card: year, month and day of its date, then hour and minute.
     static QByteArray key(const RecordView& record);
+    // The same written at to, at most LongestKey bytes; its length.
+    static constexpr qsizetype LongestKey = 12;
+    static qsizetype writeKey(const RecordView& record, char* to);
 
 private:
     struct Row
@@ -50,7 +59,12 @@ private:
     };
 
     Row store(quint32 number, const RecordView& record, bool withKey);
+    QByteArrayView keyOf(const Row& row) const;
+    void packKey(std::size_t row);
 
     std::vector<Row> m_rows;
     ByteBlocks m_blocks;
+    // The rows' keys packed as integers, while every key so far is digits alone.
+    std::vector<quint64> m_packedKeys;
+    bool m_keysPacked = true;
 };

@@ -38,6 +38,7 @@ private slots:
     void key_data();
     void key();
     void sortedOnTheKeyWithNumbersMovingAlong();
+    void longGridKeepsArchiveOrderForEqualKeys();
     void keysOutsideDigitsSortByCollationIgnoringCase();
     void selections_data();
     void selections();
@@ -135,6 +136,31 @@ void TestExportRows::sortedOnTheKeyWithNumbersMovingAlong()
     QCOMPARE(column(*model, ExportColumns::Codice),
              QStringList({u"202412201600"_s, u"202412201600"_s, u"20241225"_s, u"202412250930"_s,
                           u"202501030800"_s}));
+}
+
+// Enough rows that the sort is no mere insertion: equal keys keep the archive's order, and a key
+// that is the beginning of another (an hour "1" against "10") comes first.
+void TestExportRows::longGridKeepsArchiveOrderForEqualKeys()
+{
+    QList<TScheda> cards;
+    QStringList expected;
+    for (int i = 0; i < 300; ++i) {
+        TScheda card = appointment(i % 2 ? u"02/12/2024"_s : u"01/12/2024"_s, QString(), u"30"_s,
+                                   QString::number(i));
+        card[TScheda::OreApp] = i % 3 ? u"10"_s : u"1"_s;
+        cards.append(card);
+    }
+    for (const QString& date : {u"01/12/2024"_s, u"02/12/2024"_s}) {
+        for (const QString& hour : {u"1"_s, u"10"_s}) {
+            for (const TScheda& card : cards) {
+                if (card[TScheda::Data] == date && card[TScheda::OreApp] == hour)
+                    expected.append(card[TScheda::Causale]);
+            }
+        }
+    }
+    m_folder->writeArchive(cards);
+    const auto model = grid(ExportScreen::Imminent);
+    QCOMPARE(column(*model, ExportColumns::Causale), expected);
 }
 
 void TestExportRows::keysOutsideDigitsSortByCollationIgnoringCase()
