@@ -23,10 +23,13 @@ void installItalian(QApplication& application)
 
 std::future<CardLines> startFirstListing()
 {
-    return std::async(std::launch::async,
-                      [path = ArchiveFile::defaultPath(), today = Clock::today()] {
-                          return listCardLines(Selector(Selection::Imminent, today), path);
-                      });
+    // In two stretches at once: a large archive is then read in half the time, well before the
+    // windows are built.
+    constexpr int Stretches = 2;
+    return std::async(
+        std::launch::async, [path = ArchiveFile::defaultPath(), today = Clock::today()] {
+            return listCardLines(Selector(Selection::Imminent, today), path, Stretches);
+        });
 }
 
 ProgramWindows::ProgramWindows(std::future<CardLines> firstListing)

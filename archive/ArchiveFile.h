@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -60,11 +61,16 @@ public:
     // reading the file in large blocks.
     template <class OnRecord> void scan(OnRecord&& onRecord)
     {
+        scanCards(0, std::numeric_limits<qint64>::max(), onRecord);
+    }
+    // The same for cards after + 1 to until, as far as the archive holds them.
+    template <class OnRecord> void scanCards(qint64 after, qint64 until, OnRecord&& onRecord)
+    {
         requireOpen();
         Lock lock(m_fd, Lock::Shared);
-        const qint64 total = count();
+        const qint64 total = qMin(until, count());
         std::vector<char> block(BlockRecords * TScheda::RecordSize);
-        for (qint64 first = 0; first < total; first += BlockRecords) {
+        for (qint64 first = after; first < total; first += BlockRecords) {
             const qint64 n = qMin<qint64>(BlockRecords, total - first);
             readBlock(first, n, block.data());
             for (qint64 i = 0; i < n; ++i) {

@@ -27,6 +27,21 @@ public:
         return to;
     }
 
+    // Takes over the blocks of other after its own; a place there becomes base + that place,
+    // with base what this returns.
+    qint64 adopt(ByteBlocks&& other)
+    {
+        const qint64 base = qint64(m_blocks.size()) << BlockBits;
+        if (other.m_blocks.empty())
+            return base;
+        for (auto& block : other.m_blocks)
+            m_blocks.push_back(std::move(block));
+        m_used = other.m_used;
+        other.m_blocks.clear();
+        other.m_used = 0;
+        return base;
+    }
+
     const char* at(qint64 place) const
     {
         return m_blocks[std::size_t(place >> BlockBits)].get() + (place & (BlockSize - 1));

@@ -12,6 +12,15 @@ void CardLineStore::append(qint64 card, const RecordView& record)
     m_lines.push_back({(quint64(place) << LengthBits) | quint64(length), card});
 }
 
+void CardLineStore::append(CardLineStore&& other)
+{
+    const qint64 base = m_bytes.adopt(std::move(other.m_bytes));
+    m_lines.reserve(m_lines.size() + other.m_lines.size());
+    for (const Line& line : other.m_lines)
+        m_lines.push_back({line.placeAndLength + (quint64(base) << LengthBits), line.card});
+    other.m_lines.clear();
+}
+
 QByteArrayView CardLineStore::bytesOf(const Line& line) const
 {
     return QByteArrayView(m_bytes.at(qint64(line.placeAndLength >> LengthBits)),

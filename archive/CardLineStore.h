@@ -22,6 +22,8 @@ public:
 
     // The summary line of card number card.
     void append(qint64 card, const RecordView& record);
+    // The lines of other after these, taken over without copying them.
+    void append(CardLineStore&& other);
 
     qsizetype size() const { return qsizetype(m_lines.size()); }
     bool isEmpty() const { return m_lines.empty(); }
