@@ -21,18 +21,3 @@ inline bool listLineLess(QStringView a, QStringView b)
 std::vector<std::size_t> listOrder(const std::vector<QStringView>& texts);
 // The same for texts held as Windows-1252 bytes, in the order of their characters.
 std::vector<std::size_t> listOrder(const std::vector<QByteArrayView>& windows1252Texts);
-
-// Sorts items by the list order of textOf(item).
-template <class Item, class TextOf> void sortByListOrder(std::vector<Item>& items, TextOf textOf)
-{
-    std::vector<QStringView> texts;
-    texts.reserve(items.size());
-    for (const Item& item : items)
-        texts.push_back(textOf(item));
-    const std::vector<std::size_t> order = listOrder(texts);
-    std::vector<Item> sorted;
-    sorted.reserve(items.size());
-    for (const std::size_t index : order)
-        sorted.push_back(std::move(items[index]));
-    items = std::move(sorted);
-}

@@ -36,12 +36,6 @@ qsizetype ExportRows::writeKey(const RecordView& record, char* to)
     return to - start;
 }
 
-QByteArray ExportRows::key(const RecordView& record)
-{
-    char key[LongestKey];
-    return QByteArray(key, writeKey(record, key));
-}
-
 ExportRows::Row ExportRows::store(quint32 number, const RecordView& record, bool withKey)
 {
     std::array<QByteArrayView, ExportColumns::TextColumns> texts;
@@ -107,9 +101,7 @@ void ExportRows::packKey(std::size_t row)
     for (qsizetype c = 0; packable && c < key.size(); ++c)
         packed |= quint64(key[c] - '0' + 1) << (60 - 4 * c);
     m_keysPacked = m_keysPacked && packable;
-    if (m_packedKeys.size() <= row)
-        m_packedKeys.resize(row + 1);
-    m_packedKeys[row] = packed;
+    m_packedKeys.push_back(packed); // rows with keys are only appended
 }
 
 QByteArrayView ExportRows::bytes(qint64 row, int column) const

@@ -44,9 +44,8 @@ public:
     // On the key column, ascending in the collation (a prefix first); each row moves whole.
     void sortByKey(const QCollator& collator);
 
-    // The date-and-time key of a card: year, month and day of its date, then hour and minute.
-    static QByteArray key(const RecordView& record);
-    // The same written at to, at most LongestKey bytes; its length.
+    // The date-and-time key of a card, written at to: year, month and day of its date, then
+    // hour and minute; at most LongestKey bytes. Its length.
     static constexpr qsizetype LongestKey = 12;
     static qsizetype writeKey(const RecordView& record, char* to);
 

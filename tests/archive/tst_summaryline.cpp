@@ -7,6 +7,20 @@
 
 #include <algorithm>
 
+namespace {
+
+// The texts in the order listOrder() gives.
+std::vector<QString> inListOrder(const std::vector<QString>& texts)
+{
+    const std::vector<QStringView> views(texts.begin(), texts.end());
+    std::vector<QString> sorted;
+    for (const std::size_t index : listOrder(views))
+        sorted.push_back(texts[index]);
+    return sorted;
+}
+
+} // namespace
+
 // The list line of a card and the order of sorted lists.
 class TestSummaryLine : public QObject
 {
@@ -148,7 +162,7 @@ void TestSummaryLine::packedSortKeepsTheListOrder()
     std::vector<QString> expected = lines;
     std::stable_sort(expected.begin(), expected.end(),
                      [](const QString& a, const QString& b) { return listLineLess(a, b); });
-    sortByListOrder(lines, [](const QString& line) { return QStringView(line); });
+    lines = inListOrder(lines);
     QCOMPARE(lines, expected);
 }
 
@@ -172,7 +186,7 @@ void TestSummaryLine::packedSortOfSummaryLines()
     std::vector<QString> expected = lines;
     std::stable_sort(expected.begin(), expected.end(),
                      [](const QString& a, const QString& b) { return listLineLess(a, b); });
-    sortByListOrder(lines, [](const QString& line) { return QStringView(line); });
+    lines = inListOrder(lines);
     QCOMPARE(lines, expected); // lines equal but for the case of letters keep their order
 }
 
@@ -245,7 +259,7 @@ void TestSummaryLine::packedSortOfGeneratedTexts()
         QCOMPARE(byBytes, QStringList(expected.begin(), expected.end()));
     }
 
-    sortByListOrder(texts, [](const QString& text) { return QStringView(text); });
+    texts = inListOrder(texts);
     QCOMPARE(texts, expected);
 }
 

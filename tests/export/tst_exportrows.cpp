@@ -116,7 +116,9 @@ void TestExportRows::key()
     put(TScheda::Data, date);
     put(TScheda::OreApp, hour);
     put(TScheda::MinutiApp, minute);
-    QCOMPARE(QString::fromLatin1(ExportRows::key(RecordView(record))), key);
+    char written[ExportRows::LongestKey];
+    const qsizetype length = ExportRows::writeKey(RecordView(record), written);
+    QCOMPARE(QString::fromLatin1(written, length), key);
 }
 
 void TestExportRows::sortedOnTheKeyWithNumbersMovingAlong()
