@@ -1,9 +1,9 @@
 #include "app/Application.h"
 
-#include "app/Clock.h"
-#include "app/Screens.h"
-#include "archive/CardLines.h"
-#include "archive/Selections.h"
+#include "core/base/Clock.h"
+#include "core/lists/CardLines.h"
+#include "core/lists/Selections.h"
+#include "screens/Screens.h"
 #include "screens/editor/TfrmArchivio_Scadenze.h"
 #include "screens/start/TfrmAvvio.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "archive/CardLines.h"
+#include "core/lists/CardLines.h"
 
 #include <functional>
 #include <future>

@@ -1,6 +1,6 @@
 #include "bench/ArchiveGenerator.h"
 
-#include "app/TextFormats.h"
+#include "core/text/TextFormats.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "archive/TScheda.h"
+#include "core/archive/TScheda.h"
 
 #include <QDate>
 #include <QString>

@@ -1,11 +1,11 @@
 // The archive's data paths up to the list lines: selections, the start screen's list and a
 // sorted summary list, each as a ratio to reading the same file into memory.
-#include "app/Clock.h"
-#include "app/LineListModel.h"
-#include "archive/ArchiveFile.h"
-#include "archive/CardLines.h"
-#include "archive/Selections.h"
 #include "bench/BenchSupport.h"
+#include "core/archive/ArchiveFile.h"
+#include "core/base/Clock.h"
+#include "core/lists/CardLines.h"
+#include "core/lists/Selections.h"
+#include "widgets/LineListModel.h"
 
 #include <QFont>
 

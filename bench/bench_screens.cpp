@@ -1,13 +1,13 @@
 // The data paths of the grids, the advanced search and the export, each as a ratio to a floor
 // measured in the same run.
-#include "app/Clock.h"
-#include "app/LineListModel.h"
-#include "archive/CardLines.h"
 #include "bench/BenchSupport.h"
-#include "screens/export/ExportGridFiller.h"
-#include "screens/export/ExportGridModel.h"
-#include "screens/export/SpreadsheetWriter.h"
-#include "screens/lists/SearchCriteria.h"
+#include "core/base/Clock.h"
+#include "core/export/ExportGridFiller.h"
+#include "core/export/ExportGridModel.h"
+#include "core/export/SpreadsheetWriter.h"
+#include "core/lists/CardLines.h"
+#include "core/lists/SearchCriteria.h"
+#include "widgets/LineListModel.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 // The whole-archive grid with 100,000 cards: time to open, time to export, memory it holds.
 // Run: grid_window [cards] [full]   ("full" fills every field to its capacity)
 
-#include "app/Clock.h"
-#include "app/PictureCommand.h"
+#include "core/base/Clock.h"
 #include "screens/export/ExportGrid.h"
 #include "tests/support/ArchiveFixture.h"
 #include "tests/support/GuiSupport.h"
+#include "widgets/PictureCommand.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

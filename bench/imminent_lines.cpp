@@ -1,10 +1,10 @@
 // Prints the imminent appointments of an archive as the start screen lists them, one summary
 // line each, in archive order. Usage: imminent_lines <archive> [dd/mm/yyyy as today]
-#include "app/Clock.h"
-#include "app/TextFormats.h"
-#include "archive/ArchiveFile.h"
-#include "archive/Selections.h"
-#include "archive/SummaryLine.h"
+#include "core/archive/ArchiveFile.h"
+#include "core/base/Clock.h"
+#include "core/lists/Selections.h"
+#include "core/lists/SummaryLine.h"
+#include "core/text/TextFormats.h"
 
 #include <QCoreApplication>
 #include <QString>

@@ -1,11 +1,11 @@
 // How long the lists take with a large archive: filling, sorting, finding and scrolling.
 // list_windows [cards], 100,000 by default; prints one line per step.
-#include "app/Clock.h"
-#include "app/LineListModel.h"
-#include "app/LineListView.h"
+#include "core/base/Clock.h"
 #include "screens/lists/SummaryList.h"
 #include "screens/lists/TfrmTrovaScadenze.h"
 #include "tests/support/ArchiveFixture.h"
+#include "widgets/LineListModel.h"
+#include "widgets/LineListView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

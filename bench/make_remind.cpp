@@ -1,8 +1,8 @@
 // Writes the appointments of an archive as a remind(1) file, each with its advance notice as a
 // +N delta, so the two programs list the same appointments side by side.
 // Usage: make_remind <archive> <out.rem>
-#include "app/TextFormats.h"
-#include "archive/ArchiveFile.h"
+#include "core/archive/ArchiveFile.h"
+#include "core/text/TextFormats.h"
 
 #include <QFile>
 

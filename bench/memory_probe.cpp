@@ -1,7 +1,7 @@
 // Opens one screen on the archive of a folder, as the user does, and prints the process's peak
 // resident memory in kilobytes. Usage: memory_probe grid|startlist <folder>
-#include "app/ProgramFolder.h"
-#include "app/Screens.h"
+#include "core/base/ProgramFolder.h"
+#include "screens/Screens.h"
 #include "screens/editor/TfrmArchivio_Scadenze.h"
 #include "screens/export/ExportGrid.h"
 #include "screens/start/TfrmAvvio.h"

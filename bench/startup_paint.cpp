@@ -2,7 +2,7 @@
 // paint: run as a whole process, it measures what the user waits for at start-up.
 // Usage: startup_paint <folder holding Archivio_Appuntamenti.pro>
 #include "app/Application.h"
-#include "app/ProgramFolder.h"
+#include "core/base/ProgramFolder.h"
 #include "screens/start/TfrmAvvio.h"
 
 #include <QApplication>

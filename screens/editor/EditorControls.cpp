@@ -1,10 +1,10 @@
 #include "screens/editor/EditorControls.h"
 
-#include "app/PictureCommand.h"
-#include "app/Shape.h"
-#include "app/StatusLine.h"
-#include "app/WindowSetup.h"
-#include "screens/editor/TimeCombo.h"
+#include "widgets/PictureCommand.h"
+#include "widgets/Shape.h"
+#include "widgets/StatusLine.h"
+#include "widgets/TimeCombo.h"
+#include "widgets/WindowSetup.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,11 +1,11 @@
 #include "screens/editor/TfrmCalendario.h"
 
-#include "app/Clock.h"
-#include "app/ItalianCalendar.h"
-#include "app/Screens.h"
-#include "app/Shape.h"
-#include "app/WindowSetup.h"
+#include "core/base/Clock.h"
+#include "screens/Screens.h"
 #include "screens/editor/TfrmArchivio_Scadenze.h"
+#include "widgets/ItalianCalendar.h"
+#include "widgets/Shape.h"
+#include "widgets/WindowSetup.h"
 
 #include <QCalendarWidget>
 #include <QLabel>

@@ -1,18 +1,18 @@
 #include "screens/export/ExportGrid.h"
 
-#include "app/Clock.h"
-#include "app/PictureCommand.h"
-#include "app/Screens.h"
-#include "app/Shape.h"
-#include "app/StatusLine.h"
-#include "app/WindowSetup.h"
-#include "archive/ArchiveFile.h"
-#include "screens/export/ExportGridFiller.h"
-#include "screens/export/ExportGridModel.h"
-#include "screens/export/ExportGridView.h"
+#include "core/archive/ArchiveFile.h"
+#include "core/base/Clock.h"
+#include "core/export/ExportGridFiller.h"
+#include "core/export/ExportGridModel.h"
+#include "screens/Screens.h"
 #include "screens/export/SpreadsheetExport.h"
 #include "screens/help/TfrmGuida.h"
 #include "screens/start/TfrmAvvio.h"
+#include "widgets/ExportGridView.h"
+#include "widgets/PictureCommand.h"
+#include "widgets/Shape.h"
+#include "widgets/StatusLine.h"
+#include "widgets/WindowSetup.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/export/ExportProfile.h"
+#include "core/export/ExportProfile.h"
 
 #include <QDialog>
 

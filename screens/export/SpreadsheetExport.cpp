@@ -1,9 +1,9 @@
 #include "screens/export/SpreadsheetExport.h"
 
-#include "app/MessageBoxes.h"
-#include "app/ProgramFolder.h"
-#include "app/TMisc.h"
-#include "screens/export/SpreadsheetWriter.h"
+#include "core/base/ProgramFolder.h"
+#include "core/export/SpreadsheetWriter.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/TMisc.h"
 
 #include <QCursor>
 #include <QFile>

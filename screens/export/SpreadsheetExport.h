@@ -1,7 +1,7 @@
 #pragma once
 
-#include "screens/export/ExportCells.h"
-#include "screens/export/ExportProfile.h"
+#include "core/export/ExportCells.h"
+#include "core/export/ExportProfile.h"
 
 class QWidget;
 

@@ -1,12 +1,12 @@
 #include "screens/help/TfrmGuida.h"
 
-#include "app/Dialogs.h"
-#include "app/PictureCommand.h"
-#include "app/ProgramFolder.h"
-#include "app/Shape.h"
-#include "app/TMisc.h"
-#include "app/WindowSetup.h"
-#include "screens/help/LinkLabel.h"
+#include "core/base/ProgramFolder.h"
+#include "widgets/Dialogs.h"
+#include "widgets/LinkLabel.h"
+#include "widgets/PictureCommand.h"
+#include "widgets/Shape.h"
+#include "widgets/TMisc.h"
+#include "widgets/WindowSetup.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

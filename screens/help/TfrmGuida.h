@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/help/HelpTopics.h"
+#include "core/help/HelpTopics.h"
 
 #include <QDialog>
 

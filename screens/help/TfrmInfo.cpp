@@ -1,12 +1,12 @@
 #include "screens/help/TfrmInfo.h"
 
-#include "app/Maker.h"
-#include "app/PictureCommand.h"
-#include "app/Shape.h"
-#include "app/TMisc.h"
-#include "app/WindowSetup.h"
-#include "screens/help/LinkLabel.h"
-#include "screens/help/ProgramVersion.h"
+#include "core/base/Maker.h"
+#include "core/base/ProgramVersion.h"
+#include "widgets/LinkLabel.h"
+#include "widgets/PictureCommand.h"
+#include "widgets/Shape.h"
+#include "widgets/TMisc.h"
+#include "widgets/WindowSetup.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,11 +1,11 @@
 #include "screens/help/TfrmSplash.h"
 
-#include "app/Maker.h"
-#include "app/PictureCommand.h"
-#include "app/Shape.h"
-#include "app/TMisc.h"
-#include "app/WindowSetup.h"
-#include "screens/help/LinkLabel.h"
+#include "core/base/Maker.h"
+#include "widgets/LinkLabel.h"
+#include "widgets/PictureCommand.h"
+#include "widgets/Shape.h"
+#include "widgets/TMisc.h"
+#include "widgets/WindowSetup.h"
 
 #include <QPushButton>
 

@@ -1,9 +1,9 @@
 #include "screens/lists/CriteriaPage.h"
 
-#include "app/EnterChain.h"
-#include "app/PictureCommand.h"
-#include "app/Shape.h"
 #include "screens/lists/ListControls.h"
+#include "widgets/EnterChain.h"
+#include "widgets/PictureCommand.h"
+#include "widgets/Shape.h"
 
 #include <QEvent>
 #include <QLabel>

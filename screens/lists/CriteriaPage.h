@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/lists/SearchCriteria.h"
+#include "core/lists/SearchCriteria.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "screens/lists/ListControls.h"
 
-#include "app/WindowSetup.h"
+#include "widgets/WindowSetup.h"
 
 #include <QLabel>
 #include <QLineEdit>

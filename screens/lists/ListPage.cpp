@@ -1,12 +1,12 @@
 #include "screens/lists/ListPage.h"
 
-#include "app/EnterChain.h"
-#include "app/LineListView.h"
-#include "app/MessageBoxes.h"
-#include "app/PictureCommand.h"
-#include "app/Shape.h"
 #include "screens/lists/ListControls.h"
 #include "screens/print/ListReport.h"
+#include "widgets/EnterChain.h"
+#include "widgets/LineListView.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/PictureCommand.h"
+#include "widgets/Shape.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/LineListModel.h"
-#include "screens/lists/ListFind.h"
+#include "core/lists/ListFind.h"
+#include "widgets/LineListModel.h"
 
 #include <QWidget>
 

@@ -1,13 +1,13 @@
 #include "screens/lists/SummaryList.h"
 
-#include "app/Clock.h"
-#include "app/Screens.h"
-#include "app/WindowSetup.h"
-#include "archive/CardLines.h"
-#include "archive/Selections.h"
+#include "core/base/Clock.h"
+#include "core/lists/CardLines.h"
+#include "core/lists/CercaSchedaDaRiga.h"
+#include "core/lists/Selections.h"
+#include "screens/Screens.h"
 #include "screens/editor/TfrmArchivio_Scadenze.h"
-#include "screens/lists/CercaSchedaDaRiga.h"
 #include "screens/lists/ListPage.h"
+#include "widgets/WindowSetup.h"
 
 #include <QShowEvent>
 

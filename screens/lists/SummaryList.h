@@ -1,6 +1,6 @@
 #pragma once
 
-#include "archive/Selections.h"
+#include "core/lists/Selections.h"
 
 #include <QDialog>
 

@@ -1,16 +1,16 @@
 #include "screens/lists/TfrmTrovaScadenze.h"
 
-#include "app/MessageBoxes.h"
-#include "app/Screens.h"
-#include "app/WindowSetup.h"
-#include "archive/AccessMessage.h"
-#include "archive/CardLines.h"
-#include "archive/Trim.h"
+#include "core/archive/AccessMessage.h"
+#include "core/lists/CardLines.h"
+#include "core/lists/CercaSchedaDaRiga.h"
+#include "core/text/Trim.h"
+#include "screens/Screens.h"
 #include "screens/editor/TfrmArchivio_Scadenze.h"
-#include "screens/lists/CercaSchedaDaRiga.h"
 #include "screens/lists/CriteriaPage.h"
 #include "screens/lists/ListControls.h"
 #include "screens/lists/ListPage.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/WindowSetup.h"
 
 #include <QLabel>
 #include <QMouseEvent>

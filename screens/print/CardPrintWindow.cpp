@@ -1,13 +1,13 @@
 #include "screens/print/CardPrintWindow.h"
 
-#include "app/Clock.h"
-#include "app/PictureCommand.h"
-#include "app/Screens.h"
-#include "app/Shape.h"
-#include "app/WindowSetup.h"
+#include "core/base/Clock.h"
+#include "screens/Screens.h"
 #include "screens/editor/TfrmArchivio_Scadenze.h"
 #include "screens/print/CardReport.h"
-#include "screens/print/ReportOutput.h"
+#include "widgets/PictureCommand.h"
+#include "widgets/Shape.h"
+#include "widgets/WindowSetup.h"
+#include "widgets/report/ReportOutput.h"
 
 #include <QPushButton>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "screens/print/ReportLayout.h"
-#include "screens/print/ReportTemplate.h"
+#include "widgets/report/ReportLayout.h"
+#include "widgets/report/ReportTemplate.h"
 
 #include <QDialog>
 

@@ -1,9 +1,9 @@
 #include "screens/print/CardReport.h"
 
-#include "app/TextFormats.h"
-#include "app/WindowSetup.h"
-#include "archive/TScheda.h"
-#include "archive/Trim.h"
+#include "core/archive/TScheda.h"
+#include "core/text/TextFormats.h"
+#include "core/text/Trim.h"
+#include "widgets/WindowSetup.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/print/ReportLayout.h"
+#include "widgets/report/ReportLayout.h"
 
 #include <QDateTime>
 #include <QString>

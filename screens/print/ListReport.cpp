@@ -1,8 +1,8 @@
 #include "screens/print/ListReport.h"
 
-#include "app/Clock.h"
-#include "app/WindowSetup.h"
-#include "screens/print/ReportOutput.h"
+#include "core/base/Clock.h"
+#include "widgets/WindowSetup.h"
+#include "widgets/report/ReportOutput.h"
 
 namespace ListReport {
 

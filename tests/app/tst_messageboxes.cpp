@@ -1,6 +1,6 @@
 #include "app/Application.h"
-#include "app/MessageBoxes.h"
 #include "tests/support/GuiSupport.h"
+#include "widgets/MessageBoxes.h"
 
 #include <QAbstractButton>
 #include <QApplication>

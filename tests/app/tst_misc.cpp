@@ -1,5 +1,5 @@
-#include "app/TMisc.h"
 #include "tests/support/GuiSupport.h"
+#include "widgets/TMisc.h"
 
 #include <QApplication>
 #include <QDesktopServices>

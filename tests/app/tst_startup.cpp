@@ -1,12 +1,12 @@
 #include "app/Application.h"
-#include "app/Clock.h"
-#include "app/LineListModel.h"
-#include "app/LineListView.h"
-#include "app/Screens.h"
-#include "archive/SummaryLine.h"
+#include "core/base/Clock.h"
+#include "core/lists/SummaryLine.h"
+#include "screens/Screens.h"
 #include "screens/start/TfrmAvvio.h"
 #include "tests/support/ArchiveFixture.h"
 #include "tests/support/GuiSupport.h"
+#include "widgets/LineListModel.h"
+#include "widgets/LineListView.h"
 
 #include <QApplication>
 #include <QTest>

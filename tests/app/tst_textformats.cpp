@@ -1,4 +1,4 @@
-#include "app/TextFormats.h"
+#include "core/text/TextFormats.h"
 
 #include <QLocale>
 #include <QTest>

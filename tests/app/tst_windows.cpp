@@ -1,4 +1,4 @@
-#include "app/Screens.h"
+#include "screens/Screens.h"
 #include "screens/editor/TfrmArchivio_Scadenze.h"
 #include "screens/editor/TfrmCalendario.h"
 #include "screens/export/ExportGrid.h"

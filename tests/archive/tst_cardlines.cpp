@@ -1,5 +1,5 @@
-#include "archive/CardLines.h"
-#include "archive/Selections.h"
+#include "core/lists/CardLines.h"
+#include "core/lists/Selections.h"
 #include "tests/support/ArchiveFixture.h"
 
 #include <QDir>

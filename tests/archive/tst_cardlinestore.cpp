@@ -1,5 +1,5 @@
-#include "archive/CardLineStore.h"
-#include "archive/SummaryLine.h"
+#include "core/lists/CardLineStore.h"
+#include "core/lists/SummaryLine.h"
 #include "tests/support/ArchiveFixture.h"
 
 #include <QTest>

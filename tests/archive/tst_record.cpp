@@ -1,5 +1,5 @@
-#include "archive/TScheda.h"
-#include "archive/Windows1252.h"
+#include "core/archive/TScheda.h"
+#include "core/text/Windows1252.h"
 
 #include <QTest>
 

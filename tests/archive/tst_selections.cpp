@@ -1,5 +1,5 @@
-#include "archive/ArchiveFile.h"
-#include "archive/Selections.h"
+#include "core/archive/ArchiveFile.h"
+#include "core/lists/Selections.h"
 #include "tests/support/ArchiveFixture.h"
 
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "archive/SummaryLine.h"
-#include "archive/Windows1252.h"
+#include "core/lists/SummaryLine.h"
+#include "core/text/Windows1252.h"
 #include "tests/support/ArchiveFixture.h"
 
 #include <QRandomGenerator>

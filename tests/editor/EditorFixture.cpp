@@ -1,6 +1,6 @@
 #include "tests/editor/EditorFixture.h"
 
-#include "app/Screens.h"
+#include "screens/Screens.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "archive/TScheda.h"
+#include "core/archive/TScheda.h"
 #include "screens/editor/TfrmArchivio_Scadenze.h"
 #include "tests/support/ArchiveFixture.h"
 #include "tests/support/GuiSupport.h"

@@ -1,4 +1,4 @@
-#include "screens/editor/AmountRule.h"
+#include "core/text/AmountRule.h"
 
 #include <QTest>
 

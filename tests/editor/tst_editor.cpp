@@ -1,6 +1,6 @@
-#include "app/Clock.h"
-#include "app/Screens.h"
-#include "archive/ArchiveFile.h"
+#include "core/archive/ArchiveFile.h"
+#include "core/base/Clock.h"
+#include "screens/Screens.h"
 #include "screens/start/TfrmAvvio.h"
 #include "tests/editor/EditorFixture.h"
 

@@ -1,4 +1,4 @@
-#include "app/Clock.h"
+#include "core/base/Clock.h"
 #include "screens/editor/TfrmCalendario.h"
 #include "tests/editor/EditorFixture.h"
 

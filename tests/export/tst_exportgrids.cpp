@@ -1,10 +1,10 @@
-#include "app/Clock.h"
-#include "app/PictureCommand.h"
-#include "app/Screens.h"
+#include "core/base/Clock.h"
+#include "screens/Screens.h"
 #include "screens/export/ExportGrid.h"
 #include "screens/start/TfrmAvvio.h"
 #include "tests/support/ArchiveFixture.h"
 #include "tests/support/GuiSupport.h"
+#include "widgets/PictureCommand.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

@@ -1,7 +1,7 @@
-#include "app/Clock.h"
-#include "screens/export/ExportColumns.h"
-#include "screens/export/ExportGridFiller.h"
-#include "screens/export/ExportGridModel.h"
+#include "core/base/Clock.h"
+#include "core/export/ExportColumns.h"
+#include "core/export/ExportGridFiller.h"
+#include "core/export/ExportGridModel.h"
 #include "tests/support/ArchiveFixture.h"
 
 #include <QAbstractItemModelTester>

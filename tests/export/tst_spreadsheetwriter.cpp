@@ -1,6 +1,6 @@
-#include "archive/Trim.h"
-#include "archive/Windows1252.h"
-#include "screens/export/SpreadsheetWriter.h"
+#include "core/export/SpreadsheetWriter.h"
+#include "core/text/Trim.h"
+#include "core/text/Windows1252.h"
 
 #include <QBuffer>
 #include <QFile>

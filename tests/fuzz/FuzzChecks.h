@@ -1,9 +1,9 @@
 #pragma once
 
-#include "archive/RecordView.h"
-#include "archive/Selections.h"
-#include "archive/SummaryLine.h"
-#include "archive/TScheda.h"
+#include "core/archive/RecordView.h"
+#include "core/archive/TScheda.h"
+#include "core/lists/Selections.h"
+#include "core/lists/SummaryLine.h"
 
 #include <QDate>
 

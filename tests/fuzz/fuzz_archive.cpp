@@ -1,4 +1,4 @@
-#include "archive/ArchiveFile.h"
+#include "core/archive/ArchiveFile.h"
 #include "tests/fuzz/FuzzChecks.h"
 
 #include <QString>

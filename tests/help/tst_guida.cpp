@@ -1,4 +1,4 @@
-#include "app/ProgramFolder.h"
+#include "core/base/ProgramFolder.h"
 #include "screens/help/TfrmGuida.h"
 #include "tests/support/ArchiveFixture.h"
 #include "tests/support/GuiSupport.h"

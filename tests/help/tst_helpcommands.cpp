@@ -1,4 +1,4 @@
-#include "app/Screens.h"
+#include "screens/Screens.h"
 #include "screens/editor/TfrmArchivio_Scadenze.h"
 #include "screens/export/ExportGrid.h"
 #include "screens/help/TfrmGuida.h"

@@ -1,4 +1,4 @@
-#include "screens/help/HelpTopics.h"
+#include "core/help/HelpTopics.h"
 
 #include <QTest>
 

@@ -1,12 +1,12 @@
-#include "app/Maker.h"
-#include "app/PictureCommand.h"
-#include "app/Pictures.h"
-#include "app/ProgramFolder.h"
+#include "core/base/Maker.h"
+#include "core/base/ProgramFolder.h"
 #include "screens/help/TfrmGuida.h"
 #include "screens/help/TfrmInfo.h"
 #include "screens/help/TfrmSplash.h"
 #include "tests/support/ArchiveFixture.h"
 #include "tests/support/GuiSupport.h"
+#include "widgets/PictureCommand.h"
+#include "widgets/Pictures.h"
 
 #include <QApplication>
 #include <QDialog>

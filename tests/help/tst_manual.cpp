@@ -1,5 +1,5 @@
-#include "screens/help/HelpTopics.h"
-#include "screens/help/ProgramVersion.h"
+#include "core/base/ProgramVersion.h"
+#include "core/help/HelpTopics.h"
 
 #include <QFileInfo>
 #include <QProcess>

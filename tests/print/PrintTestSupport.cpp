@@ -1,6 +1,6 @@
 #include "tests/print/PrintTestSupport.h"
 
-#include "screens/print/ReportPainter.h"
+#include "widgets/report/ReportPainter.h"
 
 #include <QProcess>
 #include <QRegularExpression>

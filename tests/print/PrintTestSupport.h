@@ -1,7 +1,7 @@
 #pragma once
 
-#include "screens/print/ReportLayout.h"
-#include "screens/print/ReportOutput.h"
+#include "widgets/report/ReportLayout.h"
+#include "widgets/report/ReportOutput.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,16 +1,16 @@
-#include "app/Clock.h"
-#include "app/Dialogs.h"
-#include "app/PictureCommand.h"
-#include "app/Pictures.h"
-#include "app/Screens.h"
-#include "app/Shape.h"
+#include "core/base/Clock.h"
+#include "screens/Screens.h"
 #include "screens/editor/TfrmArchivio_Scadenze.h"
 #include "screens/print/CardPrintWindow.h"
 #include "screens/print/ListReport.h"
-#include "screens/print/ReportPreview.h"
 #include "tests/print/PrintTestSupport.h"
 #include "tests/support/ArchiveFixture.h"
 #include "tests/support/GuiSupport.h"
+#include "widgets/Dialogs.h"
+#include "widgets/PictureCommand.h"
+#include "widgets/Pictures.h"
+#include "widgets/Shape.h"
+#include "widgets/report/ReportPreview.h"
 
 #include <QApplication>
 #include <QCheckBox>

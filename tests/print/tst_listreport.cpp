@@ -1,4 +1,4 @@
-#include "app/Clock.h"
+#include "core/base/Clock.h"
 #include "screens/print/ListReport.h"
 #include "tests/print/PrintTestSupport.h"
 #include "tests/support/ArchiveFixture.h"

@@ -1,6 +1,6 @@
 #include "tests/reliability/CardPattern.h"
 
-#include "app/TextFormats.h"
+#include "core/text/TextFormats.h"
 
 #include <QRegularExpression>
 

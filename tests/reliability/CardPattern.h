@@ -1,7 +1,7 @@
 #pragma once
 
-#include "archive/RecordView.h"
-#include "archive/TScheda.h"
+#include "core/archive/RecordView.h"
+#include "core/archive/TScheda.h"
 
 #include <QByteArrayView>
 #include <QString>

@@ -9,7 +9,7 @@
 //       that every record is a whole card as the editor saver saves it; writes "scans <n> records
 //       <n> bad <n>".
 
-#include "archive/ArchiveFile.h"
+#include "core/archive/ArchiveFile.h"
 #include "tests/reliability/CardPattern.h"
 
 #include <QCoreApplication>

@@ -8,8 +8,8 @@
 // reason. After each save that the editor confirms it writes "saved <number> <reason>" to its
 // output; a save the editor does not confirm ends it with exit code 2.
 
-#include "app/ProgramFolder.h"
-#include "app/Screens.h"
+#include "core/base/ProgramFolder.h"
+#include "screens/Screens.h"
 #include "screens/editor/TfrmArchivio_Scadenze.h"
 #include "tests/reliability/CardPattern.h"
 #include "tests/support/GuiSupport.h"

@@ -1,5 +1,5 @@
-#include "app/Clock.h"
-#include "archive/TScheda.h"
+#include "core/archive/TScheda.h"
+#include "core/base/Clock.h"
 #include "tests/editor/EditorFixture.h"
 
 #include <QApplication>

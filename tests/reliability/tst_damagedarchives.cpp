@@ -1,15 +1,15 @@
-#include "app/Clock.h"
-#include "app/PictureCommand.h"
-#include "app/Pictures.h"
-#include "app/Screens.h"
-#include "archive/ArchiveFile.h"
-#include "archive/SummaryLine.h"
+#include "core/archive/ArchiveFile.h"
+#include "core/base/Clock.h"
+#include "core/export/ExportColumns.h"
+#include "core/lists/SummaryLine.h"
+#include "screens/Screens.h"
 #include "screens/editor/TfrmArchivio_Scadenze.h"
-#include "screens/export/ExportColumns.h"
 #include "screens/start/TfrmAvvio.h"
 #include "tests/reliability/Unprivileged.h"
 #include "tests/support/ArchiveFixture.h"
 #include "tests/support/GuiSupport.h"
+#include "widgets/PictureCommand.h"
+#include "widgets/Pictures.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,5 +1,5 @@
-#include "app/Clock.h"
-#include "archive/ArchiveFile.h"
+#include "core/archive/ArchiveFile.h"
+#include "core/base/Clock.h"
 #include "tests/editor/EditorFixture.h"
 #include "tests/reliability/PrivateMount.h"
 

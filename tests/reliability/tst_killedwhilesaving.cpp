@@ -1,4 +1,4 @@
-#include "archive/ArchiveFile.h"
+#include "core/archive/ArchiveFile.h"
 #include "tests/reliability/CardPattern.h"
 #include "tests/support/ArchiveFixture.h"
 

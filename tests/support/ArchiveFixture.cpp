@@ -1,7 +1,7 @@
 #include "tests/support/ArchiveFixture.h"
 
-#include "app/ProgramFolder.h"
-#include "archive/ArchiveFile.h"
+#include "core/archive/ArchiveFile.h"
+#include "core/base/ProgramFolder.h"
 
 #include <QFile>
 

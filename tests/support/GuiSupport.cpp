@@ -1,6 +1,6 @@
 #include "tests/support/GuiSupport.h"
 
-#include "app/TMisc.h"
+#include "widgets/TMisc.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AlertPlayer.h"
-#include "app/MessageBoxes.h"
+#include "widgets/AlertPlayer.h"
+#include "widgets/MessageBoxes.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "tests/support/ProgramScreens.h"
 
-#include "app/Screens.h"
+#include "screens/Screens.h"
 #include "screens/editor/TfrmArchivio_Scadenze.h"
 #include "screens/start/TfrmAvvio.h"
 

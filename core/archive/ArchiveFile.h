@@ -1,0 +1,121 @@
+#pragma once
+
+#include "core/archive/RecordView.h"
+#include "core/archive/TScheda.h"
+
+#include <QString>
+
+#include <limits>
+#include <stdexcept>
+#include <vector>
+
+// Any failure to open, create, read, position or write the archive.
+class ArchiveAccessError final : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The archive file: a bare sequence of 1265-byte records, card N at (N - 1) x 1265. Each action
+// constructs one, works and lets it go; nothing is kept between actions. Every operation
+// throws ArchiveAccessError on failure and then writes nothing further.
+//
+// Two copies of the program may share one archive: every write holds an exclusive lock on the
+// file from the count to the flush, and a scan holds a shared one, so no two appends take the
+// same slot and a reader never meets half a record.
+//
+// A copy killed in the middle of a write may leave part of a record on disk: the kernel copies
+// a write page by page and stops between two pages when the process receives a fatal signal.
+// So each record goes first, whole and with a checksum, to a journal beside the archive, then
+// into the archive; the journal goes once the record is on disk. Whoever opens the archive next
+// and finds a whole journal writes its record again, so a card is never left half old, half new.
+class ArchiveFile final
+{
+public:
+    enum class Access { ReadWrite, Read };
+
+    static QString fileName() { return QStringLiteral("Archivio_Appuntamenti.pro"); }
+    // The archive in the program's folder.
+    static QString defaultPath();
+
+    // Opens the file, creating it empty when it is missing. Read access leaves an existing file
+    // read-only, so a screen that only lists cards also works on a write-protected archive.
+    explicit ArchiveFile(Access access = Access::ReadWrite, const QString& path = defaultPath());
+    ~ArchiveFile();
+    ArchiveFile(const ArchiveFile&) = delete;
+    ArchiveFile& operator=(const ArchiveFile&) = delete;
+
+    // Whole records only: a trailing fragment is neither counted nor read.
+    qint64 count() const;
+
+    // Card n, 1 <= n <= count(); afterwards position() is n.
+    TScheda read(qint64 n);
+    qint64 position() const { return m_position; }
+
+    // Replaces card n; returns only once the record is on disk. Afterwards position() is n.
+    void update(qint64 n, const TScheda& card);
+    // Writes the card at count() x 1265, over any fragment; returns its number once on disk.
+    qint64 append(const TScheda& card);
+
+    // Hands every card from the first to the last to onRecord(qint64 number, const RecordView&),
+    // reading the file in large blocks.
+    template <class OnRecord> void scan(OnRecord&& onRecord)
+    {
+        scanCards(0, std::numeric_limits<qint64>::max(), onRecord);
+    }
+    // The same for cards after + 1 to until, as far as the archive holds them.
+    template <class OnRecord> void scanCards(qint64 after, qint64 until, OnRecord&& onRecord)
+    {
+        requireOpen();
+        Lock lock(m_fd, Lock::Shared);
+        const qint64 total = qMin(until, count());
+        std::vector<char> block(BlockRecords * TScheda::RecordSize);
+        for (qint64 first = after; first < total; first += BlockRecords) {
+            const qint64 n = qMin<qint64>(BlockRecords, total - first);
+            readBlock(first, n, block.data());
+            for (qint64 i = 0; i < n; ++i) {
+                const RecordView view(
+                    QByteArrayView(block.data() + i * TScheda::RecordSize, TScheda::RecordSize));
+                onRecord(first + i + 1, view);
+            }
+        }
+    }
+
+    void close();
+
+private:
+    static constexpr qint64 BlockRecords = 256;
+
+    // Held over the whole file for the length of one operation.
+    class Lock final
+    {
+    public:
+        enum Kind { Shared, Exclusive };
+        Lock(int fd, Kind kind);
+        ~Lock();
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+
+    private:
+        int m_fd;
+    };
+
+    void requireOpen() const;
+    qint64 size() const;
+    void readBlock(qint64 firstIndex, qint64 records, char* into) const;
+    void writeRecord(qint64 index, const TScheda& card, qint64 sizeBefore);
+
+    // The journal of the write in progress; all three under the exclusive lock.
+    void writeJournal(qint64 offset, const char* record) const;
+    void replayJournal(int fd) const;
+    void dropJournal() const;
+    // At opening: a write that a killed copy left half done is finished, if the file allows.
+    void mendInterruptedWrite() const;
+
+    QByteArray m_name;    // the archive's path, in the system's encoding
+    QByteArray m_journal; // the journal's path
+    QByteArray m_folder;  // the folder holding both
+    bool m_writable = false;
+    int m_fd = -1;
+    qint64 m_position = 0;
+};

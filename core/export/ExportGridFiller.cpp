@@ -1,0 +1,44 @@
+#include "core/export/ExportGridFiller.h"
+
+#include "core/archive/ArchiveFile.h"
+
+#include <QCollator>
+#include <QLocale>
+
+#include <exception>
+
+ExportRows ExportGridFiller::fill(const ExportProfile& profile, QDate today, QDate chosen,
+                                  const QString& archivePath)
+{
+    ExportRows rows;
+    try {
+        ArchiveFile archive(ArchiveFile::Access::Read, archivePath);
+        const qint64 count = archive.count();
+        if (count == 0)
+            return rows;
+        if (!profile.keyColumn) {
+            rows.resize(count);
+            archive.scan([&](qint64 n, const RecordView& record) {
+                if (n <= count)
+                    rows.set(n - 1, quint32(n), record, false);
+                else // appended by another copy of the program since the count
+                    rows.append(quint32(n), record, false);
+            });
+            return rows;
+        }
+        const Selector selected(profile.selection, today, chosen);
+        rows.reserve(count); // as many as the archive holds, at the most
+        quint32 n = 0;
+        archive.scan([&](qint64, const RecordView& record) {
+            if (selected(record))
+                rows.append(++n, record, true);
+        });
+    } catch (const std::exception&) {
+        // Also a grid too large for the memory, from a damaged archive of enormous length.
+        return rows;
+    }
+    QCollator collator(QLocale::system());
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    rows.sortByKey(collator);
+    return rows;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/export/ExportCells.h"
+#include "core/export/ExportProfile.h"
+#include "core/export/ExportRows.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+
+// The cells of an export grid. Typed text is kept beside the rows and wins over the card's
+// text until the grid goes; it never reaches the archive.
+class ExportGridModel final : public QAbstractTableModel, public ExportCells
+{
+    Q_OBJECT
+
+public:
+    // The header's role for the column's own name ("colNum" ...).
+    static constexpr int NameRole = Qt::UserRole;
+
+    ExportGridModel(const ExportProfile& profile, QObject* parent);
+
+    void setRows(ExportRows rows);
+
+    qint64 rows() const override { return m_rows.size(); }
+    QString cell(qint64 row, int column) const override;
+    bool storedCell(qint64 row, int column, StoredCell* stored) const override;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+private:
+    static quint64 cellKey(qint64 row, int column) { return quint64(row) * 16 + quint64(column); }
+
+    const ExportProfile& m_profile;
+    ExportRows m_rows;
+    QHash<quint64, QString> m_typed;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/help/HelpTopics.h"
+#include "core/lists/Selections.h"
+
+#include <QString>
+
+enum class ExportScreen { Archive, Imminent, Day, Month };
+
+// What sets the four export grids apart: the cards they list, their key column and order, the
+// cells the user may type into, their texts and the file they export to.
+struct ExportProfile
+{
+    ExportScreen screen;
+    QString objectName;
+    QString caption;
+    QString banner; // picture of imgLogo
+    QString fileName;
+    QString worksheetName;
+    Selection selection;
+    bool keyColumn;          // with "Codice univoco", and sorted on it
+    int dataWidth;           // of "Data appuntamento" on screen
+    quint32 editableColumns; // one bit per grid column
+    HelpTopic helpTopic;
+
+    int gridColumns() const { return keyColumn ? 15 : 14; }
+    // Grid columns 1 to exportedColumns() are written, in order.
+    int exportedColumns() const { return gridColumns() - 1; }
+    bool isEditable(int column) const { return (editableColumns >> column) & 1u; }
+
+    static const ExportProfile& of(ExportScreen screen);
+};

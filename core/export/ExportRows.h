@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/archive/RecordView.h"
+#include "core/base/ByteBlocks.h"
+#include "core/export/ExportColumns.h"
+
+#include <QByteArrayView>
+
+#include <array>
+#include <vector>
+
+class QCollator;
+
+// The rows of an export grid, stored compactly: each row's trimmed fields as the archive's
+// Windows-1252 bytes, side by side in large shared blocks, with the offsets where each ends.
+// A grid of the whole archive thus holds little more than the text its cards contain.
+class ExportRows final
+{
+public:
+    ExportRows() = default;
+    ExportRows(ExportRows&&) noexcept = default;
+    ExportRows& operator=(ExportRows&&) noexcept = default;
+
+    qint64 size() const { return qint64(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
+
+    // count rows with every cell empty, to be filled by set().
+    void resize(qint64 count);
+    // Room for count rows to be appended; memory not written is not taken from the system.
+    void reserve(qint64 count)
+    {
+        m_rows.reserve(std::size_t(count));
+        m_packedKeys.reserve(std::size_t(count));
+    }
+    // Row row gets the number and the card's fields; the key column too when withKey.
+    void set(qint64 row, quint32 number, const RecordView& record, bool withKey);
+    void append(quint32 number, const RecordView& record, bool withKey);
+
+    // 0 for a row not filled.
+    quint32 number(qint64 row) const { return m_rows[std::size_t(row)].number; }
+    // The bytes of text column 1 to 14.
+    QByteArrayView bytes(qint64 row, int column) const;
+
+    // On the key column, ascending in the collation (a prefix first); each row moves whole.
+    void sortByKey(const QCollator& collator);
+
+    // The date-and-time key of a card, written at to: year, month and day of its date, then
+    // hour and minute; at most LongestKey bytes. Its length.
+    static constexpr qsizetype LongestKey = 12;
+    static qsizetype writeKey(const RecordView& record, char* to);
+
+private:
+    struct Row
+    {
+        qint64 start = 0;
+        quint32 number = 0;
+        std::array<quint16, ExportColumns::TextColumns> end{}; // relative to start
+    };
+
+    Row store(quint32 number, const RecordView& record, bool withKey);
+    QByteArrayView keyOf(const Row& row) const;
+    void packKey(std::size_t row);
+
+    std::vector<Row> m_rows;
+    ByteBlocks m_blocks;
+    // The rows' keys packed as integers, while every key so far is digits alone.
+    std::vector<quint64> m_packedKeys;
+    bool m_keysPacked = true;
+};

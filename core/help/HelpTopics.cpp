@@ -1,0 +1,197 @@
+#include "core/help/HelpTopics.h"
+
+// Every help text of the program lives here: the help window shows them and the PDF manual is
+// generated from them, so the two never drift apart.
+
+namespace {
+
+// The card editor's topic; the start screen's topic repeats it whole.
+QStringList cardEditorParagraphs()
+{
+    return {
+        QStringLiteral(
+            u"L'applicazione Archivio Appuntamenti va utilizzata per registrare o modificare gli "
+            u"appuntamenti da ricordare: un evento da non dimenticare, un impegno preso con un "
+            u"cliente, un incontro con amici o colleghi di lavoro. Una volta registrati gli "
+            u"appuntamenti, è sufficiente avviare il programma per essere avvisati quando la loro "
+            u"data si avvicina. Gli appuntamenti possono inoltre essere esportati in Microsoft "
+            u"Excel e visualizzati in ordine di data e ora."),
+        QStringLiteral(
+            u"Una volta entrati nella schermata per la gestione degli appuntamenti, per creare "
+            u"una nuova scheda basta fare clic sull'icona Nuovo, compilare i campi e premere il "
+            u"pulsante Salva. Una scheda può essere salvata solo se riporta almeno la data e l'ora "
+            u"dell'appuntamento, i giorni di preavviso, la tipologia e la causale."),
+        QStringLiteral(
+            u"L'utente può registrare un numero illimitato di appuntamenti per ciascun giorno. "
+            u"Ogni scheda raccoglie la data e l'ora dell'appuntamento, la tipologia, la causale e "
+            u"i relativi dettagli, l'importo di un eventuale pagamento, il contatto con i suoi "
+            u"numeri di telefono e l'indirizzo di posta elettronica, il luogo dell'incontro e "
+            u"ulteriori note. Per ogni appuntamento vanno indicati anche i giorni di preavviso, "
+            u"cioè con quanto anticipo si desidera esserne avvisati."),
+        QStringLiteral(
+            u"Se si ha la necessità di inserire in archivio appuntamenti che si ripeteranno nel "
+            u"tempo, dopo aver salvato la prima scheda basta premere il pulsante Duplica: tutti i "
+            u"dati, tranne la data e l'ora, vengono copiati in un nuovo record. A quel punto è "
+            u"sufficiente inserire il giorno, il mese e l'ora del nuovo appuntamento e salvare la "
+            u"scheda."),
+        QStringLiteral(
+            u"Nel software è disponibile una funzione di ricerca avanzata che permette di ottenere "
+            u"riepiloghi impostando più criteri contemporaneamente, ad esempio per tipologia, per "
+            u"contatto o per causale. L'elenco dei risultati può anche essere stampato."),
+        QStringLiteral(
+            u"Come già accennato, per ogni appuntamento è possibile stabilire con quanti giorni di "
+            u"anticipo si desidera essere avvisati. Gli appuntamenti imminenti vengono segnalati "
+            u"sia da un messaggio sia da un avviso sonoro, che parte automaticamente all'avvio del "
+            u"programma."),
+        QStringLiteral(
+            u"E' necessario aggiornare lo schedario degli appuntamenti ogni volta che viene "
+            u"assolto un impegno: basta spuntare la casella Impegno assolto e salvare la scheda. "
+            u"In questo modo l'appuntamento non comparirà più tra quelli imminenti."),
+        QStringLiteral(
+            u"Il pulsante Assolti visualizza l'elenco di tutti gli impegni già assolti presenti in "
+            u"archivio. Il pulsante Da assolvere mostra invece gli impegni ancora da assolvere, "
+            u"che siano scaduti o no, mentre il pulsante Scaduti elenca soltanto gli impegni "
+            u"scaduti e non ancora assolti."),
+        QStringLiteral(
+            u"Giova ripetere che, nel momento in cui si è ottemperato a un impegno, occorre "
+            u"riaprirne la scheda, spuntare la casella Impegno assolto e premere il pulsante "
+            u"Salva. Così anche gli impegni futuri assolti in anticipo non verranno più segnalati "
+            u"all'avvio del programma. Per ritrovare la scheda di un appuntamento basta aprire il "
+            u"riepilogo che interessa, selezionare la voce desiderata e fare doppio clic su di "
+            u"essa: la scheda viene caricata subito nella schermata di gestione degli "
+            u"appuntamenti."),
+        QStringLiteral(
+            u"La scheda del singolo appuntamento può essere visualizzata in anteprima o stampata "
+            u"direttamente su carta. Il pulsante Esporta archivio, infine, consente di esportare "
+            u"tutti gli appuntamenti in un foglio di lavoro di Microsoft Excel, leggibile da "
+            u"qualsiasi programma in grado di aprire i file XLS (ad esempio Open Office, Libre "
+            u"Office o Microsoft Office)."),
+    };
+}
+
+// Shown both in the start screen's topic and in the grids' topic.
+QString noticeDaysParagraph()
+{
+    return QStringLiteral(
+        u"Si osservi che la lista degli appuntamenti imminenti tiene conto del numero di giorni "
+        u"di preavviso indicato in ciascuna scheda: per questo motivo può comprendere anche "
+        u"appuntamenti ancora piuttosto lontani nel tempo.");
+}
+
+HelpText cardEditor()
+{
+    return {QStringLiteral("Applicazione Archivio Appuntamenti."), cardEditorParagraphs()};
+}
+
+HelpText startScreen()
+{
+    QStringList paragraphs;
+    paragraphs << QStringLiteral(
+        u"Orbelia è un software facile e intuitivo studiato per tenere sotto controllo qualsiasi "
+        u"tipo di impegno prefissato e per essere avvisati per tempo quando la sua data si "
+        u"avvicina. Ogni appuntamento può essere descritto nei dettagli attraverso una tipologia "
+        u"(ad esempio una riunione di lavoro, un appuntamento con un cliente, una visita medica o "
+        u"dentistica, una serata con gli amici) e una causale, e a ciascuna scheda si può "
+        u"associare un contatto, che sia una persona o un'azienda. Il programma è prezioso per i "
+        u"professionisti, come dentisti, medici, avvocati e commercialisti, ma anche per non "
+        u"perdere di vista le scadenze della vita di tutti i giorni.");
+    paragraphs << cardEditorParagraphs();
+    paragraphs << QStringLiteral(
+        u"La schermata di partenza del programma permette di essere informati sugli "
+        u"appuntamenti imminenti e di consultare il riepilogo degli appuntamenti di un giorno o "
+        u"di un mese. Per modificare ciò che vi compare si usa l'applicazione Archivio "
+        u"Appuntamenti, che si apre con il relativo pulsante.");
+    paragraphs << QStringLiteral(
+        u"All'avvio del programma appare immediatamente una scritta accompagnata da un breve "
+        u"allarme sonoro, che indica se ci sono appuntamenti imminenti. Questi vengono elencati "
+        u"e possono essere stampati o esportati in Microsoft Excel. L'elenco mostra un "
+        u"riepilogo di ciascun appuntamento, mentre la griglia che si apre con il pulsante "
+        u"Esporta in Excel ne riporta tutti i dettagli.");
+    paragraphs << QStringLiteral(
+        u"Si capisce, quindi, che la schermata di avvio è un ambiente di sola lettura. Il suo "
+        u"calendario permette di selezionare un giorno o un mese di qualsiasi anno, e i due "
+        u"pulsanti posti sotto di esso mostrano gli appuntamenti del giorno o del mese scelto.");
+    paragraphs << noticeDaysParagraph();
+    paragraphs << QStringLiteral(
+        u"Gli appuntamenti imminenti visualizzati nella griglia di dati esportabile in Excel "
+        u"sono ordinati in base alla data e all'ora, qualunque sia l'ordine in cui le schede "
+        u"sono state inserite in archivio.");
+    paragraphs << QStringLiteral(
+        u"Il software può essere utilizzato anche in una rete locale se si ha necessità di "
+        u"condividere gli archivi fra più postazioni di lavoro.");
+    paragraphs << QStringLiteral(
+        u"Orbelia può essere utilizzato anche su chiavetta USB. È sufficiente copiarvi la "
+        u"cartella del programma e fare doppio clic sulla sua icona. Copiare la cartella su un "
+        u"dispositivo esterno è anche il modo più rapido per fare una copia di sicurezza di "
+        u"tutti gli archivi.");
+    paragraphs << QStringLiteral(
+        u"Orbelia è quindi l'app ideale per le aziende, i professionisti o i privati cittadini "
+        u"che vogliono affidare al computer il compito di ricordare anniversari, persone da "
+        u"incontrare ed eventi da non perdere. Imparare a usarlo richiede pochissimo tempo.");
+    return {QStringLiteral("Uno sguardo ad Orbelia."), paragraphs};
+}
+
+HelpText archiveExport()
+{
+    return {
+        QStringLiteral("Esportazione archivio appuntamenti in Microsoft Excel."),
+        {
+            QStringLiteral(
+                u"Il pulsante Esporta archivio consente di esportare tutte le schede degli "
+                u"appuntamenti registrate in archivio in un foglio di lavoro di Microsoft Excel, "
+                u"leggibile da qualsiasi programma in grado di aprire i file XLS (ad esempio Open "
+                u"Office, Libre Office o Microsoft Office)."),
+            QStringLiteral(
+                u"Dopo aver aperto la finestra contenente la griglia dei dati, bisogna fare clic "
+                u"sull'icona di Excel. Viene creato all'istante un file XLS con tutte le schede, "
+                u"che si apre subito se si risponde di sì alla domanda che segue."),
+            QStringLiteral(u"A questo punto è sufficiente salvare il file sul proprio disco fisso "
+                           u"assegnandogli un nome qualsiasi."),
+        },
+    };
+}
+
+HelpText grids()
+{
+    return {
+        QStringLiteral("Visualizzazione appuntamenti."),
+        {
+            QStringLiteral(
+                u"Gli appuntamenti imminenti appaiono in automatico nella schermata di avvio del "
+                u"programma. Il pulsante Esporta in Excel mostra gli stessi appuntamenti in una "
+                u"griglia di dati che può essere esportata nel foglio di calcolo di Microsoft. "
+                u"Quando un appuntamento è stato assolto, basta spuntare la casella Impegno "
+                u"assolto e salvare la scheda: l'appuntamento uscirà così dall'elenco di quelli "
+                u"imminenti."),
+            noticeDaysParagraph(),
+            QStringLiteral(
+                u"In calce al calendario sono presenti due pulsanti che consentono di "
+                u"richiamare gli appuntamenti relativi al giorno o al mese selezionato."),
+            QStringLiteral(
+                u"Gli appuntamenti visualizzati nella griglia di dati esportabile in Excel sono "
+                u"ordinati in base alla data e all'ora, qualunque sia l'ordine in cui le schede "
+                u"sono state inserite in archivio."),
+            QStringLiteral(
+                u"Per esportare la lista degli appuntamenti in un foglio di Microsoft Excel basta "
+                u"fare clic sulla relativa icona: il file XLS viene generato all'istante e non "
+                u"resta che salvarlo sul proprio disco."),
+        },
+    };
+}
+
+} // namespace
+
+HelpText helpText(HelpTopic topic)
+{
+    switch (topic) {
+    case HelpTopic::CardEditor:
+        return cardEditor();
+    case HelpTopic::StartScreen:
+        return startScreen();
+    case HelpTopic::ArchiveExport:
+        return archiveExport();
+    case HelpTopic::Grids:
+        return grids();
+    }
+    return {};
+}

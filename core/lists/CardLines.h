@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/archive/ArchiveFile.h"
+#include "core/lists/CardLineStore.h"
+
+#include <exception>
+#include <future>
+#include <limits>
+#include <vector>
+
+// The lines of the cards a screen lists, in archive order, and how far the reading got.
+struct CardLines
+{
+    enum class Outcome {
+        NotOpened, // the archive could not be opened or created: nothing was read
+        CutShort,  // a read failed: the lines are those of the cards before it
+        Complete,
+    };
+
+    CardLineStore lines;
+    Outcome outcome = Outcome::NotOpened;
+};
+
+namespace CardLinesDetail {
+
+// The lines of the cards after + 1 to until of an archive that is open.
+template <class Test>
+void keep(CardLines& listed, ArchiveFile& archive, const Test& belongs, qint64 after, qint64 until)
+{
+    archive.scanCards(after, until, [&](qint64 number, const RecordView& record) {
+        if (belongs(record))
+            listed.lines.append(number, record);
+    });
+}
+
+template <class Test>
+CardLines stretch(const Test& belongs, const QString& archivePath, qint64 after, qint64 until)
+{
+    CardLines listed;
+    try {
+        ArchiveFile archive(ArchiveFile::Access::Read, archivePath);
+        listed.outcome = CardLines::Outcome::CutShort;
+        keep(listed, archive, belongs, after, until);
+        archive.close();
+        listed.outcome = CardLines::Outcome::Complete;
+    } catch (const std::exception&) {
+    }
+    return listed;
+}
+
+} // namespace CardLinesDetail
+
+// Reads the archive from the first card to the last and keeps the line of every card for which
+// belongs(const RecordView&) holds (a Selector, the search's criteria). With parts above one the
+// archive is read in so many stretches at once, each but the first on a thread of its own: the
+// start-up does so beside the building of the windows. The lines come in archive order all the
+// same, and after a stretch that failed come none of the stretches after it.
+template <class Test>
+CardLines listCardLines(const Test& belongs,
+                        const QString& archivePath = ArchiveFile::defaultPath(), int parts = 1)
+{
+    CardLines listed;
+    try {
+        ArchiveFile archive(ArchiveFile::Access::Read, archivePath);
+        listed.outcome = CardLines::Outcome::CutShort;
+        // Stretch k holds the cards after bound(k) up to bound(k + 1); the last one goes on to
+        // whatever the archive holds when it is read, as a single reading does.
+        const qint64 total = archive.count();
+        const auto bound = [&](int k) {
+            return k == parts ? std::numeric_limits<qint64>::max() : total * k / parts;
+        };
+        std::vector<std::future<CardLines>> others;
+        for (int k = 1; k < parts; ++k) {
+            others.push_back(std::async(std::launch::async, [&, k] {
+                return CardLinesDetail::stretch(belongs, archivePath, bound(k), bound(k + 1));
+            }));
+        }
+        CardLinesDetail::keep(listed, archive, belongs, 0, bound(1));
+        archive.close();
+        listed.outcome = CardLines::Outcome::Complete;
+        for (std::future<CardLines>& other : others) {
+            CardLines part = other.get();
+            if (listed.outcome != CardLines::Outcome::Complete)
+                continue;
+            listed.lines.append(std::move(part.lines));
+            if (part.outcome != CardLines::Outcome::Complete)
+                listed.outcome = CardLines::Outcome::CutShort;
+        }
+    } catch (const std::exception&) {
+        // Also a list too large for the memory: what was read so far is kept.
+    }
+    return listed;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/archive/RecordView.h"
+#include "core/archive/TScheda.h"
+#include "core/lists/ListOrder.h"
+
+#include <QString>
+
+// The one-line summary of a card that every list shows and the list report prints:
+// "Data: " date(10) "  Ora: " time(5) "  Causale: " reason(54) "  Contatto: " contact(30)
+// " Cel. " mobile; each field trimmed, then filled with blanks or cut to its width.
+QString RigaRiepilogo(const TScheda& card);
+QString RigaRiepilogo(const RecordView& record);
+
+// The same line as Windows-1252 bytes, the card's own: summaryLineLength(record) bytes at to.
+qsizetype summaryLineLength(const RecordView& record);
+void writeSummaryLine(const RecordView& record, char* to);

@@ -1,0 +1,44 @@
+#include "widgets/EnterChain.h"
+
+#include <QKeyEvent>
+#include <QWidget>
+
+EnterChain::EnterChain(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void EnterChain::link(QWidget* from, QWidget* to)
+{
+    m_next.insert(from, to);
+    from->installEventFilter(this);
+}
+
+void EnterChain::chain(std::initializer_list<QWidget*> widgets)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* widget : widgets) {
+        if (previous)
+            link(previous, widget);
+        previous = widget;
+    }
+}
+
+bool EnterChain::isEnter(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+bool EnterChain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (isEnter(event)) {
+        if (QWidget* next = m_next.value(watched)) {
+            next->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

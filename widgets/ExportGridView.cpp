@@ -1,0 +1,58 @@
+#include "widgets/ExportGridView.h"
+
+#include "core/export/ExportColumns.h"
+#include "core/export/ExportProfile.h"
+#include "widgets/WindowSetup.h"
+
+#include <QHeaderView>
+
+ExportGridView::ExportGridView(const ExportProfile& profile, QAbstractItemModel* model,
+                               QWidget* parent)
+    : QTableView(parent)
+{
+    setObjectName(QStringLiteral("grdRecords"));
+    setFont(Fonts::tahoma(9));
+    setModel(model);
+
+    QHeaderView* rows = verticalHeader();
+    rows->hide();
+    rows->setMinimumSectionSize(1);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(21);
+
+    QHeaderView* titles = horizontalHeader();
+    titles->setFont(Fonts::tahoma(9, true));
+    titles->setHighlightSections(false);
+    titles->setStretchLastSection(false);
+    titles->setMinimumSectionSize(20);
+    for (int column = 0; column < profile.gridColumns(); ++column) {
+        setColumnWidth(column, column == ExportColumns::Data ? profile.dataWidth
+                                                             : ExportColumns::Table[column].width);
+    }
+
+    setAlternatingRowColors(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, Qt::white);
+    colours.setColor(QPalette::AlternateBase, QColor(0xEA, 0xF1, 0xF8));
+    colours.setColor(QPalette::Highlight, QColor(0x46, 0x82, 0xB4));
+    colours.setColor(QPalette::HighlightedText, Qt::white);
+    setPalette(colours);
+
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                    QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+}
+
+void ExportGridView::commitEditing()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}

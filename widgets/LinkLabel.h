@@ -1,0 +1,36 @@
+#pragma once
+
+#include "widgets/ClickTracking.h"
+
+#include <QColor>
+#include <QLabel>
+
+// The underlined text of a link: hand cursor, sized to its text, reports the mouse button going
+// down and up and a click (a release over the text). The window decides its colour.
+class LinkLabel final : public QLabel
+{
+    Q_OBJECT
+
+public:
+    static constexpr QColor idle{0x00, 0x00, 0x8B}; // dark blue
+    static constexpr QColor held{0xFF, 0xA5, 0x00}; // orange, while the button is down
+
+    LinkLabel(const QString& objectName, const QString& text, QWidget* parent);
+
+    void setColor(QColor color);
+
+    // Steps the font down, where the text is wider than the room it has, until it fits.
+    void fitWidth(int room);
+
+signals:
+    void pressed();
+    void released();
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    ClickTracking m_clicks;
+};
