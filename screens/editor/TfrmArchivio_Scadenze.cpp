@@ -81,7 +81,7 @@ bool isModifierOnly(int key)
 
 TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
     : QWidget(parent)
-    , ui(this)
+    , m_ui(this)
 {
     setObjectName(QStringLiteral("frmArchivio_Scadenze"));
     WindowSetup::fixed(this, QStringLiteral(" Orbelia - Archivio Appuntamenti"), QSize(988, 660),
@@ -92,113 +92,114 @@ TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
 void TfrmArchivio_Scadenze::FormCreate()
 {
     // Each limit is the capacity of the card's field in the archive.
-    setTypingLimit(ui.txtData, 10);
-    setTypingLimit(ui.txtOreApp->lineEdit(), 2);
-    setTypingLimit(ui.txtMinutiApp->lineEdit(), 2);
-    setTypingLimit(ui.txtAvviso, 3);
-    setTypingLimit(ui.txtTipologia, 50);
-    setTypingLimit(ui.txtCausale, 250);
-    setTypingLimit(ui.txtDettagli, 250);
-    setTypingLimit(ui.txtContatto, 50);
-    setTypingLimit(ui.txtTel, 30);
-    setTypingLimit(ui.txtCel, 30);
-    setTypingLimit(ui.txtEmail, 50);
-    setTypingLimit(ui.txtLuogo, 250);
-    setTypingLimit(ui.txtImporto, 15);
-    setTypingLimit(ui.txtNote, 250);
+    setTypingLimit(m_ui.txtData, 10);
+    setTypingLimit(m_ui.txtOreApp->lineEdit(), 2);
+    setTypingLimit(m_ui.txtMinutiApp->lineEdit(), 2);
+    setTypingLimit(m_ui.txtAvviso, 3);
+    setTypingLimit(m_ui.txtTipologia, 50);
+    setTypingLimit(m_ui.txtCausale, 250);
+    setTypingLimit(m_ui.txtDettagli, 250);
+    setTypingLimit(m_ui.txtContatto, 50);
+    setTypingLimit(m_ui.txtTel, 30);
+    setTypingLimit(m_ui.txtCel, 30);
+    setTypingLimit(m_ui.txtEmail, 50);
+    setTypingLimit(m_ui.txtLuogo, 250);
+    setTypingLimit(m_ui.txtImporto, 15);
+    setTypingLimit(m_ui.txtNote, 250);
 
     auto* enter = new EnterChain(this);
-    enter->chain({ui.txtOreApp, ui.txtMinutiApp, ui.txtAvviso, ui.txtTipologia, ui.txtCausale,
-                  ui.txtDettagli, ui.txtContatto, ui.txtTel, ui.txtCel, ui.txtEmail, ui.txtLuogo,
-                  ui.txtImporto, ui.txtNote, ui.txtData});
-    new FieldFilter(ui.txtAvviso, FieldFilter::Accepts::Digits);
-    new FieldFilter(ui.txtImporto, FieldFilter::Accepts::DigitsAndComma);
-    new LeaveRule(ui.txtImporto, [this] { txtImportoExit(); });
-    ui.txtData->installEventFilter(this);
+    enter->chain({m_ui.txtOreApp, m_ui.txtMinutiApp, m_ui.txtAvviso, m_ui.txtTipologia,
+                  m_ui.txtCausale, m_ui.txtDettagli, m_ui.txtContatto, m_ui.txtTel, m_ui.txtCel,
+                  m_ui.txtEmail, m_ui.txtLuogo, m_ui.txtImporto, m_ui.txtNote, m_ui.txtData});
+    new FieldFilter(m_ui.txtAvviso, FieldFilter::Accepts::Digits);
+    new FieldFilter(m_ui.txtImporto, FieldFilter::Accepts::DigitsAndComma);
+    new LeaveRule(m_ui.txtImporto, [this] { txtImportoExit(); });
+    m_ui.txtData->installEventFilter(this);
 
-    connect(ui.cmdNuovo, &PictureCommand::clicked, this, &TfrmArchivio_Scadenze::cmdNuovoClick);
-    connect(ui.cmdDuplica, &PictureCommand::clicked, this, &TfrmArchivio_Scadenze::cmdDuplicaClick);
-    connect(ui.cmdSalva, &PictureCommand::clicked, this, &TfrmArchivio_Scadenze::cmdSalvaClick);
-    connect(ui.cmdTrova, &PictureCommand::clicked, this, &TfrmArchivio_Scadenze::cmdTrovaClick);
-    connect(ui.cmdAnteprima, &PictureCommand::clicked, this,
+    connect(m_ui.cmdNuovo, &PictureCommand::clicked, this, &TfrmArchivio_Scadenze::cmdNuovoClick);
+    connect(m_ui.cmdDuplica, &PictureCommand::clicked, this,
+            &TfrmArchivio_Scadenze::cmdDuplicaClick);
+    connect(m_ui.cmdSalva, &PictureCommand::clicked, this, &TfrmArchivio_Scadenze::cmdSalvaClick);
+    connect(m_ui.cmdTrova, &PictureCommand::clicked, this, &TfrmArchivio_Scadenze::cmdTrovaClick);
+    connect(m_ui.cmdAnteprima, &PictureCommand::clicked, this,
             [this] { openDialog<TfrmStartup>(this); });
-    connect(ui.cmdStampa, &PictureCommand::clicked, this,
+    connect(m_ui.cmdStampa, &PictureCommand::clicked, this,
             [this] { openDialog<TfrmStampaScadenza>(this); });
-    connect(ui.cmdAssolti, &PictureCommand::clicked, this,
+    connect(m_ui.cmdAssolti, &PictureCommand::clicked, this,
             [this] { openDialog<TfrmAssolti>(this); });
-    connect(ui.cmdDaAssolvere, &PictureCommand::clicked, this,
+    connect(m_ui.cmdDaAssolvere, &PictureCommand::clicked, this,
             [this] { openDialog<TfrmConfermati>(this); });
-    connect(ui.cmdScaduti, &PictureCommand::clicked, this,
+    connect(m_ui.cmdScaduti, &PictureCommand::clicked, this,
             [this] { openDialog<TfrmScaduti>(this); });
-    connect(ui.cmdEsporta, &PictureCommand::clicked, this,
+    connect(m_ui.cmdEsporta, &PictureCommand::clicked, this,
             [this] { openDialog<TfrmExpScadenzario>(this); });
-    connect(ui.cmdGuida, &PictureCommand::clicked, this,
+    connect(m_ui.cmdGuida, &PictureCommand::clicked, this,
             [this] { TfrmGuida::showTopic(this, HelpTopic::CardEditor); });
-    connect(ui.cmdEsci, &PictureCommand::clicked, this, &QWidget::close);
-    connect(ui.cmdPrimo, &PictureCommand::clicked, this, &TfrmArchivio_Scadenze::cmdPrimoClick);
-    connect(ui.cmdIndietro, &PictureCommand::clicked, this,
+    connect(m_ui.cmdEsci, &PictureCommand::clicked, this, &QWidget::close);
+    connect(m_ui.cmdPrimo, &PictureCommand::clicked, this, &TfrmArchivio_Scadenze::cmdPrimoClick);
+    connect(m_ui.cmdIndietro, &PictureCommand::clicked, this,
             &TfrmArchivio_Scadenze::cmdIndietroClick);
-    connect(ui.cmdAvanti, &PictureCommand::clicked, this, &TfrmArchivio_Scadenze::cmdAvantiClick);
-    connect(ui.cmdUltimo, &PictureCommand::clicked, this, &TfrmArchivio_Scadenze::cmdUltimoClick);
-    connect(ui.impData, &PictureCommand::clicked, this, &TfrmArchivio_Scadenze::impDataClick);
-    connect(ui.btnEmail, &PictureCommand::clicked, this, &TfrmArchivio_Scadenze::btnEmailClick);
-    connect(ui.btnFocus, &QPushButton::clicked, this, &TfrmArchivio_Scadenze::btnFocusClick);
-    connect(ui.txtEmail, &QLineEdit::textEdited, this, &TfrmArchivio_Scadenze::txtEmailChange);
+    connect(m_ui.cmdAvanti, &PictureCommand::clicked, this, &TfrmArchivio_Scadenze::cmdAvantiClick);
+    connect(m_ui.cmdUltimo, &PictureCommand::clicked, this, &TfrmArchivio_Scadenze::cmdUltimoClick);
+    connect(m_ui.impData, &PictureCommand::clicked, this, &TfrmArchivio_Scadenze::impDataClick);
+    connect(m_ui.btnEmail, &PictureCommand::clicked, this, &TfrmArchivio_Scadenze::btnEmailClick);
+    connect(m_ui.btnFocus, &QPushButton::clicked, this, &TfrmArchivio_Scadenze::btnFocusClick);
+    connect(m_ui.txtEmail, &QLineEdit::textEdited, this, &TfrmArchivio_Scadenze::txtEmailChange);
 
     blankCard();
 }
 
 void TfrmArchivio_Scadenze::showCard(qint64 number, const TScheda& card)
 {
-    setWholeText(ui.txtData, card[TScheda::Data]);
-    setWholeText(ui.txtOreApp, card[TScheda::OreApp]);
-    setWholeText(ui.txtMinutiApp, card[TScheda::MinutiApp]);
-    ui.lblOra->setText(card[TScheda::Ora]);
-    setWholeText(ui.txtAvviso, card[TScheda::Avviso]);
-    setWholeText(ui.txtTipologia, card[TScheda::Tipologia]);
-    setWholeText(ui.txtCausale, card[TScheda::Causale]);
-    setWholeText(ui.txtDettagli, card[TScheda::Dettagli]);
-    setWholeText(ui.txtContatto, card[TScheda::Contatto]);
-    setWholeText(ui.txtTel, card[TScheda::Tel]);
-    setWholeText(ui.txtCel, card[TScheda::Cel]);
-    setWholeText(ui.txtEmail, card[TScheda::Email]);
-    setWholeText(ui.txtLuogo, card[TScheda::Luogo]);
-    setWholeText(ui.txtImporto, card[TScheda::Importo]);
-    setWholeText(ui.txtNote, card[TScheda::Note]);
+    setWholeText(m_ui.txtData, card[TScheda::Data]);
+    setWholeText(m_ui.txtOreApp, card[TScheda::OreApp]);
+    setWholeText(m_ui.txtMinutiApp, card[TScheda::MinutiApp]);
+    m_ui.lblOra->setText(card[TScheda::Ora]);
+    setWholeText(m_ui.txtAvviso, card[TScheda::Avviso]);
+    setWholeText(m_ui.txtTipologia, card[TScheda::Tipologia]);
+    setWholeText(m_ui.txtCausale, card[TScheda::Causale]);
+    setWholeText(m_ui.txtDettagli, card[TScheda::Dettagli]);
+    setWholeText(m_ui.txtContatto, card[TScheda::Contatto]);
+    setWholeText(m_ui.txtTel, card[TScheda::Tel]);
+    setWholeText(m_ui.txtCel, card[TScheda::Cel]);
+    setWholeText(m_ui.txtEmail, card[TScheda::Email]);
+    setWholeText(m_ui.txtLuogo, card[TScheda::Luogo]);
+    setWholeText(m_ui.txtImporto, card[TScheda::Importo]);
+    setWholeText(m_ui.txtNote, card[TScheda::Note]);
     const QString flag = Trim::text(card[TScheda::Ottemperata]);
     if (flag == TScheda::fulfilled())
-        ui.chkOttemperata->setChecked(true);
+        m_ui.chkOttemperata->setChecked(true);
     else if (flag == TScheda::notFulfilled())
-        ui.chkOttemperata->setChecked(false);
+        m_ui.chkOttemperata->setChecked(false);
     setPosition(number);
 }
 
 void TfrmArchivio_Scadenze::importDate(QDate date)
 {
-    setWholeText(ui.txtData, TextFormats::dateText(date));
+    setWholeText(m_ui.txtData, TextFormats::dateText(date));
 }
 
 void TfrmArchivio_Scadenze::blankCard()
 {
-    ui.txtOreApp->setCurrentIndex(-1);
-    ui.txtMinutiApp->setCurrentIndex(-1);
-    setWholeText(ui.txtData, QString());
-    setWholeText(ui.txtOreApp, QStringLiteral("00"));
-    setWholeText(ui.txtMinutiApp, QStringLiteral("00"));
-    setWholeText(ui.txtAvviso, QStringLiteral("0"));
-    for (QLineEdit* field : {ui.txtTipologia, ui.txtCausale, ui.txtDettagli, ui.txtContatto,
-                             ui.txtTel, ui.txtCel, ui.txtEmail, ui.txtLuogo, ui.txtNote})
+    m_ui.txtOreApp->setCurrentIndex(-1);
+    m_ui.txtMinutiApp->setCurrentIndex(-1);
+    setWholeText(m_ui.txtData, QString());
+    setWholeText(m_ui.txtOreApp, QStringLiteral("00"));
+    setWholeText(m_ui.txtMinutiApp, QStringLiteral("00"));
+    setWholeText(m_ui.txtAvviso, QStringLiteral("0"));
+    for (QLineEdit* field : {m_ui.txtTipologia, m_ui.txtCausale, m_ui.txtDettagli, m_ui.txtContatto,
+                             m_ui.txtTel, m_ui.txtCel, m_ui.txtEmail, m_ui.txtLuogo, m_ui.txtNote})
         setWholeText(field, QString());
-    setWholeText(ui.txtImporto, QStringLiteral("0,00"));
-    ui.chkOttemperata->setChecked(false);
+    setWholeText(m_ui.txtImporto, QStringLiteral("0,00"));
+    m_ui.chkOttemperata->setChecked(false);
     setPosition(std::nullopt);
-    ui.txtData->setFocus(Qt::OtherFocusReason);
+    m_ui.txtData->setFocus(Qt::OtherFocusReason);
 }
 
 std::optional<qint64> TfrmArchivio_Scadenze::position() const
 {
     bool ok = false;
-    const qint64 number = Trim::text(ui.lblPosizione->text()).toLongLong(&ok);
+    const qint64 number = Trim::text(m_ui.lblPosizione->text()).toLongLong(&ok);
     if (!ok || number < 1)
         return std::nullopt;
     return number;
@@ -206,29 +207,29 @@ std::optional<qint64> TfrmArchivio_Scadenze::position() const
 
 void TfrmArchivio_Scadenze::setPosition(std::optional<qint64> number)
 {
-    ui.lblPosizione->setText(number ? QString::number(*number) : QString());
+    m_ui.lblPosizione->setText(number ? QString::number(*number) : QString());
 }
 
 TScheda TfrmArchivio_Scadenze::cardOnScreen() const
 {
     TScheda card;
-    card[TScheda::Data] = ui.txtData->text();
-    card[TScheda::OreApp] = ui.txtOreApp->currentText();
-    card[TScheda::MinutiApp] = ui.txtMinutiApp->currentText();
-    card[TScheda::Ora] = ui.lblOra->text();
-    card[TScheda::Avviso] = ui.txtAvviso->text();
-    card[TScheda::Tipologia] = ui.txtTipologia->text();
-    card[TScheda::Causale] = ui.txtCausale->text();
-    card[TScheda::Dettagli] = ui.txtDettagli->text();
-    card[TScheda::Contatto] = ui.txtContatto->text();
-    card[TScheda::Tel] = ui.txtTel->text();
-    card[TScheda::Cel] = ui.txtCel->text();
-    card[TScheda::Email] = ui.txtEmail->text();
-    card[TScheda::Luogo] = ui.txtLuogo->text();
-    card[TScheda::Importo] = ui.txtImporto->text();
-    card[TScheda::Note] = ui.txtNote->text();
+    card[TScheda::Data] = m_ui.txtData->text();
+    card[TScheda::OreApp] = m_ui.txtOreApp->currentText();
+    card[TScheda::MinutiApp] = m_ui.txtMinutiApp->currentText();
+    card[TScheda::Ora] = m_ui.lblOra->text();
+    card[TScheda::Avviso] = m_ui.txtAvviso->text();
+    card[TScheda::Tipologia] = m_ui.txtTipologia->text();
+    card[TScheda::Causale] = m_ui.txtCausale->text();
+    card[TScheda::Dettagli] = m_ui.txtDettagli->text();
+    card[TScheda::Contatto] = m_ui.txtContatto->text();
+    card[TScheda::Tel] = m_ui.txtTel->text();
+    card[TScheda::Cel] = m_ui.txtCel->text();
+    card[TScheda::Email] = m_ui.txtEmail->text();
+    card[TScheda::Luogo] = m_ui.txtLuogo->text();
+    card[TScheda::Importo] = m_ui.txtImporto->text();
+    card[TScheda::Note] = m_ui.txtNote->text();
     card[TScheda::Ottemperata] =
-        ui.chkOttemperata->isChecked() ? TScheda::fulfilled() : TScheda::notFulfilled();
+        m_ui.chkOttemperata->isChecked() ? TScheda::fulfilled() : TScheda::notFulfilled();
     return card;
 }
 
@@ -282,12 +283,12 @@ void TfrmArchivio_Scadenze::cmdDuplicaClick()
     setPosition(std::nullopt);
     const bool done = guarded([this] {
         ArchiveFile archive(ArchiveFile::Access::Read);
-        setWholeText(ui.txtOreApp, QStringLiteral("00"));
-        setWholeText(ui.txtMinutiApp, QStringLiteral("00"));
-        ui.txtOreApp->clearSelection();
-        ui.txtMinutiApp->clearSelection();
-        setWholeText(ui.txtData, QString());
-        ui.txtData->setFocus(Qt::OtherFocusReason);
+        setWholeText(m_ui.txtOreApp, QStringLiteral("00"));
+        setWholeText(m_ui.txtMinutiApp, QStringLiteral("00"));
+        m_ui.txtOreApp->clearSelection();
+        m_ui.txtMinutiApp->clearSelection();
+        setWholeText(m_ui.txtData, QString());
+        m_ui.txtData->setFocus(Qt::OtherFocusReason);
         archive.close();
     });
     if (done)
@@ -305,14 +306,16 @@ bool TfrmArchivio_Scadenze::requiredFieldsPresent()
         QLineEdit* field;
         const char16_t* warning;
     } required[] = {
-        {ui.txtData, u"Attenzione: per salvare la scheda \u00E8 necessario indicare la data "
-                     u"dell'appuntamento."},
-        {ui.txtAvviso, u"Attenzione: per salvare la scheda \u00E8 necessario indicare i giorni di "
-                       u"preavviso rispetto alla data dell'appuntamento."},
-        {ui.txtTipologia, u"Attenzione: per salvare la scheda \u00E8 necessario indicare la "
-                          u"tipologia di impegno."},
-        {ui.txtCausale, u"Attenzione: per salvare la scheda \u00E8 necessario indicare la causale "
-                        u"dell'appuntamento."},
+        {m_ui.txtData, u"Attenzione: per salvare la scheda \u00E8 necessario indicare la data "
+                       u"dell'appuntamento."},
+        {m_ui.txtAvviso,
+         u"Attenzione: per salvare la scheda \u00E8 necessario indicare i giorni di "
+         u"preavviso rispetto alla data dell'appuntamento."},
+        {m_ui.txtTipologia, u"Attenzione: per salvare la scheda \u00E8 necessario indicare la "
+                            u"tipologia di impegno."},
+        {m_ui.txtCausale,
+         u"Attenzione: per salvare la scheda \u00E8 necessario indicare la causale "
+         u"dell'appuntamento."},
     };
     for (const auto& [field, warning] : required) {
         if (trimmed(field).isEmpty()) {
@@ -327,12 +330,12 @@ bool TfrmArchivio_Scadenze::requiredFieldsPresent()
 void TfrmArchivio_Scadenze::cmdSalvaClick()
 {
     // Leaving the field being edited runs its rule (time, amount) before anything is read.
-    ui.btnFocus->setFocus(Qt::OtherFocusReason);
+    m_ui.btnFocus->setFocus(Qt::OtherFocusReason);
     if (!requiredFieldsPresent())
         return;
-    if (trimmed(ui.txtImporto).isEmpty())
-        setWholeText(ui.txtImporto, QStringLiteral("0,00"));
-    ui.lblOra->setText(trimmed(ui.txtOreApp) + u':' + trimmed(ui.txtMinutiApp));
+    if (trimmed(m_ui.txtImporto).isEmpty())
+        setWholeText(m_ui.txtImporto, QStringLiteral("0,00"));
+    m_ui.lblOra->setText(trimmed(m_ui.txtOreApp) + u':' + trimmed(m_ui.txtMinutiApp));
 
     bool appended = false;
     const bool saved = guarded([&] {
@@ -411,7 +414,7 @@ void TfrmArchivio_Scadenze::cmdAvantiClick()
 
 void TfrmArchivio_Scadenze::cmdIndietroClick()
 {
-    if (Trim::text(ui.lblPosizione->text()) == u"1")
+    if (Trim::text(m_ui.lblPosizione->text()) == u"1")
         return;
     bool empty = false;
     guarded([&] {
@@ -443,32 +446,32 @@ void TfrmArchivio_Scadenze::impDataClick()
 
 void TfrmArchivio_Scadenze::btnEmailClick()
 {
-    TMisc::Open(u'"' + QStringLiteral("mailto:") + trimmed(ui.txtEmail) + u'"');
+    TMisc::Open(u'"' + QStringLiteral("mailto:") + trimmed(m_ui.txtEmail) + u'"');
 }
 
 void TfrmArchivio_Scadenze::btnFocusClick()
 {
-    setWholeText(ui.txtData, trimmed(ui.txtData));
+    setWholeText(m_ui.txtData, trimmed(m_ui.txtData));
 }
 
 // A blank typed at either end of the address disappears at once; the cursor stays where it was.
 void TfrmArchivio_Scadenze::txtEmailChange()
 {
-    const QString text = ui.txtEmail->text();
+    const QString text = m_ui.txtEmail->text();
     const QString cut = Trim::text(text);
     if (cut == text)
         return;
     qsizetype leading = 0;
     while (leading < text.size() && Trim::isTrimmable(text[leading].unicode()))
         ++leading;
-    const int cursor = qBound(0, int(ui.txtEmail->cursorPosition() - leading), int(cut.size()));
-    ui.txtEmail->setText(cut);
-    ui.txtEmail->setCursorPosition(cursor);
+    const int cursor = qBound(0, int(m_ui.txtEmail->cursorPosition() - leading), int(cut.size()));
+    m_ui.txtEmail->setText(cut);
+    m_ui.txtEmail->setCursorPosition(cursor);
 }
 
 void TfrmArchivio_Scadenze::txtImportoExit()
 {
-    setWholeText(ui.txtImporto, normalisedAmount(ui.txtImporto->text()));
+    setWholeText(m_ui.txtImporto, normalisedAmount(m_ui.txtImporto->text()));
 }
 
 // The date is never typed: Backspace and Delete empty it, any other key opens the picker.
@@ -477,7 +480,7 @@ bool TfrmArchivio_Scadenze::txtDataKeyDown(int key)
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab || isModifierOnly(key))
         return false;
     if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
-        ui.txtData->clear();
+        m_ui.txtData->clear();
     else
         impDataClick();
     return true;
@@ -485,7 +488,7 @@ bool TfrmArchivio_Scadenze::txtDataKeyDown(int key)
 
 bool TfrmArchivio_Scadenze::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ui.txtData && event->type() == QEvent::KeyPress)
+    if (watched == m_ui.txtData && event->type() == QEvent::KeyPress)
         return txtDataKeyDown(static_cast<QKeyEvent*>(event)->key());
     return QWidget::eventFilter(watched, event);
 }

@@ -57,5 +57,5 @@ private:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    EditorControls ui;
+    EditorControls m_ui;
 };

@@ -47,32 +47,33 @@ TfrmCalendario::TfrmCalendario(QWidget* owner)
               QColor(0xDC, 0xE8, 0xF4), QColor(0x46, 0x82, 0xB4));
 
     // A fresh picker at every opening, so it always starts on today.
-    m_calendar = makeItalianCalendar(panel, Clock::today());
-    m_calendar->setFont(Fonts::verdana(7));
-    m_calendar->setGeometry(24, 40, 182, 164);
+    m_calAppuntamenti = makeItalianCalendar(panel, Clock::today());
+    m_calAppuntamenti->setFont(Fonts::verdana(7));
+    m_calAppuntamenti->setGeometry(24, 40, 182, 164);
 
     auto* annulla = button(panel, "btnAnnulla", QStringLiteral("Annulla"), QRect(12, 224, 96, 28));
     auto* importa =
         button(panel, "btnImportaData", QStringLiteral("Importa"), QRect(122, 224, 96, 28));
     importa->setDefault(true);
 
-    m_memory = new QLabel(this);
-    m_memory->setObjectName(QStringLiteral("lblMemory"));
-    m_memory->move(8, 2);
-    m_memory->hide();
+    m_lblMemory = new QLabel(this);
+    m_lblMemory->setObjectName(QStringLiteral("lblMemory"));
+    m_lblMemory->move(8, 2);
+    m_lblMemory->hide();
 
     connect(annulla, &QPushButton::clicked, this, &QDialog::reject);
     connect(importa, &QPushButton::clicked, this, &TfrmCalendario::btnImportaDataClick);
     // A double click on a day, or Enter, imports it as the button does.
-    connect(m_calendar, &QCalendarWidget::activated, this, &TfrmCalendario::btnImportaDataClick);
-    m_calendar->setFocus();
+    connect(m_calAppuntamenti, &QCalendarWidget::activated, this,
+            &TfrmCalendario::btnImportaDataClick);
+    m_calAppuntamenti->setFocus();
 }
 
 void TfrmCalendario::btnImportaDataClick()
 {
-    if (m_memory->text() == u"data") {
+    if (m_lblMemory->text() == u"data") {
         if (TfrmArchivio_Scadenze* editor = Screens::editor())
-            editor->importDate(m_calendar->selectedDate());
+            editor->importDate(m_calAppuntamenti->selectedDate());
     }
     accept();
 }

@@ -16,6 +16,6 @@ public:
 private:
     void btnImportaDataClick();
 
-    QCalendarWidget* m_calendar;
-    QLabel* m_memory;
+    QCalendarWidget* m_calAppuntamenti;
+    QLabel* m_lblMemory;
 };

@@ -52,8 +52,8 @@ ExportGrid::ExportGrid(QWidget* owner, ExportScreen screen)
         new PictureCommand(QStringLiteral("cmdEsci"), QStringLiteral("export/esci"), panContainer);
     cmdEsci->setGeometry(766, 15, 40, 50);
 
-    grdRecords = new ExportGridView(m_profile, m_model, panContainer);
-    grdRecords->setGeometry(8, 80, 821, 409);
+    m_grdRecords = new ExportGridView(m_profile, m_model, panContainer);
+    m_grdRecords->setGeometry(8, 80, 821, 409);
 
     auto* shpInfo = new Shape(QStringLiteral("shpInfo"), panContainer, QRect(8, 493, 821, 32),
                               QColor(0x46, 0x82, 0xB4));
@@ -74,9 +74,9 @@ ExportGrid::ExportGrid(QWidget* owner, ExportScreen screen)
     status->addHint(cmdGuida,
                     QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
     status->addHint(cmdEsci, QStringLiteral("Esci da questo ambiente di lavoro."));
-    for (QWidget* blank : QList<QWidget*>{this, panContainer, shpSfondo, shpInfo, grdRecords,
-                                          grdRecords->viewport(), grdRecords->horizontalHeader(),
-                                          grdRecords->horizontalHeader()->viewport()})
+    for (QWidget* blank : QList<QWidget*>{
+             this, panContainer, shpSfondo, shpInfo, m_grdRecords, m_grdRecords->viewport(),
+             m_grdRecords->horizontalHeader(), m_grdRecords->horizontalHeader()->viewport()})
         status->addBlank(blank);
     status->addSilent(imgLogo);
     status->addSilent(icoHand);
@@ -115,7 +115,7 @@ void ExportGrid::FormShow()
 
 void ExportGrid::cmdEsportaClick()
 {
-    grdRecords->commitEditing();
+    m_grdRecords->commitEditing();
     SpreadsheetExport::run(this, m_profile, *m_model);
 }
 

@@ -27,7 +27,7 @@ private:
 
     const ExportProfile& m_profile;
     ExportGridModel* m_model;
-    ExportGridView* grdRecords;
+    ExportGridView* m_grdRecords;
     bool m_filled = false;
 };
 

@@ -31,58 +31,59 @@ TfrmGuida::TfrmGuida(QWidget* owner)
                        WindowSetup::TitleButtons::None, WindowSetup::Placement::CentredOnScreen);
     WindowSetup::setVerticalGradient(this, gradientTop, gradientBottom);
 
-    panContainer = new QWidget(this);
-    panContainer->setObjectName(QStringLiteral("panContainer"));
-    panContainer->resize(containerSize);
+    m_panContainer = new QWidget(this);
+    m_panContainer->setObjectName(QStringLiteral("panContainer"));
+    m_panContainer->resize(containerSize);
 
-    new Shape(QStringLiteral("shpSfondo"), panContainer, QRect(8, 8, 625, 89), Qt::white,
+    new Shape(QStringLiteral("shpSfondo"), m_panContainer, QRect(8, 8, 625, 89), Qt::white,
               QColor(0xF5, 0xDE, 0xB3));
     auto* imgLogo =
-        new Picture(QStringLiteral("imgLogo"), QStringLiteral("help/banner_guida"), panContainer);
+        new Picture(QStringLiteral("imgLogo"), QStringLiteral("help/banner_guida"), m_panContainer);
     imgLogo->setGeometry(24, 16, 587, 69);
 
-    lblTitolo = new QLabel(QStringLiteral("Argomento della guida."), panContainer);
-    lblTitolo->setObjectName(QStringLiteral("lblTitolo"));
-    lblTitolo->setFont(Fonts::arial(16, true));
-    QPalette crimson = lblTitolo->palette();
+    m_lblTitolo = new QLabel(QStringLiteral("Argomento della guida."), m_panContainer);
+    m_lblTitolo->setObjectName(QStringLiteral("lblTitolo"));
+    m_lblTitolo->setFont(Fonts::arial(16, true));
+    QPalette crimson = m_lblTitolo->palette();
     crimson.setColor(QPalette::WindowText, QColor(0xDC, 0x14, 0x3C));
-    lblTitolo->setPalette(crimson);
-    lblTitolo->setTextFormat(Qt::PlainText);
-    lblTitolo->move(8, 104);
-    lblTitolo->adjustSize();
+    m_lblTitolo->setPalette(crimson);
+    m_lblTitolo->setTextFormat(Qt::PlainText);
+    m_lblTitolo->move(8, 104);
+    m_lblTitolo->adjustSize();
 
-    txtGuida = new QPlainTextEdit(panContainer);
-    txtGuida->setObjectName(QStringLiteral("txtGuida"));
-    txtGuida->setGeometry(8, 128, 625, 350);
-    txtGuida->setFont(Fonts::verdana(12, true));
-    txtGuida->setReadOnly(true); // still scrolls with the wheel and the page keys
-    txtGuida->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    txtGuida->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    txtGuida->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_txtGuida = new QPlainTextEdit(m_panContainer);
+    m_txtGuida->setObjectName(QStringLiteral("txtGuida"));
+    m_txtGuida->setGeometry(8, 128, 625, 350);
+    m_txtGuida->setFont(Fonts::verdana(12, true));
+    m_txtGuida->setReadOnly(true); // still scrolls with the wheel and the page keys
+    m_txtGuida->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_txtGuida->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_txtGuida->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    imgPDF = new PictureCommand(QStringLiteral("imgPDF"), QStringLiteral("help/pdf"), panContainer);
-    imgPDF->setGeometry(8, 496, 27, 27);
+    m_imgPDF =
+        new PictureCommand(QStringLiteral("imgPDF"), QStringLiteral("help/pdf"), m_panContainer);
+    m_imgPDF->setGeometry(8, 496, 27, 27);
 
-    lnkWeb = new LinkLabel(QStringLiteral("lnkWeb"),
-                           QStringLiteral("Visualizza guida in formato PDF"), panContainer);
-    lnkWeb->move(44, 500);
+    m_lnkWeb = new LinkLabel(QStringLiteral("lnkWeb"),
+                             QStringLiteral("Visualizza guida in formato PDF"), m_panContainer);
+    m_lnkWeb->move(44, 500);
 
-    btnChiudi = new QPushButton(QStringLiteral("Chiudi"), panContainer);
-    btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
-    btnChiudi->setGeometry(472, 488, 161, 41);
-    btnChiudi->setFont(Fonts::verdana(12));
-    btnChiudi->setCursor(Qt::PointingHandCursor);
+    m_btnChiudi = new QPushButton(QStringLiteral("Chiudi"), m_panContainer);
+    m_btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
+    m_btnChiudi->setGeometry(472, 488, 161, 41);
+    m_btnChiudi->setFont(Fonts::verdana(12));
+    m_btnChiudi->setCursor(Qt::PointingHandCursor);
 
-    connect(btnChiudi, &QPushButton::clicked, this, &TfrmGuida::btnChiudiClick);
-    connect(lnkWeb, &LinkLabel::clicked, this, &TfrmGuida::lnkWebClick);
-    connect(lnkWeb, &LinkLabel::pressed, this, &TfrmGuida::lnkWebMouseDown);
-    connect(lnkWeb, &LinkLabel::released, this, &TfrmGuida::lnkWebMouseUp);
-    connect(imgPDF, &PictureCommand::clicked, this, &TfrmGuida::lnkWebClick);
-    connect(imgPDF, &PictureCommand::pressed, this, &TfrmGuida::lnkWebMouseDown);
-    connect(imgPDF, &PictureCommand::released, this, &TfrmGuida::lnkWebMouseUp);
+    connect(m_btnChiudi, &QPushButton::clicked, this, &TfrmGuida::btnChiudiClick);
+    connect(m_lnkWeb, &LinkLabel::clicked, this, &TfrmGuida::lnkWebClick);
+    connect(m_lnkWeb, &LinkLabel::pressed, this, &TfrmGuida::lnkWebMouseDown);
+    connect(m_lnkWeb, &LinkLabel::released, this, &TfrmGuida::lnkWebMouseUp);
+    connect(m_imgPDF, &PictureCommand::clicked, this, &TfrmGuida::lnkWebClick);
+    connect(m_imgPDF, &PictureCommand::pressed, this, &TfrmGuida::lnkWebMouseDown);
+    connect(m_imgPDF, &PictureCommand::released, this, &TfrmGuida::lnkWebMouseUp);
 
-    panContainer->move((width() - containerSize.width()) / 2,
-                       (height() - containerSize.height()) / 2);
+    m_panContainer->move((width() - containerSize.width()) / 2,
+                         (height() - containerSize.height()) / 2);
 }
 
 void TfrmGuida::showTopic(QWidget* owner, HelpTopic topic)
@@ -92,9 +93,9 @@ void TfrmGuida::showTopic(QWidget* owner, HelpTopic topic)
 
 void TfrmGuida::setTopic(const HelpText& topic)
 {
-    lblTitolo->setText(topic.title);
-    lblTitolo->adjustSize();
-    txtGuida->setPlainText(topic.body());
+    m_lblTitolo->setText(topic.title);
+    m_lblTitolo->adjustSize();
+    m_txtGuida->setPlainText(topic.body());
 }
 
 void TfrmGuida::showEvent(QShowEvent* event)
@@ -117,8 +118,8 @@ void TfrmGuida::FormShow()
         WindowSetup::setVerticalGradient(this, gradientTop, gradientBottom);
         WindowSetup::centreOnScreen(this);
     }
-    panContainer->move((width() - containerSize.width()) / 2,
-                       (height() - containerSize.height()) / 2);
+    m_panContainer->move((width() - containerSize.width()) / 2,
+                         (height() - containerSize.height()) / 2);
 }
 
 void TfrmGuida::btnChiudiClick()
@@ -128,16 +129,16 @@ void TfrmGuida::btnChiudiClick()
 
 void TfrmGuida::lnkWebClick()
 {
-    lnkWeb->setColor(LinkLabel::idle);
+    m_lnkWeb->setColor(LinkLabel::idle);
     TMisc::Open(u'"' + ProgramFolder::file(QStringLiteral("Guida.pdf")) + u'"');
 }
 
 void TfrmGuida::lnkWebMouseDown()
 {
-    lnkWeb->setColor(LinkLabel::held);
+    m_lnkWeb->setColor(LinkLabel::held);
 }
 
 void TfrmGuida::lnkWebMouseUp()
 {
-    lnkWeb->setColor(LinkLabel::idle);
+    m_lnkWeb->setColor(LinkLabel::idle);
 }

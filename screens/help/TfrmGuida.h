@@ -34,10 +34,10 @@ private:
     void lnkWebMouseDown();
     void lnkWebMouseUp();
 
-    QWidget* panContainer;
-    QLabel* lblTitolo;
-    QPlainTextEdit* txtGuida;
-    PictureCommand* imgPDF;
-    LinkLabel* lnkWeb;
-    QPushButton* btnChiudi;
+    QWidget* m_panContainer;
+    QLabel* m_lblTitolo;
+    QPlainTextEdit* m_txtGuida;
+    PictureCommand* m_imgPDF;
+    LinkLabel* m_lnkWeb;
+    QPushButton* m_btnChiudi;
 };

@@ -103,27 +103,27 @@ TfrmInfo::TfrmInfo(QWidget* owner)
     lblDiritti->adjustSize();
 
     // Below the panel's lower edge, on the window itself.
-    btnChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
-    btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
-    btnChiudi->setGeometry(295, 519, 161, 41);
-    btnChiudi->setFont(Fonts::verdana(12));
-    btnChiudi->setCursor(Qt::PointingHandCursor);
+    m_btnChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
+    m_btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
+    m_btnChiudi->setGeometry(295, 519, 161, 41);
+    m_btnChiudi->setFont(Fonts::verdana(12));
+    m_btnChiudi->setCursor(Qt::PointingHandCursor);
 
-    imgEmail = new PictureCommand(QStringLiteral("imgEmail"), QStringLiteral("help/email"), this);
-    imgEmail->setGeometry(15, 531, 23, 16);
+    m_imgEmail = new PictureCommand(QStringLiteral("imgEmail"), QStringLiteral("help/email"), this);
+    m_imgEmail->setGeometry(15, 531, 23, 16);
 
-    lnkWeb = new LinkLabel(QStringLiteral("lnkWeb"), Maker::supportEmail(), this);
+    m_lnkWeb = new LinkLabel(QStringLiteral("lnkWeb"), Maker::supportEmail(), this);
     // The address must not run under Chiudi, whatever its length and the fonts at hand.
-    lnkWeb->fitWidth(btnChiudi->x() - 8 - 46);
-    lnkWeb->move(46, imgEmail->geometry().center().y() - lnkWeb->height() / 2);
+    m_lnkWeb->fitWidth(m_btnChiudi->x() - 8 - 46);
+    m_lnkWeb->move(46, m_imgEmail->geometry().center().y() - m_lnkWeb->height() / 2);
 
-    connect(btnChiudi, &QPushButton::clicked, this, &TfrmInfo::btnChiudiClick);
-    connect(lnkWeb, &LinkLabel::clicked, this, &TfrmInfo::lnkWebClick);
-    connect(lnkWeb, &LinkLabel::pressed, this, &TfrmInfo::lnkWebMouseDown);
-    connect(lnkWeb, &LinkLabel::released, this, &TfrmInfo::lnkWebMouseUp);
-    connect(imgEmail, &PictureCommand::clicked, this, &TfrmInfo::lnkWebClick);
-    connect(imgEmail, &PictureCommand::pressed, this, &TfrmInfo::lnkWebMouseDown);
-    connect(imgEmail, &PictureCommand::released, this, &TfrmInfo::lnkWebMouseUp);
+    connect(m_btnChiudi, &QPushButton::clicked, this, &TfrmInfo::btnChiudiClick);
+    connect(m_lnkWeb, &LinkLabel::clicked, this, &TfrmInfo::lnkWebClick);
+    connect(m_lnkWeb, &LinkLabel::pressed, this, &TfrmInfo::lnkWebMouseDown);
+    connect(m_lnkWeb, &LinkLabel::released, this, &TfrmInfo::lnkWebMouseUp);
+    connect(m_imgEmail, &PictureCommand::clicked, this, &TfrmInfo::lnkWebClick);
+    connect(m_imgEmail, &PictureCommand::pressed, this, &TfrmInfo::lnkWebMouseDown);
+    connect(m_imgEmail, &PictureCommand::released, this, &TfrmInfo::lnkWebMouseUp);
 }
 
 void TfrmInfo::btnChiudiClick()
@@ -133,16 +133,16 @@ void TfrmInfo::btnChiudiClick()
 
 void TfrmInfo::lnkWebClick()
 {
-    lnkWeb->setColor(LinkLabel::idle);
+    m_lnkWeb->setColor(LinkLabel::idle);
     TMisc::Open(supportMailLink());
 }
 
 void TfrmInfo::lnkWebMouseDown()
 {
-    lnkWeb->setColor(LinkLabel::held);
+    m_lnkWeb->setColor(LinkLabel::held);
 }
 
 void TfrmInfo::lnkWebMouseUp()
 {
-    lnkWeb->setColor(LinkLabel::idle);
+    m_lnkWeb->setColor(LinkLabel::idle);
 }

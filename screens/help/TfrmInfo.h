@@ -20,7 +20,7 @@ private:
     void lnkWebMouseDown();
     void lnkWebMouseUp();
 
-    PictureCommand* imgEmail;
-    LinkLabel* lnkWeb;
-    QPushButton* btnChiudi;
+    PictureCommand* m_imgEmail;
+    LinkLabel* m_lnkWeb;
+    QPushButton* m_btnChiudi;
 };

@@ -29,25 +29,26 @@ TfrmSplash::TfrmSplash(QWidget* owner)
         new Picture(QStringLiteral("imgLogo"), QStringLiteral("help/quintavo"), panContainer);
     imgLogo->setGeometry(8, 8, 625, 380);
 
-    imgWeb = new PictureCommand(QStringLiteral("imgWeb"), QStringLiteral("help/web"), panContainer);
-    imgWeb->setGeometry(8, 400, 39, 36);
+    m_imgWeb =
+        new PictureCommand(QStringLiteral("imgWeb"), QStringLiteral("help/web"), panContainer);
+    m_imgWeb->setGeometry(8, 400, 39, 36);
 
-    lnkWeb = new LinkLabel(QStringLiteral("lnkWeb"), Maker::webHost(), panContainer);
-    lnkWeb->move(54, 409);
+    m_lnkWeb = new LinkLabel(QStringLiteral("lnkWeb"), Maker::webHost(), panContainer);
+    m_lnkWeb->move(54, 409);
 
-    btnChiudi = new QPushButton(QStringLiteral("Chiudi"), panContainer);
-    btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
-    btnChiudi->setGeometry(408, 400, 225, 36);
-    btnChiudi->setFont(Fonts::verdana(12));
-    btnChiudi->setCursor(Qt::PointingHandCursor);
+    m_btnChiudi = new QPushButton(QStringLiteral("Chiudi"), panContainer);
+    m_btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
+    m_btnChiudi->setGeometry(408, 400, 225, 36);
+    m_btnChiudi->setFont(Fonts::verdana(12));
+    m_btnChiudi->setCursor(Qt::PointingHandCursor);
 
-    connect(btnChiudi, &QPushButton::clicked, this, &TfrmSplash::btnChiudiClick);
-    connect(lnkWeb, &LinkLabel::clicked, this, &TfrmSplash::lnkWebClick);
-    connect(lnkWeb, &LinkLabel::pressed, this, &TfrmSplash::lnkWebMouseDown);
-    connect(lnkWeb, &LinkLabel::released, this, &TfrmSplash::lnkWebMouseUp);
-    connect(imgWeb, &PictureCommand::clicked, this, &TfrmSplash::lnkWebClick);
-    connect(imgWeb, &PictureCommand::pressed, this, &TfrmSplash::lnkWebMouseDown);
-    connect(imgWeb, &PictureCommand::released, this, &TfrmSplash::lnkWebMouseUp);
+    connect(m_btnChiudi, &QPushButton::clicked, this, &TfrmSplash::btnChiudiClick);
+    connect(m_lnkWeb, &LinkLabel::clicked, this, &TfrmSplash::lnkWebClick);
+    connect(m_lnkWeb, &LinkLabel::pressed, this, &TfrmSplash::lnkWebMouseDown);
+    connect(m_lnkWeb, &LinkLabel::released, this, &TfrmSplash::lnkWebMouseUp);
+    connect(m_imgWeb, &PictureCommand::clicked, this, &TfrmSplash::lnkWebClick);
+    connect(m_imgWeb, &PictureCommand::pressed, this, &TfrmSplash::lnkWebMouseDown);
+    connect(m_imgWeb, &PictureCommand::released, this, &TfrmSplash::lnkWebMouseUp);
 }
 
 void TfrmSplash::btnChiudiClick()
@@ -57,16 +58,16 @@ void TfrmSplash::btnChiudiClick()
 
 void TfrmSplash::lnkWebClick()
 {
-    lnkWeb->setColor(LinkLabel::idle);
+    m_lnkWeb->setColor(LinkLabel::idle);
     TMisc::Open(Maker::webSite());
 }
 
 void TfrmSplash::lnkWebMouseDown()
 {
-    lnkWeb->setColor(LinkLabel::held);
+    m_lnkWeb->setColor(LinkLabel::held);
 }
 
 void TfrmSplash::lnkWebMouseUp()
 {
-    lnkWeb->setColor(LinkLabel::idle);
+    m_lnkWeb->setColor(LinkLabel::idle);
 }

@@ -20,7 +20,7 @@ private:
     void lnkWebMouseDown();
     void lnkWebMouseUp();
 
-    PictureCommand* imgWeb;
-    LinkLabel* lnkWeb;
-    QPushButton* btnChiudi;
+    PictureCommand* m_imgWeb;
+    LinkLabel* m_lnkWeb;
+    QPushButton* m_btnChiudi;
 };
