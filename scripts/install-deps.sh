@@ -10,7 +10,7 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-liberation2 fonts-dejavu-core
   xdg-utils xvfb xauth xdotool x11-utils poppler-utils
-  libgl-dev
+  libgl-dev libical-dev
   clang libclang-rt-14-dev
 )
 

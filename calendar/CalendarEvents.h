@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/archive/TScheda.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+// Cards as calendar appointments (iCalendar, RFC 5545): one event per card at its date and
+// time as local time, or over its whole day when it has no time, an hour long, with the reason,
+// type, place and the other fields; a card still to fulfil carries an alarm its notice days
+// before the start, a fulfilled one none.
+namespace CalendarEvents {
+
+// Texts that replace card fields, as typed into an export grid's cells; trimmed when used.
+using TypedTexts = QMap<TScheda::Field, QString>;
+
+// The card's identifier in every calendar, stable across exports of the same archive.
+QString uid(qint64 number);
+
+// A VCALENDAR with the card's VEVENT (and its VALARM when not fulfilled), as iCalendar text;
+// std::nullopt when the card's date does not read. `extra` are the grid's typed-in cell texts
+// when exporting from a grid, default none. `stamp` is the moment the object is made (DTSTAMP).
+std::optional<QByteArray> object(qint64 number, const TScheda& card, const QDateTime& stamp,
+                                 const TypedTexts& extra = {});
+
+// The card's VEVENT alone, for a calendar of many cards; std::nullopt as above.
+std::optional<QByteArray> event(qint64 number, const TScheda& card, const QDateTime& stamp,
+                                const TypedTexts& extra = {});
+
+// A calendar of many events is calendarOpening(), the events, then calendarClosing().
+QByteArray calendarOpening();
+QByteArray calendarClosing();
+
+} // namespace CalendarEvents
