@@ -11,7 +11,7 @@ QStringList cardEditorParagraphs()
     return {
         QStringLiteral(
             u"L'applicazione Archivio Appuntamenti va utilizzata per registrare o modificare gli "
-            u"appuntamenti da ricordare: un evento da non dimenticare, un impegno preso con un "
+            u"appuntamenti: un evento da non dimenticare, un impegno preso con un "
             u"cliente, un incontro con amici o colleghi di lavoro. Una volta registrati gli "
             u"appuntamenti, è sufficiente avviare il programma per essere avvisati quando la loro "
             u"data si avvicina. Gli appuntamenti possono inoltre essere esportati in Microsoft "
@@ -24,14 +24,15 @@ QStringList cardEditorParagraphs()
         QStringLiteral(
             u"L'utente può registrare un numero illimitato di appuntamenti per ciascun giorno. "
             u"Ogni scheda raccoglie la data e l'ora dell'appuntamento, la tipologia, la causale e "
-            u"i relativi dettagli, l'importo di un eventuale pagamento, il contatto con i suoi "
-            u"numeri di telefono e l'indirizzo di posta elettronica, il luogo dell'incontro e "
+            u"i relativi dettagli, l'importo di un eventuale pagamento, il contatto, con i "
+            u"relativi numeri di telefono e indirizzo di posta elettronica, il luogo dell'incontro "
+            u"e "
             u"ulteriori note. Per ogni appuntamento vanno indicati anche i giorni di preavviso, "
             u"cioè con quanto anticipo si desidera esserne avvisati."),
         QStringLiteral(
             u"Se si ha la necessità di inserire in archivio appuntamenti che si ripeteranno nel "
             u"tempo, dopo aver salvato la prima scheda basta premere il pulsante Duplica: tutti i "
-            u"dati, tranne la data e l'ora, vengono copiati in un nuovo record. A quel punto è "
+            u"dati, tranne la data e l'ora, vengono copiati in una nuova scheda. A quel punto è "
             u"sufficiente inserire il giorno, il mese e l'ora del nuovo appuntamento e salvare la "
             u"scheda."),
         QStringLiteral(
@@ -64,8 +65,8 @@ QStringList cardEditorParagraphs()
             u"La scheda del singolo appuntamento può essere visualizzata in anteprima o stampata "
             u"direttamente su carta. Il pulsante Esporta archivio, infine, consente di esportare "
             u"tutti gli appuntamenti in un foglio di lavoro di Microsoft Excel, leggibile da "
-            u"qualsiasi programma in grado di aprire i file XLS (ad esempio Open Office, Libre "
-            u"Office o Microsoft Office)."),
+            u"qualsiasi programma in grado di aprire i file XLS (ad esempio OpenOffice, "
+            u"LibreOffice o Microsoft Office)."),
     };
 }
 
@@ -88,13 +89,13 @@ HelpText startScreen()
     QStringList paragraphs;
     paragraphs << QStringLiteral(
         u"Orbelia è un software facile e intuitivo studiato per tenere sotto controllo qualsiasi "
-        u"tipo di impegno prefissato e per essere avvisati per tempo quando la sua data si "
+        u"tipo di impegno prefissato e per avvisare l'utente per tempo quando la data si "
         u"avvicina. Ogni appuntamento può essere descritto nei dettagli attraverso una tipologia "
         u"(ad esempio una riunione di lavoro, un appuntamento con un cliente, una visita medica o "
         u"dentistica, una serata con gli amici) e una causale, e a ciascuna scheda si può "
         u"associare un contatto, che sia una persona o un'azienda. Il programma è prezioso per i "
-        u"professionisti, come dentisti, medici, avvocati e commercialisti, ma anche per non "
-        u"perdere di vista le scadenze della vita di tutti i giorni.");
+        u"professionisti, come dentisti, medici, avvocati e commercialisti, ma è utile a "
+        u"chiunque per non perdere di vista le scadenze della vita di tutti i giorni.");
     paragraphs << cardEditorParagraphs();
     paragraphs << QStringLiteral(
         u"La schermata di partenza del programma permette di essere informati sugli "
@@ -103,8 +104,9 @@ HelpText startScreen()
         u"Appuntamenti, che si apre con il relativo pulsante.");
     paragraphs << QStringLiteral(
         u"All'avvio del programma appare immediatamente una scritta accompagnata da un breve "
-        u"allarme sonoro, che indica se ci sono appuntamenti imminenti. Questi vengono elencati "
-        u"e possono essere stampati o esportati in Microsoft Excel. L'elenco mostra un "
+        u"allarme sonoro quando ci sono appuntamenti imminenti; se non ce ne sono, la scritta lo "
+        u"segnala senza alcun suono. Gli appuntamenti imminenti vengono elencati e possono essere "
+        u"stampati o esportati in Microsoft Excel. L'elenco mostra un "
         u"riepilogo di ciascun appuntamento, mentre la griglia che si apre con il pulsante "
         u"Esporta in Excel ne riporta tutti i dettagli.");
     paragraphs << QStringLiteral(
@@ -120,9 +122,9 @@ HelpText startScreen()
         u"Il software può essere utilizzato anche in una rete locale se si ha necessità di "
         u"condividere gli archivi fra più postazioni di lavoro.");
     paragraphs << QStringLiteral(
-        u"Orbelia può essere utilizzato anche su chiavetta USB. È sufficiente copiarvi la "
-        u"cartella del programma e fare doppio clic sulla sua icona. Copiare la cartella su un "
-        u"dispositivo esterno è anche il modo più rapido per fare una copia di sicurezza di "
+        u"Orbelia può essere utilizzato anche su chiavetta USB. Basta copiarvi la "
+        u"cartella del programma e fare doppio clic sull'icona di Orbelia. Copiare la cartella su "
+        u"un dispositivo esterno è anche il modo più rapido per creare una copia di sicurezza di "
         u"tutti gli archivi.");
     paragraphs << QStringLiteral(
         u"Orbelia è quindi l'app ideale per le aziende, i professionisti o i privati cittadini "
@@ -139,12 +141,12 @@ HelpText archiveExport()
             QStringLiteral(
                 u"Il pulsante Esporta archivio consente di esportare tutte le schede degli "
                 u"appuntamenti registrate in archivio in un foglio di lavoro di Microsoft Excel, "
-                u"leggibile da qualsiasi programma in grado di aprire i file XLS (ad esempio Open "
-                u"Office, Libre Office o Microsoft Office)."),
+                u"leggibile da qualsiasi programma in grado di aprire i file XLS (ad esempio "
+                u"OpenOffice, LibreOffice o Microsoft Office)."),
             QStringLiteral(
                 u"Dopo aver aperto la finestra contenente la griglia dei dati, bisogna fare clic "
-                u"sull'icona di Excel. Viene creato all'istante un file XLS con tutte le schede, "
-                u"che si apre subito se si risponde di sì alla domanda che segue."),
+                u"sull'icona di Excel. Viene creato all'istante un file XLS con tutte le schede; "
+                u"il file si apre subito se si risponde Sì alla domanda successiva."),
             QStringLiteral(u"A questo punto è sufficiente salvare il file sul proprio disco fisso "
                            u"assegnandogli un nome qualsiasi."),
         },
@@ -159,8 +161,8 @@ HelpText grids()
             QStringLiteral(
                 u"Gli appuntamenti imminenti appaiono in automatico nella schermata di avvio del "
                 u"programma. Il pulsante Esporta in Excel mostra gli stessi appuntamenti in una "
-                u"griglia di dati che può essere esportata nel foglio di calcolo di Microsoft. "
-                u"Quando un appuntamento è stato assolto, basta spuntare la casella Impegno "
+                u"griglia di dati che può essere esportata in Microsoft Excel. "
+                u"Quando un impegno è stato assolto, basta spuntare la casella Impegno "
                 u"assolto e salvare la scheda: l'appuntamento uscirà così dall'elenco di quelli "
                 u"imminenti."),
             noticeDaysParagraph(),

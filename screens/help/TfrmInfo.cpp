@@ -92,7 +92,7 @@ TfrmInfo::TfrmInfo(QWidget* owner)
 
     auto* lblAssistenza =
         label(QStringLiteral("lblAssistenza"),
-              QStringLiteral(u"Per informazioni e assistenza scrivete all'indirizzo qui sotto."),
+              QStringLiteral(u"Per informazioni e assistenza scrivere all'indirizzo qui sotto."),
               Fonts::verdana(9), slate, panContainer);
     lblAssistenza->setWordWrap(true);
     lblAssistenza->setGeometry(24, 424, 394, 32);

@@ -16,6 +16,7 @@ private slots:
     void isAnA4DocumentWithItsTitle();
     void titlePageNamesProgramAndVersion();
     void everyTopicIsAChapterWithAllItsText();
+    void repeatedParagraphsArePrintedOnce();
     void contentsPointToTheChapters();
 };
 
@@ -84,7 +85,7 @@ void TestManual::isAnA4DocumentWithItsTitle()
                  QStringLiteral("Page size:\\s+595(\\.\\d+)? x 842(\\.\\d+)? pts \\(A4\\)"))),
              qPrintable(info));
     QVERIFY(info.contains(
-        QStringLiteral("Title:           Orbelia - Guida all'utilizzo del software")));
+        QStringLiteral(u"Title:           Orbelia \u2013 Guida all'utilizzo del software")));
     // Title page, contents, and at least a page for each of the four chapters.
     QVERIFY2(pages >= 6, qPrintable(info));
 }
@@ -106,6 +107,23 @@ void TestManual::everyTopicIsAChapterWithAllItsText()
         for (const QString& paragraph : helpText(topic).paragraphs)
             QVERIFY2(text.contains(paragraph), qPrintable(paragraph));
     }
+}
+
+void TestManual::repeatedParagraphsArePrintedOnce()
+{
+    // The card editor's ten paragraphs are the second to eleventh of the start screen's topic:
+    // the first chapter prints them, the second points there.
+    const QString text = pageText(3, pages, true);
+    for (const QString& paragraph : helpText(HelpTopic::CardEditor).paragraphs)
+        QCOMPARE(text.count(paragraph), 1);
+    const QString editorTitle = chapterTitle(HelpTopic::CardEditor);
+    const qsizetype second = text.indexOf(QStringLiteral("CAPITOLO 2 ") + editorTitle);
+    const qsizetype third = text.indexOf(QStringLiteral("CAPITOLO 3 "));
+    QVERIFY(second > 0 && third > second);
+    QVERIFY2(text.mid(second, third - second)
+                 .contains(QStringLiteral(u"coincide con i paragrafi dal secondo all'undicesimo "
+                                          u"del capitolo 1, \u00ABUno sguardo ad Orbelia\u00BB")),
+             qPrintable(text.mid(second, third - second)));
 }
 
 void TestManual::contentsPointToTheChapters()

@@ -71,28 +71,77 @@ struct Chapter
     HelpTopic topic;
     QString where; // where the same text opens inside the program
     QString title;
-    int page = 0; // counted from the title page, which is page 1
+    int page = 0;           // counted from the title page, which is page 1
+    QStringList paragraphs; // what the manual prints of the topic
 };
 
 Chapter chapter(HelpTopic topic, const QString& where)
 {
-    Chapter made{topic, where, helpText(topic).title};
+    const HelpText text = helpText(topic);
+    Chapter made{topic, where, text.title, 0, text.paragraphs};
     if (made.title.endsWith(u'.'))
         made.title.chop(1);
     return made;
 }
 
+QString ordinal(int number)
+{
+    static const char16_t* const names[] = {
+        u"primo",   u"secondo", u"terzo", u"quarto", u"quinto",     u"sesto",
+        u"settimo", u"ottavo",  u"nono",  u"decimo", u"undicesimo", u"dodicesimo",
+    };
+    return number >= 1 && number <= 12 ? QString::fromUtf16(names[number - 1])
+                                       : QString::number(number) + u'\u00BA';
+}
+
+// "al decimo", "all'undicesimo".
+QString toOrdinal(int number)
+{
+    const QString word = ordinal(number);
+    return (word.front() == u'o' || word.front() == u'u' ? QStringLiteral("all'")
+                                                         : QStringLiteral("al ")) +
+           word;
+}
+
+// A chapter whose paragraphs an earlier chapter already prints in a row opens with a
+// cross-reference instead, so a reader of the PDF does not meet the same pages twice (the help
+// window repeats them on purpose).
+void replaceRepeats(QList<Chapter>& chapters)
+{
+    for (qsizetype i = 0; i < chapters.size(); ++i) {
+        const QStringList own = chapters[i].paragraphs;
+        for (qsizetype earlier = 0; earlier < i; ++earlier) {
+            const QStringList there = helpText(chapters[earlier].topic).paragraphs;
+            qsizetype from = 0;
+            while (from + own.size() <= there.size() && there.mid(from, own.size()) != own)
+                ++from;
+            if (own.isEmpty() || from + own.size() > there.size())
+                continue;
+            chapters[i].paragraphs = {
+                QStringLiteral(u"Il testo di questa guida coincide con i paragrafi dal %1 %2 del "
+                               u"capitolo %3, \u00AB%4\u00BB: per non ripeterlo, si rimanda a "
+                               u"quelle pagine.")
+                    .arg(ordinal(int(from + 1)), toOrdinal(int(from + own.size())))
+                    .arg(earlier + 1)
+                    .arg(chapters[earlier].title)};
+            break;
+        }
+    }
+}
+
 // The start screen's topic first: it is the overview of the whole program.
 QList<Chapter> chapters()
 {
-    return {
+    QList<Chapter> all{
         chapter(HelpTopic::StartScreen, QStringLiteral("nella schermata di avvio")),
-        chapter(HelpTopic::CardEditor, QStringLiteral("nella finestra Archivio Appuntamenti")),
+        chapter(HelpTopic::CardEditor, QStringLiteral("nella schermata Archivio Appuntamenti")),
         chapter(HelpTopic::ArchiveExport,
                 QStringLiteral("nella finestra Esportazione archivio appuntamenti")),
         chapter(HelpTopic::Grids, QStringLiteral("nelle finestre degli appuntamenti imminenti, "
                                                  "del giorno e del mese")),
     };
+    replaceRepeats(all);
+    return all;
 }
 
 // The page geometry, in device pixels.
@@ -175,8 +224,8 @@ void ChapterText::addChapter(QTextCursor& cursor, const Chapter& chapter, int nu
     leadText.setFont(serif(11.5, true));
     leadText.setForeground(slate);
     cursor.insertBlock(lead, leadText);
-    cursor.insertText(QStringLiteral(u"Nel programma questo testo si apre con il pulsante della "
-                                     u"guida ") +
+    cursor.insertText(QStringLiteral(u"Nel programma questo testo compare facendo clic sul "
+                                     u"pulsante della guida ") +
                       chapter.where + u'.');
 
     QTextBlockFormat paragraph;
@@ -186,7 +235,7 @@ void ChapterText::addChapter(QTextCursor& cursor, const Chapter& chapter, int nu
     QTextCharFormat paragraphText;
     paragraphText.setFont(serif(12));
     paragraphText.setForeground(ink);
-    for (const QString& text : helpText(chapter.topic).paragraphs) {
+    for (const QString& text : chapter.paragraphs) {
         cursor.insertBlock(paragraph, paragraphText);
         cursor.insertText(text);
     }
@@ -357,7 +406,8 @@ void drawContentsPage(QPainter& painter, const Page& page, const QList<Chapter>&
     painter.drawText(
         QRectF(body.left(), y + mm(8), body.width(), mm(40)), Qt::TextWordWrap,
         QStringLiteral(u"Ogni capitolo riporta la guida in linea di una finestra del "
-                       u"programma, che si apre con il pulsante della guida di quella finestra."));
+                       u"programma: lo stesso testo che compare facendo clic sul pulsante della "
+                       u"guida di quella finestra."));
 }
 
 void drawHeaderAndFooter(QPainter& painter, const Page& page, const QString& chapter, int number)
@@ -370,7 +420,7 @@ void drawHeaderAndFooter(QPainter& painter, const Page& page, const QString& cha
                      Qt::AlignLeft | Qt::AlignBottom, chapter);
     painter.drawText(QRectF(body.left(), headerBase - mm(5), body.width(), mm(6)),
                      Qt::AlignRight | Qt::AlignBottom,
-                     QStringLiteral("Orbelia - ") + manualTitle());
+                     QStringLiteral(u"Orbelia \u2013 ") + manualTitle());
     painter.fillRect(QRectF(body.left(), headerBase + mm(2), body.width(), mm(0.3)), lightBlue);
 
     painter.setPen(slate);
@@ -393,7 +443,7 @@ bool UserManual::write(const QString& path)
     writer.setResolution(dpi);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    writer.setTitle(QStringLiteral("Orbelia - ") + manualTitle());
+    writer.setTitle(QStringLiteral(u"Orbelia \u2013 ") + manualTitle());
     writer.setCreator(QStringLiteral("Orbelia ") + programVersion());
 
     Page page;
