@@ -6,6 +6,7 @@
 #include "screens/Screens.h"
 #include "screens/editor/TfrmArchivio_Scadenze.h"
 #include "screens/start/TfrmAvvio.h"
+#include "widgets/ProgramLook.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -55,6 +56,7 @@ int runApplication(int argc, char** argv, const std::function<void(TfrmAvvio&)>&
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orbelia"));
     installItalian(application);
+    ProgramLook::install();
 
     const ProgramWindows windows(std::move(firstListing));
     if (beforeShow)

@@ -2,6 +2,7 @@
 
 #include "core/export/ExportColumns.h"
 #include "core/export/ExportProfile.h"
+#include "widgets/FittingHeader.h"
 #include "widgets/WindowSetup.h"
 
 #include <QHeaderView>
@@ -12,6 +13,7 @@ ExportGridView::ExportGridView(const ExportProfile& profile, QAbstractItemModel*
 {
     setObjectName(QStringLiteral("grdRecords"));
     setFont(Fonts::tahoma(9));
+    setHorizontalHeader(new FittingHeader(this));
     setModel(model);
 
     QHeaderView* rows = verticalHeader();

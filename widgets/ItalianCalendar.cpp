@@ -3,8 +3,56 @@
 #include "core/base/Clock.h"
 
 #include <QCalendarWidget>
+#include <QEvent>
 #include <QLocale>
+#include <QStyle>
+#include <QStyleOptionToolButton>
 #include <QTextCharFormat>
+#include <QToolButton>
+
+int monthButtonArrowWidth(const QToolButton* button)
+{
+    QStyleOptionToolButton option;
+    option.initFrom(button);
+    return button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, button);
+}
+
+namespace {
+
+// The month button opens its list from a small arrow drawn in its right-hand corner, over the
+// end of a centred name: the button is made wide enough for the longest name to stand clear of
+// the arrow on both sides, whatever font the calendar is given.
+class MonthButtonFit final : public QObject
+{
+public:
+    explicit MonthButtonFit(QToolButton* button)
+        : QObject(button)
+    {
+        button->installEventFilter(this);
+        fit(button);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            fit(static_cast<QToolButton*>(watched));
+        return false;
+    }
+
+private:
+    static void fit(QToolButton* button)
+    {
+        const QFontMetrics metrics(button->font());
+        int widest = 0;
+        for (int month = 1; month <= 12; ++month)
+            widest = qMax(widest,
+                          metrics.horizontalAdvance(button->locale().standaloneMonthName(month)));
+        button->setMinimumWidth(widest + 2 * monthButtonArrowWidth(button) + 8);
+    }
+};
+
+} // namespace
 
 QCalendarWidget* makeItalianCalendar(QWidget* parent, QDate selected)
 {
@@ -20,5 +68,7 @@ QCalendarWidget* makeItalianCalendar(QWidget* parent, QDate selected)
     today.setFontWeight(QFont::Bold);
     today.setForeground(QColor(0xC0, 0x39, 0x2B));
     calendar->setDateTextFormat(Clock::today(), today);
+    if (auto* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton")))
+        new MonthButtonFit(month);
     return calendar;
 }

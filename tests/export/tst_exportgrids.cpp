@@ -4,6 +4,7 @@
 #include "screens/start/TfrmAvvio.h"
 #include "tests/support/ArchiveFixture.h"
 #include "tests/support/GuiSupport.h"
+#include "widgets/FittingHeader.h"
 #include "widgets/PictureCommand.h"
 
 #include <QApplication>
@@ -280,6 +281,13 @@ void TestExportGrids::layout()
     QCOMPARE(shownHeaders, headers.mid(0, withKey ? 15 : 14));
     QCOMPARE(shownWidths, widths.mid(0, withKey ? 15 : 14));
     QCOMPARE(shownEditable, editable);
+    // Every title reads whole in its column ("Data appuntamento" in 130 as well).
+    auto* header = qobject_cast<FittingHeader*>(grid->horizontalHeader());
+    QVERIFY(header);
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        QVERIFY2(QFontMetrics(header->sectionFont(c)).horizontalAdvance(shownHeaders.at(c)) <=
+                     header->titleRoom(c),
+                 qPrintable(shownHeaders.at(c)));
     QVERIFY(grid->horizontalHeader()->isVisible());
     QVERIFY(!grid->verticalHeader()->isVisible());
     QCOMPARE(grid->rowHeight(0), 21);
