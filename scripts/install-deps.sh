@@ -1,18 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Orbelia need.
-# Does nothing when every package is already there.
+# Installs the Debian packages that building and running Orbelia need; with --test, also those
+# that its tests need. Does nothing when every package is already there.
+# Usage: scripts/install-deps.sh [--test]
 set -euo pipefail
 
+# Running: the Qt libraries and plugins, the chime's decoders, the fonts, the opener of the manual.
 packages=(
+  qt6-qpa-plugins qt6-translations-l10n qt6-image-formats-plugins libqt6svg6
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  fonts-liberation2 fonts-dejavu-core xdg-utils
+)
+# Building.
+packages+=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev qt6-l10n-tools
-  qt6-translations-l10n qt6-image-formats-plugins libqt6svg6
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  fonts-liberation2 fonts-dejavu-core
-  xdg-utils xvfb xauth xdotool x11-utils poppler-utils
   libgl-dev libical-dev
-  clang libclang-rt-14-dev
 )
+# Testing: a private X server and its tools, the manual's reader, the checkers of the desktop
+# files, and clang for the fuzz targets.
+if [ "${1-}" = --test ]; then
+  packages+=(
+    xvfb xauth xdotool x11-utils poppler-utils
+    desktop-file-utils appstream
+    clang libclang-rt-14-dev
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

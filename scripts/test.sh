@@ -1,22 +1,63 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Orbelia with its tests and runs every test: once as shipped,
 # once under AddressSanitizer and UndefinedBehaviorSanitizer, then a short run of each fuzz
-# target on its seed corpus.
-set -euo pipefail
+# target on its seed corpus. Every stage runs even when an earlier one fails; the last line gives
+# the totals of the whole run, and the exit status is not 0 when anything failed.
+set -uo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --test || exit 1
 jobs=$(nproc)
+passed=0
+failed=0
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build
-ctest --test-dir build --output-on-failure -j"$jobs"
+# ctest_stage <build folder> [VAR=value...]: runs its tests and adds up ctest's own summary; a
+# stage that gives no summary counts as one failure.
+ctest_stage() {
+    local dir=$1 summary
+    shift
+    env "$@" ctest --test-dir "$dir" --output-on-failure -j"$jobs" 2>&1 | tee "$logs/ctest.log"
+    summary=$(grep -oE '[0-9]+ tests? failed out of [0-9]+' "$logs/ctest.log" | tail -n1)
+    if [ -z "$summary" ]; then
+        failed=$((failed + 1))
+        return
+    fi
+    local bad=${summary%% *} all=${summary##* }
+    passed=$((passed + all - bad))
+    failed=$((failed + bad))
+}
 
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORBELIA_SANITIZE=ON >/dev/null
-cmake --build build-sanitize
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+if cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
+    cmake --build build; then
+    ctest_stage build
+else
+    echo "The build in build/ failed." >&2
+    failed=$((failed + 1))
+fi
 
-CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DORBELIA_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-fuzz --target fuzz_record fuzz_archive
-bash tests/fuzz/run.sh build-fuzz 30
+if cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORBELIA_SANITIZE=ON \
+    >/dev/null && cmake --build build-sanitize; then
+    ctest_stage build-sanitize ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+        UBSAN_OPTIONS=print_stacktrace=1
+else
+    echo "The build in build-sanitize/ failed." >&2
+    failed=$((failed + 1))
+fi
+
+# Each fuzz target counts as one test.
+fuzz_targets=(fuzz_record fuzz_archive)
+if CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DORBELIA_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null &&
+    cmake --build build-fuzz --target "${fuzz_targets[@]}"; then
+    bash tests/fuzz/run.sh build-fuzz 30 | tee "$logs/fuzz.log"
+    fuzz_passed=$(grep -c '^PASS fuzz_' "$logs/fuzz.log")
+    passed=$((passed + fuzz_passed))
+    failed=$((failed + ${#fuzz_targets[@]} - fuzz_passed))
+else
+    echo "The fuzz build in build-fuzz/ failed." >&2
+    failed=$((failed + ${#fuzz_targets[@]}))
+fi
+
+echo "Totale: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,11 +1,15 @@
 # Shared by the real-window tests: a private X server and the shipped folder copied elsewhere.
 # Usage: source xvfb.sh <shipped folder>; then $APP is the copied executable, $FOLDER its folder.
+# Only what ships is copied: an archive or exports of the user's in that folder are never read.
 set -euo pipefail
 
 WORK=$(mktemp -d)
 FOLDER="$WORK/Cartella di prova/Orbelia"
-mkdir -p "$(dirname "$FOLDER")"
-cp -r "$1" "$FOLDER"
+mkdir -p "$FOLDER"
+cp "$1/orbelia" "$FOLDER/"
+for shipped in Avviso.mp3 Guida.pdf; do
+    [ ! -e "$1/$shipped" ] || cp "$1/$shipped" "$FOLDER/"
+done
 APP="$FOLDER/orbelia"
 
 XVFB_PID=
