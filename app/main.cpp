@@ -1,6 +1,11 @@
 #include "app/Application.h"
+#include "app/CommandLine.h"
+#include "app/SoundMessages.h"
 
 int main(int argc, char** argv)
 {
+    if (const std::optional<int> status = handleCommandLine(argc, argv))
+        return *status;
+    installSoundMessages();
     return runApplication(argc, argv);
 }

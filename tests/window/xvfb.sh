@@ -1,15 +1,22 @@
 # Shared by the real-window tests: a private X server and the shipped folder copied elsewhere.
 # Usage: source xvfb.sh <shipped folder>; then $APP is the copied executable, $FOLDER its folder.
 # Only what ships is copied: an archive or exports of the user's in that folder are never read.
+# A folder the tests installed themselves (it has a qt.conf) is copied whole. FOLDER_PARENT, where
+# set, names the folder the copy goes in.
 set -euo pipefail
 
 WORK=$(mktemp -d)
-FOLDER="$WORK/Cartella di prova/Orbelia"
-mkdir -p "$FOLDER"
-cp "$1/orbelia" "$FOLDER/"
-for shipped in Avviso.mp3 Guida.pdf; do
-    [ ! -e "$1/$shipped" ] || cp "$1/$shipped" "$FOLDER/"
-done
+FOLDER="$WORK/${FOLDER_PARENT:-Cartella di prova}/Orbelia"
+mkdir -p "$(dirname "$FOLDER")"
+if [ -e "$1/qt.conf" ]; then
+    cp -r "$1" "$FOLDER"
+else
+    mkdir "$FOLDER"
+    cp "$1/orbelia" "$FOLDER/"
+    for shipped in Avviso.mp3 Guida.pdf; do
+        [ ! -e "$1/$shipped" ] || cp "$1/$shipped" "$FOLDER/"
+    done
+fi
 APP="$FOLDER/orbelia"
 
 XVFB_PID=
