@@ -17,11 +17,11 @@ packages+=(
   libgl-dev libical-dev
 )
 # Testing: a private X server and its tools, the manual's reader, the checkers of the desktop
-# files, and clang for the fuzz targets.
+# files and the launcher of menu entries (gio), and clang for the fuzz targets.
 if [ "${1-}" = --test ]; then
   packages+=(
     xvfb xauth xdotool x11-utils poppler-utils
-    desktop-file-utils appstream
+    desktop-file-utils appstream libglib2.0-bin
     clang libclang-rt-14-dev
   )
 fi
