@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/DesktopShortcut.h"
-#include "screens/help/ProgramVersion.h"
+#include "core/base/ProgramVersion.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
