@@ -3,7 +3,6 @@
 #include "core/base/Clock.h"
 #include "core/lists/CardLines.h"
 #include "core/lists/Selections.h"
-#include "screens/Screens.h"
 #include "screens/editor/TfrmArchivio_Scadenze.h"
 #include "screens/start/TfrmAvvio.h"
 #include "widgets/ProgramLook.h"
@@ -33,20 +32,24 @@ std::future<CardLines> startFirstListing()
         });
 }
 
-ProgramWindows::ProgramWindows(std::future<CardLines> firstListing)
+void connectProgramWindows(TfrmAvvio& avvio, TfrmArchivio_Scadenze& editor)
 {
-    m_avvio = std::make_unique<TfrmAvvio>();
-    m_editor = std::make_unique<TfrmArchivio_Scadenze>();
-    Screens::setAvvio(m_avvio.get());
-    Screens::setEditor(m_editor.get());
+    QObject::connect(&avvio, &TfrmAvvio::archiveRequested, &editor, [&avvio, &editor] {
+        editor.show();
+        avvio.hide();
+    });
+    QObject::connect(&editor, &TfrmArchivio_Scadenze::closed, &avvio, &QWidget::show);
+}
+
+ProgramWindows::ProgramWindows(std::future<CardLines> firstListing)
+    : m_avvio(std::make_unique<TfrmAvvio>())
+    , m_editor(std::make_unique<TfrmArchivio_Scadenze>())
+{
+    connectProgramWindows(*m_avvio, *m_editor);
     m_avvio->setFirstListing(std::move(firstListing));
 }
 
-ProgramWindows::~ProgramWindows()
-{
-    Screens::setEditor(nullptr);
-    Screens::setAvvio(nullptr);
-}
+ProgramWindows::~ProgramWindows() = default;
 
 int runApplication(int argc, char** argv, const std::function<void(TfrmAvvio&)>& beforeShow)
 {

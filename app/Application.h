@@ -18,8 +18,12 @@ void installItalian(QApplication& application);
 // program. Everything else runs on the GUI thread.
 std::future<CardLines> startFirstListing();
 
-// The program's two long-lived windows, registered for the dialogs that reach them; the start
-// screen shows the first listing at its first showing.
+// The two long-lived windows meet here: the start screen's request shows the editor in its place,
+// and closing the editor brings the start screen back.
+void connectProgramWindows(TfrmAvvio& avvio, TfrmArchivio_Scadenze& editor);
+
+// The program's two long-lived windows, connected; the start screen shows the first listing at
+// its first showing.
 class ProgramWindows final
 {
 public:

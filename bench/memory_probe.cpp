@@ -1,7 +1,6 @@
 // Opens one screen on the archive of a folder, as the user does, and prints the process's peak
 // resident memory in kilobytes. Usage: memory_probe grid|startlist <folder>
 #include "core/base/ProgramFolder.h"
-#include "screens/Screens.h"
 #include "screens/editor/TfrmArchivio_Scadenze.h"
 #include "screens/export/ExportGrid.h"
 #include "screens/start/TfrmAvvio.h"
@@ -24,8 +23,6 @@ int main(int argc, char** argv)
     ProgramFolder::setForTesting(QString::fromLocal8Bit(argv[2]));
     TfrmAvvio avvio;
     TfrmArchivio_Scadenze editor;
-    Screens::setAvvio(&avvio);
-    Screens::setEditor(&editor);
     std::unique_ptr<QWidget> screen;
     if (std::strcmp(argv[1], "grid") == 0) {
         screen = std::make_unique<TfrmExpScadenzario>(&editor);
@@ -40,7 +37,5 @@ int main(int argc, char** argv)
     ::getrusage(RUSAGE_SELF, &usage);
     std::printf("%ld\n", usage.ru_maxrss);
     screen.reset();
-    Screens::setEditor(nullptr);
-    Screens::setAvvio(nullptr);
     return 0;
 }

@@ -1,17 +1,14 @@
 #pragma once
 
-#include <QWidget>
+#include <utility>
 
-// Every dialog opens the same way: a fresh instance owned by its opener, shown modally, and
-// destroyed when it closes, so nothing carries over from one opening to the next.
-template <class Dialog, class Prepare> void openDialog(QWidget* owner, Prepare&& prepare)
-{
-    Dialog dialog(owner);
-    prepare(dialog);
-    dialog.exec();
-}
+class QWidget;
 
-template <class Dialog> void openDialog(QWidget* owner)
+// Every dialog opens the same way: a fresh instance owned by its opener and built from what the
+// opener hands it, shown modally and destroyed when it closes, so nothing carries over from one
+// opening to the next. Returns how the dialog closed.
+template <class Dialog, class... Args> int openDialog(QWidget* owner, Args&&... args)
 {
-    openDialog<Dialog>(owner, [](Dialog&) {});
+    Dialog dialog(owner, std::forward<Args>(args)...);
+    return dialog.exec();
 }

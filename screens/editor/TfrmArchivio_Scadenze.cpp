@@ -5,14 +5,12 @@
 #include "core/text/AmountRule.h"
 #include "core/text/TextFormats.h"
 #include "core/text/Trim.h"
-#include "screens/Screens.h"
 #include "screens/editor/TfrmCalendario.h"
 #include "screens/export/ExportGrid.h"
 #include "screens/help/TfrmGuida.h"
 #include "screens/lists/SummaryList.h"
 #include "screens/lists/TfrmTrovaScadenze.h"
 #include "screens/print/CardPrintWindow.h"
-#include "screens/start/TfrmAvvio.h"
 #include "widgets/Dialogs.h"
 #include "widgets/EnterChain.h"
 #include "widgets/FieldFilter.h"
@@ -42,13 +40,6 @@ QString trimmed(const QLineEdit* field)
 QString trimmed(const QComboBox* field)
 {
     return Trim::text(field->currentText());
-}
-
-// The opener's purpose tag, in the dialog's hidden label.
-void setPurposeTag(QWidget* dialog, const QString& tag)
-{
-    if (auto* memory = dialog->findChild<QLabel*>(QStringLiteral("lblMemory")))
-        memory->setText(tag);
 }
 
 void setTypingLimit(QLineEdit* field, int limit)
@@ -89,6 +80,13 @@ TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
     FormCreate();
 }
 
+template <class Chooser> void TfrmArchivio_Scadenze::openChooser()
+{
+    Chooser chooser(this);
+    connect(&chooser, &Chooser::cardChosen, this, &TfrmArchivio_Scadenze::showCard);
+    chooser.exec();
+}
+
 void TfrmArchivio_Scadenze::FormCreate()
 {
     // Each limit is the capacity of the card's field in the archive.
@@ -122,15 +120,15 @@ void TfrmArchivio_Scadenze::FormCreate()
     connect(m_ui.cmdSalva, &PictureCommand::clicked, this, &TfrmArchivio_Scadenze::cmdSalvaClick);
     connect(m_ui.cmdTrova, &PictureCommand::clicked, this, &TfrmArchivio_Scadenze::cmdTrovaClick);
     connect(m_ui.cmdAnteprima, &PictureCommand::clicked, this,
-            [this] { openDialog<TfrmStartup>(this); });
+            [this] { openDialog<TfrmStartup>(this, cardOnScreen()); });
     connect(m_ui.cmdStampa, &PictureCommand::clicked, this,
-            [this] { openDialog<TfrmStampaScadenza>(this); });
+            [this] { openDialog<TfrmStampaScadenza>(this, cardOnScreen()); });
     connect(m_ui.cmdAssolti, &PictureCommand::clicked, this,
-            [this] { openDialog<TfrmAssolti>(this); });
+            [this] { openChooser<TfrmAssolti>(); });
     connect(m_ui.cmdDaAssolvere, &PictureCommand::clicked, this,
-            [this] { openDialog<TfrmConfermati>(this); });
+            [this] { openChooser<TfrmConfermati>(); });
     connect(m_ui.cmdScaduti, &PictureCommand::clicked, this,
-            [this] { openDialog<TfrmScaduti>(this); });
+            [this] { openChooser<TfrmScaduti>(); });
     connect(m_ui.cmdEsporta, &PictureCommand::clicked, this,
             [this] { openDialog<TfrmExpScadenzario>(this); });
     connect(m_ui.cmdGuida, &PictureCommand::clicked, this,
@@ -257,11 +255,10 @@ void TfrmArchivio_Scadenze::showEvent(QShowEvent* event)
         blankCard();
 }
 
-// Closing the editor, by its command or its close box, brings back the start screen.
+// Closing the editor, by its command or its close box: the start screen comes back first.
 void TfrmArchivio_Scadenze::closeEvent(QCloseEvent* event)
 {
-    if (TfrmAvvio* avvio = Screens::avvio())
-        avvio->show();
+    emit closed();
     hide();
     event->accept();
 }
@@ -433,15 +430,14 @@ void TfrmArchivio_Scadenze::cmdIndietroClick()
 
 void TfrmArchivio_Scadenze::cmdTrovaClick()
 {
-    openDialog<TfrmTrovaScadenze>(this, [](TfrmTrovaScadenze& search) {
-        setPurposeTag(&search, QStringLiteral("scadenze"));
-    });
+    openChooser<TfrmTrovaScadenze>();
 }
 
 void TfrmArchivio_Scadenze::impDataClick()
 {
-    openDialog<TfrmCalendario>(
-        this, [](TfrmCalendario& picker) { setPurposeTag(&picker, QStringLiteral("data")); });
+    TfrmCalendario picker(this);
+    if (picker.exec() == QDialog::Accepted)
+        importDate(picker.chosenDate());
 }
 
 void TfrmArchivio_Scadenze::btnEmailClick()

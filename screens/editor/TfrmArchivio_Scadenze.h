@@ -21,8 +21,14 @@ public:
     // number becomes N, so a later save replaces card N.
     void showCard(qint64 number, const TScheda& card);
 
-    // The date picker's import: the date as dd/mm/yyyy; the card number is not touched.
-    void importDate(QDate date);
+    // The card as it stands on screen, saved or not, its texts untrimmed; and its number,
+    // nothing for a new card.
+    TScheda cardOnScreen() const;
+    std::optional<qint64> position() const;
+
+signals:
+    // The editor was closed, by its command or its close box, and is now hidden.
+    void closed();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -31,10 +37,11 @@ protected:
 private:
     void FormCreate();
     void blankCard();
-    // The current card number, nothing for a new card.
-    std::optional<qint64> position() const;
     void setPosition(std::optional<qint64> number);
-    TScheda cardOnScreen() const;
+    // The date picker's import: the date as dd/mm/yyyy; the card number is not touched.
+    void importDate(QDate date);
+    // A list or the search, whose chosen card comes onto the editor.
+    template <class Chooser> void openChooser();
     // Runs an archive action; an access failure ends it with the archive access message.
     template <class Action> bool guarded(Action&& action);
     void showNoCards();

@@ -1,8 +1,6 @@
 #include "screens/editor/TfrmCalendario.h"
 
 #include "core/base/Clock.h"
-#include "screens/Screens.h"
-#include "screens/editor/TfrmArchivio_Scadenze.h"
 #include "widgets/ItalianCalendar.h"
 #include "widgets/Shape.h"
 #include "widgets/WindowSetup.h"
@@ -56,10 +54,12 @@ TfrmCalendario::TfrmCalendario(QWidget* owner)
         button(panel, "btnImportaData", QStringLiteral("Importa"), QRect(122, 224, 96, 28));
     importa->setDefault(true);
 
-    m_lblMemory = new QLabel(this);
-    m_lblMemory->setObjectName(QStringLiteral("lblMemory"));
-    m_lblMemory->move(8, 2);
-    m_lblMemory->hide();
+    // The purpose tag of the form this picker comes from; the opener now takes the date itself,
+    // so the hidden label only keeps its place.
+    auto* lblMemory = new QLabel(this);
+    lblMemory->setObjectName(QStringLiteral("lblMemory"));
+    lblMemory->move(8, 2);
+    lblMemory->hide();
 
     connect(annulla, &QPushButton::clicked, this, &QDialog::reject);
     connect(importa, &QPushButton::clicked, this, &TfrmCalendario::btnImportaDataClick);
@@ -69,11 +69,12 @@ TfrmCalendario::TfrmCalendario(QWidget* owner)
     m_calAppuntamenti->setFocus();
 }
 
+QDate TfrmCalendario::chosenDate() const
+{
+    return m_calAppuntamenti->selectedDate();
+}
+
 void TfrmCalendario::btnImportaDataClick()
 {
-    if (m_lblMemory->text() == u"data") {
-        if (TfrmArchivio_Scadenze* editor = Screens::editor())
-            editor->importDate(m_calAppuntamenti->selectedDate());
-    }
     accept();
 }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <QDate>
 #include <QDialog>
 
 class QCalendarWidget;
-class QLabel;
 
-// The date picker: today at every opening; "Importa" writes the date into the card editor.
+// The date picker: today at every opening. "Importa", a double click or Enter on a day accepts
+// it; the opener then reads chosenDate().
 class TfrmCalendario final : public QDialog
 {
     Q_OBJECT
@@ -13,9 +14,10 @@ class TfrmCalendario final : public QDialog
 public:
     explicit TfrmCalendario(QWidget* owner);
 
+    QDate chosenDate() const;
+
 private:
     void btnImportaDataClick();
 
     QCalendarWidget* m_calAppuntamenti;
-    QLabel* m_lblMemory;
 };

@@ -4,10 +4,8 @@
 #include "core/base/Clock.h"
 #include "core/export/ExportGridFiller.h"
 #include "core/export/ExportGridModel.h"
-#include "screens/Screens.h"
 #include "screens/export/SpreadsheetExport.h"
 #include "screens/help/TfrmGuida.h"
-#include "screens/start/TfrmAvvio.h"
 #include "widgets/ExportGridView.h"
 #include "widgets/PictureCommand.h"
 #include "widgets/Shape.h"
@@ -18,10 +16,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 
-ExportGrid::ExportGrid(QWidget* owner, ExportScreen screen)
+ExportGrid::ExportGrid(QWidget* owner, ExportScreen screen, QDate chosen)
     : QDialog(owner)
     , m_profile(ExportProfile::of(screen))
     , m_model(new ExportGridModel(m_profile, this))
+    , m_chosen(chosen)
 {
     setObjectName(m_profile.objectName);
     WindowSetup::fixed(this, m_profile.caption, QSize(862, 560), WindowSetup::TitleButtons::None,
@@ -107,10 +106,8 @@ void ExportGrid::keyPressEvent(QKeyEvent* event)
 
 void ExportGrid::FormShow()
 {
-    const TfrmAvvio* avvio = Screens::avvio();
-    const QDate chosen = avvio ? avvio->chosenDate() : Clock::today();
     m_model->setRows(
-        ExportGridFiller::fill(m_profile, Clock::today(), chosen, ArchiveFile::defaultPath()));
+        ExportGridFiller::fill(m_profile, Clock::today(), m_chosen, ArchiveFile::defaultPath()));
 }
 
 void ExportGrid::cmdEsportaClick()
@@ -127,24 +124,4 @@ void ExportGrid::cmdGuidaClick()
 void ExportGrid::cmdEsciClick()
 {
     close();
-}
-
-TfrmExpScadenzario::TfrmExpScadenzario(QWidget* owner)
-    : ExportGrid(owner, ExportScreen::Archive)
-{
-}
-
-TfrmExpImminenti::TfrmExpImminenti(QWidget* owner)
-    : ExportGrid(owner, ExportScreen::Imminent)
-{
-}
-
-TfrmExpGiornaliere::TfrmExpGiornaliere(QWidget* owner)
-    : ExportGrid(owner, ExportScreen::Day)
-{
-}
-
-TfrmExpMensili::TfrmExpMensili(QWidget* owner)
-    : ExportGrid(owner, ExportScreen::Month)
-{
 }

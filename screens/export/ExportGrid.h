@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/export/ExportProfile.h"
+#include "widgets/ScreenOf.h"
 
+#include <QDate>
 #include <QDialog>
 
 class ExportGridModel;
@@ -14,7 +16,8 @@ class ExportGrid : public QDialog
     Q_OBJECT
 
 protected:
-    ExportGrid(QWidget* owner, ExportScreen screen);
+    // chosen: the day or month of the day and month grids; the others need none.
+    ExportGrid(QWidget* owner, ExportScreen screen, QDate chosen = QDate());
 
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -28,37 +31,12 @@ private:
     const ExportProfile& m_profile;
     ExportGridModel* m_model;
     ExportGridView* m_grdRecords;
+    QDate m_chosen;
     bool m_filled = false;
 };
 
-class TfrmExpScadenzario final : public ExportGrid
-{
-    Q_OBJECT
-
-public:
-    explicit TfrmExpScadenzario(QWidget* owner);
-};
-
-class TfrmExpImminenti final : public ExportGrid
-{
-    Q_OBJECT
-
-public:
-    explicit TfrmExpImminenti(QWidget* owner);
-};
-
-class TfrmExpGiornaliere final : public ExportGrid
-{
-    Q_OBJECT
-
-public:
-    explicit TfrmExpGiornaliere(QWidget* owner);
-};
-
-class TfrmExpMensili final : public ExportGrid
-{
-    Q_OBJECT
-
-public:
-    explicit TfrmExpMensili(QWidget* owner);
-};
+using TfrmExpScadenzario = ScreenOf<ExportGrid, ExportScreen::Archive>;
+using TfrmExpImminenti = ScreenOf<ExportGrid, ExportScreen::Imminent>;
+// The day and month grids take the date chosen on the start screen.
+using TfrmExpGiornaliere = ScreenOf<ExportGrid, ExportScreen::Day>;
+using TfrmExpMensili = ScreenOf<ExportGrid, ExportScreen::Month>;

@@ -1,7 +1,6 @@
 #include "screens/help/TfrmGuida.h"
 
 #include "core/base/ProgramFolder.h"
-#include "widgets/Dialogs.h"
 #include "widgets/LinkLabel.h"
 #include "widgets/PictureCommand.h"
 #include "widgets/Shape.h"
@@ -88,7 +87,9 @@ TfrmGuida::TfrmGuida(QWidget* owner)
 
 void TfrmGuida::showTopic(QWidget* owner, HelpTopic topic)
 {
-    openDialog<TfrmGuida>(owner, [topic](TfrmGuida& help) { help.setTopic(helpText(topic)); });
+    TfrmGuida help(owner);
+    help.setTopic(helpText(topic));
+    help.exec();
 }
 
 void TfrmGuida::setTopic(const HelpText& topic)

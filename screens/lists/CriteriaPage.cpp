@@ -107,9 +107,11 @@ CriteriaPage::CriteriaPage(QWidget* parent)
     m_lblConta = ListControls::label(QStringLiteral("lblConta"), QStringLiteral("0"),
                                      QPoint(644, 494), this);
     m_lblConta->hide();
-    m_lblMemory = ListControls::label(QStringLiteral("lblMemory"), QStringLiteral("lblMemory"),
-                                      QPoint(537, 493), this);
-    m_lblMemory->hide();
+    // The purpose tag of the form this page comes from; the opener now says what it wants by
+    // taking the chosen card, so the hidden label only keeps its place.
+    ListControls::label(QStringLiteral("lblMemory"), QStringLiteral("lblMemory"), QPoint(537, 493),
+                        this)
+        ->hide();
 }
 
 SearchCriteria CriteriaPage::criteria() const

@@ -28,7 +28,6 @@ public:
     QPushButton* btnAnnulla() const { return m_btnAnnulla; }
     QLabel* lblAttendere() const { return m_lblAttendere; }
     QLabel* lblConta() const { return m_lblConta; }
-    QLabel* lblMemory() const { return m_lblMemory; }
 
 protected:
     // txtDataEnter ... txtNoteExit: the frame follows the focus.
@@ -46,5 +45,4 @@ private:
     QPushButton* m_btnAnnulla;
     QLabel* m_lblAttendere;
     QLabel* m_lblConta;
-    QLabel* m_lblMemory;
 };

@@ -4,22 +4,51 @@
 #include "core/lists/CardLines.h"
 #include "core/lists/CercaSchedaDaRiga.h"
 #include "core/lists/Selections.h"
-#include "screens/Screens.h"
-#include "screens/editor/TfrmArchivio_Scadenze.h"
 #include "screens/lists/ListPage.h"
 #include "widgets/WindowSetup.h"
 
 #include <QShowEvent>
 
-SummaryList::SummaryList(QWidget* owner, const Kind& kind)
-    : QDialog(owner)
-    , m_selection(kind.selection)
+namespace {
+
+struct Kind
 {
-    setObjectName(kind.objectName);
-    WindowSetup::fixed(this, kind.caption, QSize(862, 560), WindowSetup::TitleButtons::None,
-                       WindowSetup::Placement::CentredOnScreen);
+    const char16_t* objectName;
+    const char16_t* caption;
+    const char16_t* banner;
+    const char16_t* printTitle;
+};
+
+// Only these three selections have a summary list.
+Kind kindOf(Selection selection)
+{
+    switch (selection) {
+    case Selection::ToFulfil:
+        return {u"frmConfermati", u" Riepilogo impegni da assolvere", u"lists/confermati",
+                u"Riepilogo impegni da assolvere"};
+    case Selection::Expired:
+        return {u"frmScaduti", u" Riepilogo impegni scaduti e non assolti", u"lists/scaduti",
+                u"Riepilogo impegni scaduti e non assolti"};
+    default:
+        Q_ASSERT(selection == Selection::Fulfilled);
+        return {u"frmAssolti", u" Riepilogo impegni assolti", u"lists/assolti",
+                u"Riepilogo impegni assolti"};
+    }
+}
+
+} // namespace
+
+SummaryList::SummaryList(QWidget* owner, Selection selection)
+    : QDialog(owner)
+    , m_selection(selection)
+{
+    const Kind kind = kindOf(selection);
+    setObjectName(QString::fromUtf16(kind.objectName));
+    WindowSetup::fixed(this, QString::fromUtf16(kind.caption), QSize(862, 560),
+                       WindowSetup::TitleButtons::None, WindowSetup::Placement::CentredOnScreen);
     WindowSetup::setVerticalGradient(this, Qt::black, Qt::white);
-    m_page = new ListPage(kind.banner, kind.printTitle, this);
+    m_page =
+        new ListPage(QString::fromUtf16(kind.banner), QString::fromUtf16(kind.printTitle), this);
 
     connect(m_page, &ListPage::chiudiClicked, this, &SummaryList::btnChiudiClick);
     connect(m_page, &ListPage::listDoubleClicked, this, &SummaryList::lstRecordsDblClick);
@@ -56,37 +85,12 @@ void SummaryList::FormClose()
 
 void SummaryList::lstRecordsDblClick()
 {
-    TfrmArchivio_Scadenze* editor = Screens::editor();
-    if (const auto chosen = CercaSchedaDaRiga(m_page->selectedCard()); chosen && editor)
-        editor->showCard(chosen->number, chosen->card);
+    if (const auto chosen = CercaSchedaDaRiga(m_page->selectedCard()))
+        emit cardChosen(chosen->number, chosen->card);
     accept();
 }
 
 void SummaryList::btnChiudiClick()
 {
     reject();
-}
-
-TfrmConfermati::TfrmConfermati(QWidget* owner)
-    : SummaryList(owner, {QStringLiteral("frmConfermati"),
-                          QStringLiteral(" Riepilogo impegni da assolvere"),
-                          QStringLiteral("lists/confermati"), Selection::ToFulfil,
-                          QStringLiteral("Riepilogo impegni da assolvere")})
-{
-}
-
-TfrmScaduti::TfrmScaduti(QWidget* owner)
-    : SummaryList(owner, {QStringLiteral("frmScaduti"),
-                          QStringLiteral(" Riepilogo impegni scaduti e non assolti"),
-                          QStringLiteral("lists/scaduti"), Selection::Expired,
-                          QStringLiteral("Riepilogo impegni scaduti e non assolti")})
-{
-}
-
-TfrmAssolti::TfrmAssolti(QWidget* owner)
-    : SummaryList(owner,
-                  {QStringLiteral("frmAssolti"), QStringLiteral(" Riepilogo impegni assolti"),
-                   QStringLiteral("lists/assolti"), Selection::Fulfilled,
-                   QStringLiteral("Riepilogo impegni assolti")})
-{
 }

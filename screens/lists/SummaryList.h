@@ -1,30 +1,26 @@
 #pragma once
 
+#include "core/archive/TScheda.h"
 #include "core/lists/Selections.h"
+#include "widgets/ScreenOf.h"
 
 #include <QDialog>
 
 class ListPage;
 
-// The three summary lists: one screen, told apart by caption, banner, selection and print
-// title. Each lists its cards as sorted summary lines; a double click brings the card into the
-// card editor and closes the list.
+// The three summary lists: one screen, told apart by the selection it lists, which also sets
+// its caption, banner and print title. Each lists its cards as sorted summary lines; a double
+// click hands the card to the opener and closes the list.
 class SummaryList : public QDialog
 {
     Q_OBJECT
 
-public:
-    struct Kind
-    {
-        QString objectName;
-        QString caption;
-        QString banner;
-        Selection selection;
-        QString printTitle;
-    };
+signals:
+    // The card of the double-clicked line, read afresh from the archive.
+    void cardChosen(qint64 number, const TScheda& card);
 
 protected:
-    SummaryList(QWidget* owner, const Kind& kind);
+    SummaryList(QWidget* owner, Selection selection);
 
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
@@ -39,26 +35,6 @@ private:
     ListPage* m_page;
 };
 
-class TfrmConfermati final : public SummaryList
-{
-    Q_OBJECT
-
-public:
-    explicit TfrmConfermati(QWidget* owner);
-};
-
-class TfrmScaduti final : public SummaryList
-{
-    Q_OBJECT
-
-public:
-    explicit TfrmScaduti(QWidget* owner);
-};
-
-class TfrmAssolti final : public SummaryList
-{
-    Q_OBJECT
-
-public:
-    explicit TfrmAssolti(QWidget* owner);
-};
+using TfrmConfermati = ScreenOf<SummaryList, Selection::ToFulfil>;
+using TfrmScaduti = ScreenOf<SummaryList, Selection::Expired>;
+using TfrmAssolti = ScreenOf<SummaryList, Selection::Fulfilled>;

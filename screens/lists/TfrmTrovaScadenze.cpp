@@ -3,9 +3,6 @@
 #include "core/archive/AccessMessage.h"
 #include "core/lists/CardLines.h"
 #include "core/lists/CercaSchedaDaRiga.h"
-#include "core/text/Trim.h"
-#include "screens/Screens.h"
-#include "screens/editor/TfrmArchivio_Scadenze.h"
 #include "screens/lists/CriteriaPage.h"
 #include "screens/lists/ListControls.h"
 #include "screens/lists/ListPage.h"
@@ -124,13 +121,9 @@ void TfrmTrovaScadenze::btnChiudiClick()
     reject();
 }
 
-// The line leads back to its card in any case; only a search opened by the card editor may
-// change the card on it.
 void TfrmTrovaScadenze::lstRecordsDblClick()
 {
-    const auto chosen = CercaSchedaDaRiga(m_panContainer->selectedCard());
-    TfrmArchivio_Scadenze* editor = Screens::editor();
-    if (chosen && editor && Trim::view(m_panAvvio->lblMemory()->text()) == u"scadenze")
-        editor->showCard(chosen->number, chosen->card);
+    if (const auto chosen = CercaSchedaDaRiga(m_panContainer->selectedCard()))
+        emit cardChosen(chosen->number, chosen->card);
     accept();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/archive/TScheda.h"
+
 #include <QDialog>
 
 class CriteriaPage;
@@ -7,14 +9,17 @@ class ListPage;
 class QLabel;
 
 // The advanced search: up to ten criteria, then the found cards as a sorted list. A double
-// click brings a card into the card editor when the editor opened the search (purpose tag
-// "scadenze" in lblMemory), and closes the screen.
+// click hands the card to the opener and closes the screen.
 class TfrmTrovaScadenze final : public QDialog
 {
     Q_OBJECT
 
 public:
     explicit TfrmTrovaScadenze(QWidget* owner);
+
+signals:
+    // The card of the double-clicked line, read afresh from the archive.
+    void cardChosen(qint64 number, const TScheda& card);
 
 protected:
     void showEvent(QShowEvent* event) override;

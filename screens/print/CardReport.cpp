@@ -5,10 +5,6 @@
 #include "core/text/Trim.h"
 #include "widgets/WindowSetup.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
-
 #include <array>
 
 namespace CardReport {
@@ -68,43 +64,7 @@ ReportObject text(const QString& name, const QRectF& geometry, const QFont& font
     return object;
 }
 
-QString lineText(const QWidget* editor, const char* name)
-{
-    const auto* edit =
-        editor ? editor->findChild<const QLineEdit*>(QString::fromLatin1(name)) : nullptr;
-    return edit ? edit->text() : QString();
-}
-
-QString comboText(const QWidget* editor, const char* name)
-{
-    const auto* combo =
-        editor ? editor->findChild<const QComboBox*>(QString::fromLatin1(name)) : nullptr;
-    return combo ? combo->currentText() : QString();
-}
-
 } // namespace
-
-Values readEditor(const QWidget* editor)
-{
-    Values values;
-    values.data = lineText(editor, "txtData");
-    values.oreApp = comboText(editor, "txtOreApp");
-    values.minutiApp = comboText(editor, "txtMinutiApp");
-    values.tipologia = lineText(editor, "txtTipologia");
-    values.causale = lineText(editor, "txtCausale");
-    values.dettagli = lineText(editor, "txtDettagli");
-    values.contatto = lineText(editor, "txtContatto");
-    values.tel = lineText(editor, "txtTel");
-    values.cel = lineText(editor, "txtCel");
-    values.email = lineText(editor, "txtEmail");
-    values.luogo = lineText(editor, "txtLuogo");
-    values.importo = lineText(editor, "txtImporto");
-    values.note = lineText(editor, "txtNote");
-    const auto* tick =
-        editor ? editor->findChild<const QCheckBox*>(QStringLiteral("chkOttemperata")) : nullptr;
-    values.ottemperata = tick && tick->isChecked();
-    return values;
-}
 
 ReportTemplate makeTemplate()
 {
@@ -145,35 +105,40 @@ ReportTemplate makeTemplate()
     return report;
 }
 
-void fill(ReportTemplate& repDocumento, const Values& values, const QDateTime& printedAt)
+void fill(ReportTemplate& repDocumento, const TScheda& card, const QDateTime& printedAt)
 {
     repDocumento.page().orientation = QPageLayout::Portrait;
     const auto set = [&](QStringView name, const QString& value) {
         repDocumento.object(name)->setText(value);
     };
-    set(u"txtOttemperata", values.ottemperata ? TScheda::fulfilled() : TScheda::notFulfilled());
-    set(u"txtData", Trim::text(values.data));
-    set(u"txtOra", Trim::text(values.oreApp) + u':' + Trim::text(values.minutiApp));
-    set(u"txtTipologia", Trim::text(values.tipologia));
-    set(u"txtCausale", Trim::text(values.causale));
-    set(u"txtDettagli", Trim::text(values.dettagli));
-    set(u"txtContatto", Trim::text(values.contatto));
-    set(u"txtTel", Trim::text(values.tel));
-    set(u"txtCel", Trim::text(values.cel));
-    set(u"txtEmail", Trim::text(values.email));
-    set(u"txtLuogo", Trim::text(values.luogo));
-    set(u"txtImporto", Trim::text(values.importo));
-    set(u"txtNote", Trim::text(values.note));
+    const auto trimmed = [&](TScheda::Field field) {
+        return Trim::text(card[field]);
+    };
+    set(u"txtOttemperata", trimmed(TScheda::Ottemperata) == TScheda::fulfilled()
+                               ? TScheda::fulfilled()
+                               : TScheda::notFulfilled());
+    set(u"txtData", trimmed(TScheda::Data));
+    set(u"txtOra", trimmed(TScheda::OreApp) + u':' + trimmed(TScheda::MinutiApp));
+    set(u"txtTipologia", trimmed(TScheda::Tipologia));
+    set(u"txtCausale", trimmed(TScheda::Causale));
+    set(u"txtDettagli", trimmed(TScheda::Dettagli));
+    set(u"txtContatto", trimmed(TScheda::Contatto));
+    set(u"txtTel", trimmed(TScheda::Tel));
+    set(u"txtCel", trimmed(TScheda::Cel));
+    set(u"txtEmail", trimmed(TScheda::Email));
+    set(u"txtLuogo", trimmed(TScheda::Luogo));
+    set(u"txtImporto", trimmed(TScheda::Importo));
+    set(u"txtNote", trimmed(TScheda::Note));
     // Date and time from one reading of the clock, so that they never straddle midnight.
     set(u"txtCalce", QStringLiteral("Stampa eseguita in data ") +
                          TextFormats::dateText(printedAt.date()) + QStringLiteral(" alle ore ") +
                          printedAt.time().toString(QStringLiteral("HH:mm:ss")));
 }
 
-PreparedReport prepare(const Values& values, const QDateTime& printedAt)
+PreparedReport prepare(const TScheda& card, const QDateTime& printedAt)
 {
     ReportTemplate repDocumento = makeTemplate();
-    fill(repDocumento, values, printedAt);
+    fill(repDocumento, card, printedAt);
     return prepareReport(repDocumento, printedAt.date());
 }
 

@@ -6,8 +6,6 @@
 #include "core/base/ProgramFolder.h"
 #include "core/lists/Selections.h"
 #include "core/lists/SummaryLine.h"
-#include "screens/Screens.h"
-#include "screens/editor/TfrmArchivio_Scadenze.h"
 #include "screens/export/ExportGrid.h"
 #include "screens/help/TfrmGuida.h"
 #include "screens/help/TfrmInfo.h"
@@ -260,21 +258,17 @@ void TfrmAvvio::playAlert()
 
 void TfrmAvvio::appApriArchivioClick()
 {
-    TfrmArchivio_Scadenze* editor = Screens::editor();
-    if (!editor)
-        return;
-    editor->show();
-    hide();
+    emit archiveRequested();
 }
 
 void TfrmAvvio::btnGiornoClick()
 {
-    openDialog<TfrmExpGiornaliere>(this);
+    openDialog<TfrmExpGiornaliere>(this, chosenDate());
 }
 
 void TfrmAvvio::btnMeseClick()
 {
-    openDialog<TfrmExpMensili>(this);
+    openDialog<TfrmExpMensili>(this, chosenDate());
 }
 
 void TfrmAvvio::btnExcelClick()

@@ -17,8 +17,8 @@ class QPushButton;
 
 // The start screen and main window. At every showing it lists the imminent appointments of the
 // whole archive, says with two pairs of pictures whether there are any and plays the chime when
-// there are. Its calendar holds the chosen date that the day and month grids read, and its
-// commands open the rest of the program.
+// there are. Its calendar holds the chosen date that it hands to the day and month grids, and its
+// commands open the rest of the program; the card editor opens through archiveRequested().
 class TfrmAvvio final : public QWidget
 {
     Q_OBJECT
@@ -26,11 +26,15 @@ class TfrmAvvio final : public QWidget
 public:
     explicit TfrmAvvio(QWidget* parent = nullptr);
 
-    // The date selected in the calendar, which the day and month grids read.
+    // The date selected in the calendar, which the day and month grids list.
     QDate chosenDate() const;
 
     // The imminent cards' lines for the first showing, read while the windows were being built.
     void setFirstListing(std::future<CardLines> listing);
+
+signals:
+    // The user asked for the card editor (appApriArchivio or btnArchivio).
+    void archiveRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,7 +1,6 @@
 #include "app/Application.h"
 #include "core/base/Clock.h"
 #include "core/lists/SummaryLine.h"
-#include "screens/Screens.h"
 #include "screens/start/TfrmAvvio.h"
 #include "tests/support/ArchiveFixture.h"
 #include "tests/support/GuiSupport.h"
@@ -45,13 +44,11 @@ void TestStartup::firstShowingListsTheArchive()
     folder.writeArchive({Later, Imminent});
     {
         const ProgramWindows windows(startFirstListing());
-        QCOMPARE(Screens::avvio(), &windows.avvio());
         windows.avvio().show();
         QCOMPARE(shownLines(windows.avvio()), QStringList({RigaRiepilogo(Imminent)}));
         QVERIFY(named<QWidget>(&windows.avvio(), "imgPresenti")->isVisible());
         windows.avvio().close();
     }
-    QVERIFY(!Screens::avvio() && !Screens::editor());
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 

@@ -1,4 +1,3 @@
-#include "screens/Screens.h"
 #include "screens/editor/TfrmArchivio_Scadenze.h"
 #include "screens/editor/TfrmCalendario.h"
 #include "screens/export/ExportGrid.h"
@@ -14,6 +13,7 @@
 #include "tests/support/ProgramScreens.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 
 #include <functional>
@@ -61,6 +61,11 @@ void TestWindows::windows_data()
         using T = std::remove_pointer_t<decltype(typeTag)>;
         return Factory([](QWidget* owner) -> QWidget* { return new T(owner); });
     };
+    // The print windows are handed the card they print.
+    const auto printWindow = [](auto* typeTag) {
+        using T = std::remove_pointer_t<decltype(typeTag)>;
+        return Factory([](QWidget* owner) -> QWidget* { return new T(owner, TScheda()); });
+    };
     const QSize list(862, 560);
     QTest::addRow("TfrmAvvio") << Factory([](QWidget*) -> QWidget* { return new TfrmAvvio; })
                                << QStringLiteral("frmAvvio") << QStringLiteral(" Orbelia")
@@ -103,9 +108,10 @@ void TestWindows::windows_data()
                                        u" Orbelia - \u00A9 Quintavo. Tutti i diritti riservati.")
                                 << QSize(661, 467) << false;
     QTest::addRow("TfrmStampaScadenza")
-        << dialog((TfrmStampaScadenza*)nullptr) << QStringLiteral("frmStampaScadenza")
+        << printWindow((TfrmStampaScadenza*)nullptr) << QStringLiteral("frmStampaScadenza")
         << QStringLiteral(" Stampa scheda") << QSize(364, 287) << false;
-    QTest::addRow("TfrmStartup") << dialog((TfrmStartup*)nullptr) << QStringLiteral("frmStartup")
+    QTest::addRow("TfrmStartup") << printWindow((TfrmStartup*)nullptr)
+                                 << QStringLiteral("frmStartup")
                                  << QStringLiteral(" Anteprima di stampa") << QSize(364, 287)
                                  << false;
     QTest::addRow("TfrmTrovaScadenze")
@@ -136,10 +142,11 @@ void TestWindows::closingTheEditorBringsBackTheStartScreen()
 {
     m_screens->editor()->show();
     m_screens->avvio()->hide();
+    const QPointer<QWidget> editor = m_screens->editor();
     m_screens->editor()->close();
     QVERIFY(m_screens->avvio()->isVisible());
     QVERIFY(!m_screens->editor()->isVisible());
-    QVERIFY(Screens::editor() == m_screens->editor()); // the instance lives on
+    QVERIFY(!editor.isNull()); // the instance lives on
 }
 
 QTEST_MAIN(TestWindows)

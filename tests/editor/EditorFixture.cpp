@@ -1,7 +1,5 @@
 #include "tests/editor/EditorFixture.h"
 
-#include "screens/Screens.h"
-
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -12,7 +10,6 @@
 EditorFixture::EditorFixture()
     : m_editor(std::make_unique<TfrmArchivio_Scadenze>())
 {
-    Screens::setEditor(m_editor.get());
     m_editor->show();
     QApplication::setActiveWindow(m_editor.get());
     if (!QTest::qWaitForWindowActive(m_editor.get()))
@@ -22,7 +19,6 @@ EditorFixture::EditorFixture()
 EditorFixture::~EditorFixture()
 {
     closeAllWindows();
-    Screens::setEditor(nullptr);
     m_editor.reset();
 }
 

@@ -1,8 +1,16 @@
+#include "app/Application.h"
 #include "core/archive/ArchiveFile.h"
 #include "core/base/Clock.h"
-#include "screens/Screens.h"
+#include "screens/editor/TfrmCalendario.h"
+#include "screens/export/ExportGrid.h"
+#include "screens/help/TfrmGuida.h"
+#include "screens/lists/SummaryList.h"
+#include "screens/lists/TfrmTrovaScadenze.h"
+#include "screens/print/CardPrintWindow.h"
 #include "screens/start/TfrmAvvio.h"
 #include "tests/editor/EditorFixture.h"
+#include "tests/lists/UserInput.h"
+#include "widgets/LineListView.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -10,9 +18,11 @@
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 // The card editor: its controls, the status line, showing, paging, duplicating and saving cards.
@@ -51,6 +61,8 @@ private slots:
 
     void commandsOpenTheirDialogs_data();
     void commandsOpenTheirDialogs();
+    void chosenCardComesOntoTheEditor_data();
+    void chosenCardComesOntoTheEditor();
     void closingBringsBackTheStartScreen_data();
     void closingBringsBackTheStartScreen();
 
@@ -689,70 +701,98 @@ void TestEditor::archiveFailureKeepsTheCard()
     QCOMPARE(f->text("txtAvviso"), QStringLiteral("3"));
 }
 
+namespace {
+
+// Whether a window is the dialog of a given class.
+using IsDialog = std::function<bool(const QWidget*)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(IsDialog)
+
+namespace {
+
+template <class Dialog> IsDialog is()
+{
+    return [](const QWidget* window) {
+        return dynamic_cast<const Dialog*>(window) != nullptr;
+    };
+}
+
+} // namespace
+
 void TestEditor::commandsOpenTheirDialogs_data()
 {
     QTest::addColumn<QString>("command");
-    QTest::addColumn<QString>("dialog");
-    QTest::addColumn<QString>("tag");
+    QTest::addColumn<IsDialog>("isDialog");
 
-    QTest::addRow("cmdTrova") << "cmdTrova"
-                              << "TfrmTrovaScadenze"
-                              << "scadenze";
-    QTest::addRow("cmdAnteprima") << "cmdAnteprima"
-                                  << "TfrmStartup"
-                                  << "";
-    QTest::addRow("cmdStampa") << "cmdStampa"
-                               << "TfrmStampaScadenza"
-                               << "";
-    QTest::addRow("cmdAssolti") << "cmdAssolti"
-                                << "TfrmAssolti"
-                                << "";
-    QTest::addRow("cmdDaAssolvere") << "cmdDaAssolvere"
-                                    << "TfrmConfermati"
-                                    << "";
-    QTest::addRow("cmdScaduti") << "cmdScaduti"
-                                << "TfrmScaduti"
-                                << "";
-    QTest::addRow("cmdEsporta") << "cmdEsporta"
-                                << "TfrmExpScadenzario"
-                                << "";
-    QTest::addRow("cmdGuida") << "cmdGuida"
-                              << "TfrmGuida"
-                              << "";
-    QTest::addRow("impData") << "impData"
-                             << "TfrmCalendario"
-                             << "data";
+    QTest::addRow("cmdTrova: TfrmTrovaScadenze") << "cmdTrova" << is<TfrmTrovaScadenze>();
+    QTest::addRow("cmdAnteprima: TfrmStartup") << "cmdAnteprima" << is<TfrmStartup>();
+    QTest::addRow("cmdStampa: TfrmStampaScadenza") << "cmdStampa" << is<TfrmStampaScadenza>();
+    QTest::addRow("cmdAssolti: TfrmAssolti") << "cmdAssolti" << is<TfrmAssolti>();
+    QTest::addRow("cmdDaAssolvere: TfrmConfermati") << "cmdDaAssolvere" << is<TfrmConfermati>();
+    QTest::addRow("cmdScaduti: TfrmScaduti") << "cmdScaduti" << is<TfrmScaduti>();
+    QTest::addRow("cmdEsporta: TfrmExpScadenzario") << "cmdEsporta" << is<TfrmExpScadenzario>();
+    QTest::addRow("cmdGuida: TfrmGuida") << "cmdGuida" << is<TfrmGuida>();
+    QTest::addRow("impData: TfrmCalendario") << "impData" << is<TfrmCalendario>();
 }
 
 void TestEditor::commandsOpenTheirDialogs()
 {
     QFETCH(QString, command);
-    QFETCH(QString, dialog);
-    QFETCH(QString, tag);
+    QFETCH(IsDialog, isDialog);
 
     f->typeInto("txtCausale", QStringLiteral("Invariata"));
-    QString opened;
-    QString openedTag;
+    QString modalClass;
+    bool found = false;
     QWidget* owner = nullptr;
     QPointer<QWidget> instance;
     f->clickOpening(qPrintable(command), [&](QWidget* modal) {
         // The dialog itself, beneath anything it may have opened in turn.
         QWidget* window = modal;
-        while (window && QString::fromLatin1(window->metaObject()->className()) != dialog)
+        while (window && !isDialog(window))
             window = window->parentWidget() ? window->parentWidget()->window() : nullptr;
         instance = window;
-        opened = window ? dialog : QString::fromLatin1(modal->metaObject()->className());
+        found = window != nullptr;
+        modalClass = QString::fromLatin1(modal->metaObject()->className());
         owner = window ? window->parentWidget() : nullptr;
-        if (auto* memory =
-                window ? window->findChild<QLabel*>(QStringLiteral("lblMemory")) : nullptr)
-            openedTag = memory->text();
     });
-    QCOMPARE(opened, dialog);
+    QVERIFY2(found, qPrintable(QStringLiteral("opened instead: ") + modalClass));
     QCOMPARE(owner, static_cast<QWidget*>(f->editor()));
-    QCOMPARE(openedTag, tag);
     QTRY_VERIFY(instance.isNull()); // destroyed when it closed
     QCOMPARE(f->text("txtCausale"), QStringLiteral("Invariata"));
     QCOMPARE(f->position(), QString());
+}
+
+void TestEditor::chosenCardComesOntoTheEditor_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addRow("cmdDaAssolvere") << "cmdDaAssolvere";
+    QTest::addRow("cmdTrova, every card") << "cmdTrova";
+}
+
+// The lists and the search hand the double-clicked card back to the editor that opened them.
+void TestEditor::chosenCardComesOntoTheEditor()
+{
+    QFETCH(QString, command);
+    f->folder.writeArchive(EditorFixture::numberedCards(3)); // still to fulfil
+    f->typeInto("txtCausale", QStringLiteral("Prima della scelta"));
+    bool listed = false;
+    f->clickOpening(qPrintable(command), [&](QWidget* dialog) {
+        if (auto* cerca = dialog->findChild<QPushButton*>(QStringLiteral("btnCerca")))
+            QTest::mouseClick(cerca, Qt::LeftButton);
+        auto* lines = named<LineListView>(dialog, "lstRecords");
+        const QModelIndexList second =
+            lines->model()->match(lines->model()->index(0, 0), Qt::DisplayRole,
+                                  QStringLiteral("Causale 2"), 1, Qt::MatchContains);
+        listed = !second.isEmpty();
+        if (listed)
+            doubleClick(lines->viewport(), lines->visualRect(second[0]).center());
+    });
+    QVERIFY(listed);
+    QCOMPARE(f->position(), QStringLiteral("2"));
+    QCOMPARE(f->text("txtCausale"), QStringLiteral("Causale 2"));
+    QCOMPARE(f->text("txtNote"), QStringLiteral("Nota della scheda 2"));
 }
 
 void TestEditor::closingBringsBackTheStartScreen_data()
@@ -766,7 +806,7 @@ void TestEditor::closingBringsBackTheStartScreen()
 {
     QFETCH(bool, byCommand);
     TfrmAvvio avvio;
-    Screens::setAvvio(&avvio);
+    connectProgramWindows(avvio, *f->editor());
     if (byCommand)
         f->click("cmdEsci");
     else
@@ -774,7 +814,6 @@ void TestEditor::closingBringsBackTheStartScreen()
     const bool shown = avvio.isVisible();
     const bool editorShown = f->editor()->isVisible();
     avvio.hide();
-    Screens::setAvvio(nullptr);
     QVERIFY(shown);
     QVERIFY(!editorShown);
 }

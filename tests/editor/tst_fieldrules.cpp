@@ -266,20 +266,16 @@ void TestFieldRules::dateFieldKeys()
     f->editor()->showCard(4, appointment(QStringLiteral("01/02/2025"), QStringLiteral("10:00"),
                                          QStringLiteral("1"), QStringLiteral("Visita")));
     f->click("txtData");
-    QString tag;
     bool opened = false;
     if (opens) {
         whenModalShown([&](QWidget* picker) {
             opened = qobject_cast<TfrmCalendario*>(picker) != nullptr;
-            tag = named<QLabel>(picker, "lblMemory")->text();
             QPushButton* annulla = named<QPushButton>(picker, "btnAnnulla");
             QTest::mouseClick(annulla, Qt::LeftButton, {}, annulla->rect().center());
         });
     }
     QTest::keyClick(focused(), Qt::Key(key));
     QCOMPARE(opened, opens);
-    if (opens)
-        QCOMPARE(tag, QStringLiteral("data"));
     QCOMPARE(f->text("txtData"), date);
     QCOMPARE(f->position(), QStringLiteral("4"));
     if (!opens)

@@ -1,5 +1,4 @@
 #include "core/base/Clock.h"
-#include "screens/Screens.h"
 #include "screens/export/ExportGrid.h"
 #include "screens/start/TfrmAvvio.h"
 #include "tests/support/ArchiveFixture.h"
@@ -18,10 +17,11 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 using namespace Qt::StringLiterals;
 
-using Factory = std::function<ExportGrid*(QWidget* owner)>;
+using Factory = std::function<ExportGrid*(TfrmAvvio* avvio)>;
 Q_DECLARE_METATYPE(Factory)
 
 namespace {
@@ -35,10 +35,15 @@ const QString FailureText = u"Attenzione: il sistema non permette di esportare i
                             u"Accertarsi che il file di Excel non sia gi\u00E0 aperto."_s;
 const QString OpeningStatus = u"Esportazione archivio in Microsoft Excel."_s;
 
+// A grid as the start screen opens it: the day and month grids take its chosen date.
 template <class Screen> Factory factory()
 {
-    return [](QWidget* owner) -> ExportGrid* {
-        return new Screen(owner);
+    return [](TfrmAvvio* avvio) -> ExportGrid* {
+        if constexpr (std::is_same_v<Screen, TfrmExpGiornaliere> ||
+                      std::is_same_v<Screen, TfrmExpMensili>)
+            return new Screen(avvio, avvio->chosenDate());
+        else
+            return new Screen(avvio);
     };
 }
 
@@ -158,13 +163,11 @@ void TestExportGrids::init()
     m_opened = std::make_unique<OpenedTargets>();
     Clock::setNowForTesting(QDateTime(QDate(2024, 12, 15), QTime(10, 0)));
     m_avvio = std::make_unique<TfrmAvvio>();
-    Screens::setAvvio(m_avvio.get());
 }
 
 void TestExportGrids::cleanup()
 {
     closeAllWindows();
-    Screens::setAvvio(nullptr);
     m_avvio.reset();
     Clock::resetForTesting();
     m_opened.reset();

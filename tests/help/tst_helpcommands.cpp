@@ -1,4 +1,3 @@
-#include "screens/Screens.h"
 #include "screens/editor/TfrmArchivio_Scadenze.h"
 #include "screens/export/ExportGrid.h"
 #include "screens/help/TfrmGuida.h"
@@ -35,15 +34,16 @@ private:
 Q_DECLARE_METATYPE(HelpTopic)
 
 // The screen that carries the command: one of the long-lived windows, or a fresh grid.
-using Screen = std::function<QWidget*(std::unique_ptr<QWidget>& fresh)>;
+using Screen =
+    std::function<QWidget*(const ProgramScreens& screens, std::unique_ptr<QWidget>& fresh)>;
 Q_DECLARE_METATYPE(Screen)
 
 namespace {
 
 template <class Grid> Screen grid()
 {
-    return [](std::unique_ptr<QWidget>& fresh) -> QWidget* {
-        fresh = std::make_unique<Grid>(Screens::avvio());
+    return [](const ProgramScreens& screens, std::unique_ptr<QWidget>& fresh) -> QWidget* {
+        fresh = std::make_unique<Grid>(screens.avvio());
         return fresh.get();
     };
 }
@@ -67,11 +67,13 @@ void TestHelpCommands::commandShowsItsTopic_data()
     QTest::addColumn<QByteArray>("command");
     QTest::addColumn<HelpTopic>("topic");
 
-    QTest::addRow("card editor") << Screen([](std::unique_ptr<QWidget>&) -> QWidget* {
-        return Screens::editor();
+    QTest::addRow("card editor") << Screen([](const ProgramScreens& screens,
+                                              std::unique_ptr<QWidget>&) -> QWidget* {
+        return screens.editor();
     }) << QByteArray("cmdGuida") << HelpTopic::CardEditor;
-    QTest::addRow("start screen") << Screen([](std::unique_ptr<QWidget>&) -> QWidget* {
-        return Screens::avvio();
+    QTest::addRow("start screen") << Screen([](const ProgramScreens& screens,
+                                               std::unique_ptr<QWidget>&) -> QWidget* {
+        return screens.avvio();
     }) << QByteArray("imgGuida") << HelpTopic::StartScreen;
     QTest::addRow("whole archive grid")
         << grid<TfrmExpScadenzario>() << QByteArray("cmdGuida") << HelpTopic::ArchiveExport;
@@ -91,7 +93,7 @@ void TestHelpCommands::commandShowsItsTopic()
     QFETCH(HelpTopic, topic);
 
     std::unique_ptr<QWidget> fresh;
-    QWidget* window = screen(fresh);
+    QWidget* window = screen(*m_screens, fresh);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
 

@@ -1,6 +1,5 @@
 #include "core/base/Clock.h"
 #include "core/lists/SummaryLine.h"
-#include "screens/Screens.h"
 #include "screens/editor/TfrmArchivio_Scadenze.h"
 #include "screens/lists/SummaryList.h"
 #include "tests/lists/UserInput.h"
@@ -137,7 +136,6 @@ void TestSummaryLists::init()
     m_folder = std::make_unique<TestFolder>();
     m_boxes = std::make_unique<FakeMessageBoxes>();
     m_editor = std::make_unique<TfrmArchivio_Scadenze>();
-    Screens::setEditor(m_editor.get());
     // What the editor shows before a list is opened: a failed double click leaves it there.
     m_editor->showCard(7, makeCard({{TScheda::Dettagli, QStringLiteral("prima")},
                                     {TScheda::Ottemperata, TScheda::notFulfilled()}}));
@@ -146,7 +144,6 @@ void TestSummaryLists::init()
 void TestSummaryLists::cleanup()
 {
     closeAllWindows();
-    Screens::setEditor(nullptr);
     m_editor.reset();
     m_boxes.reset();
     m_folder.reset();
@@ -156,7 +153,10 @@ void TestSummaryLists::cleanup()
 
 std::unique_ptr<SummaryList> TestSummaryLists::open(const ListFactory& make)
 {
+    // As the card editor opens it: the chosen card comes onto the editor.
     std::unique_ptr<SummaryList> screen(make(m_editor.get()));
+    connect(screen.get(), &SummaryList::cardChosen, m_editor.get(),
+            &TfrmArchivio_Scadenze::showCard);
     screen->show();
     if (!QTest::qWaitForWindowActive(screen.get()))
         qWarning("the list did not become active");

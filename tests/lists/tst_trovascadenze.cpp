@@ -1,5 +1,4 @@
 #include "core/lists/SummaryLine.h"
-#include "screens/Screens.h"
 #include "screens/editor/TfrmArchivio_Scadenze.h"
 #include "screens/lists/TfrmTrovaScadenze.h"
 #include "tests/lists/UserInput.h"
@@ -40,12 +39,14 @@ private slots:
     void enterChainAndFramesFollowTheFocus();
     void waitTextOnlyForTheMouse();
     void accessFailureKeepsTheCriteria();
-    void doubleClickNeedsTheTag_data();
-    void doubleClickNeedsTheTag();
+    void doubleClickHandsTheCardToTheOpener_data();
+    void doubleClickHandsTheCardToTheOpener();
     void stampaPrintsTheResults();
 
 private:
-    std::unique_ptr<TfrmTrovaScadenze> open();
+    // As the card editor opens it, the chosen card coming onto the editor; or with no one to
+    // take the card.
+    std::unique_ptr<TfrmTrovaScadenze> open(bool editorTakesTheCard = true);
     static void type(QWidget* screen, const Criteria& criteria);
 
     std::unique_ptr<TestFolder> m_folder;
@@ -120,7 +121,6 @@ void TestTrovaScadenze::init()
     m_folder = std::make_unique<TestFolder>();
     m_boxes = std::make_unique<FakeMessageBoxes>();
     m_editor = std::make_unique<TfrmArchivio_Scadenze>();
-    Screens::setEditor(m_editor.get());
     m_editor->showCard(7, makeCard({{TScheda::Causale, QStringLiteral("Prima del doppio clic")},
                                     {TScheda::Ottemperata, TScheda::notFulfilled()}}));
 }
@@ -128,16 +128,18 @@ void TestTrovaScadenze::init()
 void TestTrovaScadenze::cleanup()
 {
     closeAllWindows();
-    Screens::setEditor(nullptr);
     m_editor.reset();
     m_boxes.reset();
     m_folder.reset();
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
-std::unique_ptr<TfrmTrovaScadenze> TestTrovaScadenze::open()
+std::unique_ptr<TfrmTrovaScadenze> TestTrovaScadenze::open(bool editorTakesTheCard)
 {
     auto screen = std::make_unique<TfrmTrovaScadenze>(m_editor.get());
+    if (editorTakesTheCard)
+        connect(screen.get(), &TfrmTrovaScadenze::cardChosen, m_editor.get(),
+                &TfrmArchivio_Scadenze::showCard);
     screen->show();
     if (!QTest::qWaitForWindowActive(screen.get()))
         qWarning("the search did not become active");
@@ -285,28 +287,25 @@ void TestTrovaScadenze::accessFailureKeepsTheCriteria()
     QCOMPARE(m_boxes->shown.size(), 1);
 }
 
-void TestTrovaScadenze::doubleClickNeedsTheTag_data()
+void TestTrovaScadenze::doubleClickHandsTheCardToTheOpener_data()
 {
-    QTest::addColumn<QString>("tag");
+    QTest::addColumn<bool>("editorTakesTheCard");
     QTest::addColumn<QString>("editorShows");
 
-    const QString card5 = QStringLiteral("5 Visita oculistica");
-    QTest::addRow("opened by the card editor") << QStringLiteral("scadenze") << card5;
-    QTest::addRow("tag with blanks around it") << QStringLiteral(" scadenze ") << card5;
-    QTest::addRow("opened from elsewhere")
-        << QString() << QStringLiteral("7 Prima del doppio clic");
+    QTest::addRow("opened by the card editor") << true << QStringLiteral("5 Visita oculistica");
+    QTest::addRow("no one takes the card") << false << QStringLiteral("7 Prima del doppio clic");
 }
 
-void TestTrovaScadenze::doubleClickNeedsTheTag()
+void TestTrovaScadenze::doubleClickHandsTheCardToTheOpener()
 {
-    QFETCH(QString, tag);
+    QFETCH(bool, editorTakesTheCard);
     QFETCH(QString, editorShows);
     m_folder->writeArchive(cards());
-    const auto screen = open();
+    const auto screen = open(editorTakesTheCard);
+    // The hidden label of the purpose tag keeps its place, unused.
     auto* memory = named<QLabel>(screen.get(), "lblMemory");
     QCOMPARE(memory->text(), QStringLiteral("lblMemory"));
-    if (!tag.isNull())
-        memory->setText(tag);
+    QVERIFY(memory->isHidden());
     type(screen.get(), {{QStringLiteral("txtContatto"), QStringLiteral("officina")}});
     QTest::mouseClick(named<QPushButton>(screen.get(), "btnCerca"), Qt::LeftButton);
 

@@ -1,5 +1,4 @@
 #include "core/base/Clock.h"
-#include "screens/Screens.h"
 #include "screens/editor/TfrmArchivio_Scadenze.h"
 #include "screens/print/CardPrintWindow.h"
 #include "screens/print/ListReport.h"
@@ -25,17 +24,21 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
-using Opener = std::function<void(QWidget* owner)>;
+using Opener = std::function<void(TfrmArchivio_Scadenze* editor)>;
 using Factory = std::function<QDialog*(QWidget* owner)>;
 Q_DECLARE_METATYPE(Opener)
 Q_DECLARE_METATYPE(Factory)
 
 namespace {
 
-// Opens the window as the card editor does and clicks one of its buttons once it shows; the
-// window must then close by itself, or the test fails instead of waiting for ever.
-template <class Window> bool openAndClick(QWidget* owner, const char* button)
+// Opens the window as the card editor does, handing it the card on the editor (or the card
+// given), and clicks one of its buttons once it shows; the window must then close by itself, or
+// the test fails instead of waiting for ever.
+template <class Window>
+bool openAndClick(TfrmArchivio_Scadenze* editor, const char* button,
+                  const std::optional<TScheda>& card = std::nullopt)
 {
     bool leftOpen = false;
     whenModalShown([&](QWidget* modal) {
@@ -45,7 +48,7 @@ template <class Window> bool openAndClick(QWidget* owner, const char* button)
             modal->close();
         });
     });
-    openDialog<Window>(owner);
+    openDialog<Window>(editor, card.value_or(editor->cardOnScreen()));
     return !leftOpen;
 }
 
@@ -112,7 +115,6 @@ void TestCardPrintWindow::init()
     m_player = std::make_unique<FakeAlertPlayer>();
     m_boxes = std::make_unique<FakeMessageBoxes>();
     m_editor = std::make_unique<TfrmArchivio_Scadenze>();
-    Screens::setEditor(m_editor.get());
     m_printed = std::make_unique<PrintRecorder>(m_folder->path());
     Clock::setNowForTesting(QDateTime(QDate(2024, 3, 5), QTime(16, 5, 9)));
 }
@@ -122,7 +124,6 @@ void TestCardPrintWindow::cleanup()
     closeAllWindows();
     Clock::resetForTesting();
     m_printed.reset();
-    Screens::setEditor(nullptr);
     m_editor.reset();
     m_boxes.reset();
     m_player.reset();
@@ -138,10 +139,10 @@ void TestCardPrintWindow::controls_data()
     QTest::addColumn<QString>("content"); // a picture's name or a button's text
 
     const Factory stampa = [](QWidget* owner) -> QDialog* {
-        return new TfrmStampaScadenza(owner);
+        return new TfrmStampaScadenza(owner, TScheda());
     };
     const Factory anteprima = [](QWidget* owner) -> QDialog* {
-        return new TfrmStartup(owner);
+        return new TfrmStartup(owner, TScheda());
     };
     struct Row
     {
@@ -238,7 +239,8 @@ void TestCardPrintWindow::stampaPrintsTheEditorCardAndCloses()
     QTest::mouseClick(named<QCheckBox>(editor, "chkOttemperata"), Qt::LeftButton);
     QVERIFY(named<QCheckBox>(editor, "chkOttemperata")->isChecked());
 
-    QVERIFY2(openAndClick<TfrmStampaScadenza>(editor, "btnStampa"), "the window stayed open");
+    QVERIFY2(openAndClick<TfrmStampaScadenza>(m_editor.get(), "btnStampa"),
+             "the window stayed open");
     QCOMPARE(m_printed->requests.size(), 1);
     QCOMPARE(m_printed->requests[0].kind, ReportOutput::Request::Print);
     QString error;
@@ -259,9 +261,8 @@ void TestCardPrintWindow::stampaPrintsTheEditorCardAndCloses()
 
 void TestCardPrintWindow::emptyCardPrintsLabelsColonAndNo()
 {
-    // With nothing to read every value is empty, as on a card whose fields were all cleared.
-    Screens::setEditor(nullptr);
-    QVERIFY2(openAndClick<TfrmStampaScadenza>(m_editor.get(), "btnStampa"),
+    // A card with every value empty, as on a card whose fields were all cleared.
+    QVERIFY2(openAndClick<TfrmStampaScadenza>(m_editor.get(), "btnStampa", TScheda()),
              "the window stayed open");
     QCOMPARE(m_printed->requests.size(), 1);
     QString error;
@@ -288,10 +289,12 @@ void TestCardPrintWindow::mostraAnteprimaPreviewsAndCloses()
 void TestCardPrintWindow::annullaClosesWithoutPrinting_data()
 {
     QTest::addColumn<Opener>("open");
-    QTest::addRow("TfrmStampaScadenza") << Opener(
-        [](QWidget* owner) { QVERIFY(openAndClick<TfrmStampaScadenza>(owner, "btnAnnulla")); });
-    QTest::addRow("TfrmStartup") << Opener(
-        [](QWidget* owner) { QVERIFY(openAndClick<TfrmStartup>(owner, "btnAnnulla")); });
+    QTest::addRow("TfrmStampaScadenza") << Opener([](TfrmArchivio_Scadenze* editor) {
+        QVERIFY(openAndClick<TfrmStampaScadenza>(editor, "btnAnnulla"));
+    });
+    QTest::addRow("TfrmStartup") << Opener([](TfrmArchivio_Scadenze* editor) {
+        QVERIFY(openAndClick<TfrmStartup>(editor, "btnAnnulla"));
+    });
 }
 
 void TestCardPrintWindow::annullaClosesWithoutPrinting()

@@ -1,8 +1,9 @@
+#include "screens/editor/TfrmArchivio_Scadenze.h"
 #include "screens/print/CardReport.h"
+#include "tests/support/ArchiveFixture.h"
 #include "tests/support/GuiSupport.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTest>
@@ -11,7 +12,7 @@ using ReportUnits::rectFromMm;
 using Kind = ReportObject::Kind;
 
 Q_DECLARE_METATYPE(ReportObject::Kind)
-Q_DECLARE_METATYPE(CardReport::Values)
+Q_DECLARE_METATYPE(TScheda)
 
 namespace {
 
@@ -26,24 +27,22 @@ QMap<QString, QString> printedTexts(const PreparedReport& report)
     return texts;
 }
 
-CardReport::Values fullCard()
+TScheda fullCard()
 {
-    CardReport::Values values;
-    values.data = QStringLiteral("05/03/2024");
-    values.oreApp = QStringLiteral("09");
-    values.minutiApp = QStringLiteral("30");
-    values.tipologia = QStringLiteral("Visita");
-    values.causale = QStringLiteral("Controllo annuale");
-    values.dettagli = QStringLiteral("Portare le analisi");
-    values.contatto = QStringLiteral("Studio Bianchi");
-    values.tel = QStringLiteral("011 123456");
-    values.cel = QStringLiteral("333 1234567");
-    values.email = QStringLiteral("studio@bianchi.example");
-    values.luogo = QStringLiteral("Torino");
-    values.importo = QStringLiteral("120,50");
-    values.note = QStringLiteral("Nessuna");
-    values.ottemperata = true;
-    return values;
+    return makeCard({{TScheda::Data, QStringLiteral("05/03/2024")},
+                     {TScheda::OreApp, QStringLiteral("09")},
+                     {TScheda::MinutiApp, QStringLiteral("30")},
+                     {TScheda::Tipologia, QStringLiteral("Visita")},
+                     {TScheda::Causale, QStringLiteral("Controllo annuale")},
+                     {TScheda::Dettagli, QStringLiteral("Portare le analisi")},
+                     {TScheda::Contatto, QStringLiteral("Studio Bianchi")},
+                     {TScheda::Tel, QStringLiteral("011 123456")},
+                     {TScheda::Cel, QStringLiteral("333 1234567")},
+                     {TScheda::Email, QStringLiteral("studio@bianchi.example")},
+                     {TScheda::Luogo, QStringLiteral("Torino")},
+                     {TScheda::Importo, QStringLiteral("120,50")},
+                     {TScheda::Note, QStringLiteral("Nessuna")},
+                     {TScheda::Ottemperata, TScheda::fulfilled()}});
 }
 
 } // namespace
@@ -63,7 +62,7 @@ private slots:
     void valuesArePrinted();
     void footerCarriesDateAndTimeWhateverTheLocale();
     void longValuesAreCutAndStayOnOnePage();
-    void valuesAreReadFromTheNamedControls();
+    void valuesComeFromTheEditorAsItStands();
 };
 
 void TestCardReport::cleanup()
@@ -86,7 +85,7 @@ void TestCardReport::templateIsOnePortraitPage()
         QCOMPARE(report.object(value)->text(), QString());
     QCOMPARE(report.object(u"txtCalce")->text(), QStringLiteral("Data e ora stampa"));
 
-    const PreparedReport prepared = CardReport::prepare(CardReport::Values(), printedAt);
+    const PreparedReport prepared = CardReport::prepare(TScheda(), printedAt);
     QCOMPARE(prepared.pageCount(), 1);
     QCOMPARE(prepared.pageLayout.orientation(), QPageLayout::Portrait);
     QCOMPARE(prepared.name, QStringLiteral("Scheda Appuntamento"));
@@ -212,11 +211,11 @@ void TestCardReport::objectsStandWhereThePrintoutPutsThem()
 
 void TestCardReport::valuesArePrinted_data()
 {
-    QTest::addColumn<CardReport::Values>("values");
+    QTest::addColumn<TScheda>("card");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("printed");
 
-    const CardReport::Values empty;
+    const TScheda empty;
     QTest::addRow("empty time fields: the colon alone")
         << empty << QStringLiteral("txtOra") << QStringLiteral(":");
     QTest::addRow("unticked: No") << empty << QStringLiteral("txtOttemperata")
@@ -225,34 +224,34 @@ void TestCardReport::valuesArePrinted_data()
     QTest::addRow("label of an empty card")
         << empty << QStringLiteral("Memo14") << QStringLiteral("Impegno assolto:");
 
-    CardReport::Values card = fullCard();
+    TScheda card = fullCard();
     QTest::addRow("ticked") << card << QStringLiteral("txtOttemperata")
                             << QStringLiteral(u"S\u00EC");
-    card.oreApp = QStringLiteral(" 9 ");
-    card.minutiApp = QStringLiteral("7\t");
+    card[TScheda::OreApp] = QStringLiteral(" 9 ");
+    card[TScheda::MinutiApp] = QStringLiteral("7\t");
     QTest::addRow("time built as typed, each part trimmed")
         << card << QStringLiteral("txtOra") << QStringLiteral("9:7");
-    card.contatto = QStringLiteral("  Mario   Rossi \t\r\n");
+    card[TScheda::Contatto] = QStringLiteral("  Mario   Rossi \t\r\n");
     QTest::addRow("outer blanks go, inner stay")
         << card << QStringLiteral("txtContatto") << QStringLiteral("Mario   Rossi");
-    card.causale = QStringLiteral("[DATE] [Causale] <%= x %>");
+    card[TScheda::Causale] = QStringLiteral("[DATE] [Causale] <%= x %>");
     QTest::addRow("brackets print as typed")
         << card << QStringLiteral("txtCausale") << QStringLiteral("[DATE] [Causale] <%= x %>");
-    card.importo = QStringLiteral(" 1.234,5 ");
+    card[TScheda::Importo] = QStringLiteral(" 1.234,5 ");
     QTest::addRow("amount as it stands")
         << card << QStringLiteral("txtImporto") << QStringLiteral("1.234,5");
-    card.data = QStringLiteral("\x01 05/03/2024 ");
+    card[TScheda::Data] = QStringLiteral("\x01 05/03/2024 ");
     QTest::addRow("control characters at the ends go")
         << card << QStringLiteral("txtData") << QStringLiteral("05/03/2024");
 }
 
 void TestCardReport::valuesArePrinted()
 {
-    QFETCH(CardReport::Values, values);
+    QFETCH(TScheda, card);
     QFETCH(QString, field);
     QFETCH(QString, printed);
 
-    QCOMPARE(printedTexts(CardReport::prepare(values, printedAt))
+    QCOMPARE(printedTexts(CardReport::prepare(card, printedAt))
                  .value(field, QStringLiteral("<missing>")),
              printed);
 }
@@ -268,15 +267,16 @@ void TestCardReport::footerCarriesDateAndTimeWhateverTheLocale()
 
 void TestCardReport::longValuesAreCutAndStayOnOnePage()
 {
-    CardReport::Values values = fullCard();
-    values.causale = QStringLiteral("Causale ") + QString(242, u'W');
-    values.note = QString(250, u'M');
-    const PreparedReport prepared = CardReport::prepare(values, printedAt);
+    TScheda card = fullCard();
+    card[TScheda::Causale] = QStringLiteral("Causale ") + QString(242, u'W');
+    card[TScheda::Note] = QString(250, u'M');
+    const PreparedReport prepared = CardReport::prepare(card, printedAt);
     QCOMPARE(prepared.pageCount(), 1);
     for (const QString& name : {QStringLiteral("txtCausale"), QStringLiteral("txtNote")}) {
         const auto items = prepared.pages[0].itemsOf(name);
         QCOMPARE(items.size(), 1u);
-        const QString& full = name == QStringLiteral("txtCausale") ? values.causale : values.note;
+        const QString& full =
+            card[name == QStringLiteral("txtCausale") ? TScheda::Causale : TScheda::Note];
         QVERIFY2(items[0]->text.size() < full.size(), qPrintable(name));
         QVERIFY(full.startsWith(items[0]->text));
         QVERIFY(!items[0]->text.isEmpty());
@@ -286,60 +286,27 @@ void TestCardReport::longValuesAreCutAndStayOnOnePage()
     QCOMPARE(prepared.pages[0].first(u"txtDettagli")->text, QStringLiteral("Portare le analisi"));
 }
 
-void TestCardReport::valuesAreReadFromTheNamedControls()
+void TestCardReport::valuesComeFromTheEditorAsItStands()
 {
-    QWidget editor;
-    const auto edit = [&](const char* name, const QString& text) {
-        auto* line = new QLineEdit(&editor);
-        line->setObjectName(QString::fromLatin1(name));
-        line->setText(text);
-    };
-    const auto combo = [&](const char* name, const QString& text) {
-        auto* box = new QComboBox(&editor);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setEditable(true);
-        box->addItems({QStringLiteral("00"), QStringLiteral("01")});
-        box->setEditText(text);
-    };
-    edit("txtData", QStringLiteral("05/03/2024"));
-    combo("txtOreApp", QStringLiteral(" 7"));
-    combo("txtMinutiApp", QStringLiteral("5"));
-    edit("txtTipologia", QStringLiteral("Udienza"));
-    edit("txtCausale", QStringLiteral(" Causale "));
-    edit("txtDettagli", QStringLiteral("Dettagli"));
-    edit("txtContatto", QStringLiteral("Contatto"));
-    edit("txtTel", QStringLiteral("Tel"));
-    edit("txtCel", QStringLiteral("Cel"));
-    edit("txtEmail", QStringLiteral("a@b.example"));
-    edit("txtLuogo", QStringLiteral("Luogo"));
-    edit("txtImporto", QStringLiteral("0,00"));
-    edit("txtNote", QStringLiteral("Note"));
-    auto* tick = new QCheckBox(&editor);
-    tick->setObjectName(QStringLiteral("chkOttemperata"));
-    tick->setChecked(true);
+    TfrmArchivio_Scadenze editor;
+    TScheda shown = fullCard();
+    shown[TScheda::OreApp] = QStringLiteral(" 7");
+    shown[TScheda::MinutiApp] = QStringLiteral("5");
+    shown[TScheda::Causale] = QStringLiteral(" Causale ");
+    editor.showCard(3, shown);
+    // Typed and not saved: printed all the same.
+    auto* luogo = named<QLineEdit>(&editor, "txtLuogo");
+    luogo->setText(QStringLiteral("  Milano"));
+    named<QCheckBox>(&editor, "chkOttemperata")->setChecked(false);
 
-    const CardReport::Values values = CardReport::readEditor(&editor);
-    QCOMPARE(values.data, QStringLiteral("05/03/2024"));
-    QCOMPARE(values.oreApp, QStringLiteral(" 7")); // trimmed only when printed
-    QCOMPARE(values.minutiApp, QStringLiteral("5"));
-    QCOMPARE(values.tipologia, QStringLiteral("Udienza"));
-    QCOMPARE(values.causale, QStringLiteral(" Causale "));
-    QCOMPARE(values.dettagli, QStringLiteral("Dettagli"));
-    QCOMPARE(values.contatto, QStringLiteral("Contatto"));
-    QCOMPARE(values.tel, QStringLiteral("Tel"));
-    QCOMPARE(values.cel, QStringLiteral("Cel"));
-    QCOMPARE(values.email, QStringLiteral("a@b.example"));
-    QCOMPARE(values.luogo, QStringLiteral("Luogo"));
-    QCOMPARE(values.importo, QStringLiteral("0,00"));
-    QCOMPARE(values.note, QStringLiteral("Note"));
-    QVERIFY(values.ottemperata);
-    QCOMPARE(printedTexts(CardReport::prepare(values, printedAt)).value(QStringLiteral("txtOra")),
-             QStringLiteral("7:5"));
-
-    // Without an editor every value is empty.
-    const CardReport::Values none = CardReport::readEditor(nullptr);
-    QCOMPARE(none.causale, QString());
-    QVERIFY(!none.ottemperata);
+    const QMap<QString, QString> texts =
+        printedTexts(CardReport::prepare(editor.cardOnScreen(), printedAt));
+    QCOMPARE(texts.value(QStringLiteral("txtOra")), QStringLiteral("7:5"));
+    QCOMPARE(texts.value(QStringLiteral("txtCausale")), QStringLiteral("Causale"));
+    QCOMPARE(texts.value(QStringLiteral("txtLuogo")), QStringLiteral("Milano"));
+    QCOMPARE(texts.value(QStringLiteral("txtOttemperata")), QStringLiteral("No"));
+    QCOMPARE(texts.value(QStringLiteral("txtData")), QStringLiteral("05/03/2024"));
+    QCOMPARE(texts.value(QStringLiteral("txtNote")), QStringLiteral("Nessuna"));
 }
 
 QTEST_MAIN(TestCardReport)

@@ -9,7 +9,6 @@
 // output; a save the editor does not confirm ends it with exit code 2.
 
 #include "core/base/ProgramFolder.h"
-#include "screens/Screens.h"
 #include "screens/editor/TfrmArchivio_Scadenze.h"
 #include "tests/reliability/CardPattern.h"
 #include "tests/support/GuiSupport.h"
@@ -148,7 +147,6 @@ int main(int argc, char** argv)
 
     FakeMessageBoxes boxes;
     TfrmArchivio_Scadenze editor;
-    Screens::setEditor(&editor);
     editor.show();
     QApplication::setActiveWindow(&editor);
     if (!QTest::qWaitForWindowActive(&editor))
@@ -161,6 +159,5 @@ int main(int argc, char** argv)
             saver.saveAgainTheOneBefore(boxes);
         boxes.shown.clear();
     }
-    Screens::setEditor(nullptr);
     return 0;
 }

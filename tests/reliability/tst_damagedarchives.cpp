@@ -1,8 +1,8 @@
+#include "app/Application.h"
 #include "core/archive/ArchiveFile.h"
 #include "core/base/Clock.h"
 #include "core/export/ExportColumns.h"
 #include "core/lists/SummaryLine.h"
-#include "screens/Screens.h"
 #include "screens/editor/TfrmArchivio_Scadenze.h"
 #include "screens/start/TfrmAvvio.h"
 #include "tests/reliability/Unprivileged.h"
@@ -456,14 +456,11 @@ struct Program
         : avvio(std::make_unique<TfrmAvvio>())
         , editor(std::make_unique<TfrmArchivio_Scadenze>())
     {
-        Screens::setAvvio(avvio.get());
-        Screens::setEditor(editor.get());
+        connectProgramWindows(*avvio, *editor);
     }
     ~Program()
     {
         closeAllWindows();
-        Screens::setEditor(nullptr);
-        Screens::setAvvio(nullptr);
         // A read-only folder must open again for the temporary folder to go.
         ::chmod(QFile::encodeName(folder.path()).constData(), 0755);
     }

@@ -2,7 +2,6 @@
 #include "core/base/Maker.h"
 #include "core/lists/SummaryLine.h"
 #include "core/text/TextFormats.h"
-#include "screens/Screens.h"
 #include "screens/editor/TfrmArchivio_Scadenze.h"
 #include "screens/start/TfrmAvvio.h"
 #include "tests/support/ArchiveFixture.h"

@@ -8,8 +8,8 @@
 class TfrmAvvio;
 class TfrmArchivio_Scadenze;
 
-// The program's two long-lived windows over a fresh program folder, registered as the program
-// registers them, with message boxes and sound recorded; gone again with no window left.
+// The program's two long-lived windows over a fresh program folder, connected as the program
+// connects them, with message boxes and sound recorded; gone again with no window left.
 class ProgramScreens final
 {
 public:
