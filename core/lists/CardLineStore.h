@@ -33,16 +33,17 @@ public:
     QString text(qsizetype row) const;
     QStringList texts() const;
 
-    // In the order of every sorted list; equal lines keep their order.
+    // In the order of every sorted list: calendar order (core/lists/ListOrder.h).
     void sortByListOrder();
 
-private:
     // Where the line's bytes are in m_bytes, shifted past its length (at most 171).
     struct Line
     {
         quint64 placeAndLength = 0;
         qint64 card = 0;
     };
+
+private:
     static constexpr int LengthBits = 16;
 
     QByteArrayView bytesOf(const Line& line) const;

@@ -1,23 +1,18 @@
 #pragma once
 
 #include <QByteArrayView>
-#include <QStringView>
 
-#include <vector>
+// The order of the sorted lists (the summary lists and the search results): calendar order.
+// Lines go by the date of their card, then by its time, then by their text, then by card
+// number; a line whose date does not read comes after every dated one, and a time that does not
+// read after the times of its day. The lines are the cards' summary lines as Windows-1252 bytes.
 
-// The order of every sorted list: character codes, a-z taken as A-Z, a prefix first.
-constexpr char16_t foldedForListOrder(char16_t c)
-{
-    return (c >= u'a' && c <= u'z') ? char16_t(c - u'a' + u'A') : c;
-}
-int compareListLines(QStringView a, QStringView b);
-inline bool listLineLess(QStringView a, QStringView b)
-{
-    return compareListLines(a, b) < 0;
-}
+#include <limits>
 
-// The positions of the texts in list order: listOrder(texts)[0] is the index of the first.
-// Texts that compare equal keep their order.
-std::vector<std::size_t> listOrder(const std::vector<QStringView>& texts);
-// The same for texts held as Windows-1252 bytes, in the order of their characters.
-std::vector<std::size_t> listOrder(const std::vector<QByteArrayView>& windows1252Texts);
+// A summary line's date and time as one number that orders as they do.
+quint64 calendarKey(QByteArrayView line);
+// The key of a line whose date does not read: after every other.
+constexpr quint64 UndatedKey = std::numeric_limits<quint64>::max();
+// The text order used between lines of the same date and time: character codes, a-z taken as
+// A-Z, a prefix first; negative, zero or positive.
+int compareListLines(QByteArrayView a, QByteArrayView b);

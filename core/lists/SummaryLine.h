@@ -2,7 +2,6 @@
 
 #include "core/archive/RecordView.h"
 #include "core/archive/TScheda.h"
-#include "core/lists/ListOrder.h"
 
 #include <QString>
 

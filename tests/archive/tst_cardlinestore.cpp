@@ -1,4 +1,5 @@
 #include "core/lists/CardLineStore.h"
+#include "core/lists/ListOrder.h"
 #include "core/lists/SummaryLine.h"
 #include "tests/support/ArchiveFixture.h"
 
@@ -66,8 +67,8 @@ void TestCardLineStore::manyLinesOverSeveralBlocks()
     }
 }
 
-// Characters, not bytes: U+00E0 (byte E0) comes before the euro sign (byte 80), and lower-case
-// letters are taken as capitals.
+// Lines of the same date and time go by their characters, not bytes: U+00E0 (byte E0) comes
+// before the euro sign (byte 80), and lower-case letters are taken as capitals.
 void TestCardLineStore::sortedInTheOrderOfTheCharacters()
 {
     const QStringList reasons = {QStringLiteral(u"\u20AC"), QStringLiteral(u"\u00E0"),
@@ -80,7 +81,9 @@ void TestCardLineStore::sortedInTheOrderOfTheCharacters()
         store.append(i + 1, RecordView(record));
         expected.append(RigaRiepilogo(RecordView(record)));
     }
-    std::stable_sort(expected.begin(), expected.end(), listLineLess);
+    std::stable_sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
+        return compareListLines(Windows1252::encode(a), Windows1252::encode(b)) < 0;
+    });
     store.sortByListOrder();
     QCOMPARE(store.texts(), expected);
     QVERIFY(store.text(0).contains(QStringLiteral("Causale: A ")));

@@ -1,25 +1,28 @@
+#include "core/lists/CardLineStore.h"
+#include "core/lists/ListOrder.h"
 #include "core/lists/SummaryLine.h"
+#include "core/text/TextFormats.h"
 #include "core/text/Windows1252.h"
 #include "tests/support/ArchiveFixture.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 
-#include <algorithm>
+#include <limits>
+#include <tuple>
 
 namespace {
 
-// The texts in the order listOrder() gives.
-std::vector<QString> inListOrder(const std::vector<QString>& texts)
+struct Dated
 {
-    const std::vector<QStringView> views(texts.begin(), texts.end());
-    std::vector<QString> sorted;
-    for (const std::size_t index : listOrder(views))
-        sorted.push_back(texts[index]);
-    return sorted;
-}
+    const char* date;
+    const char* time;
+    const char* causale;
+};
 
 } // namespace
+
+Q_DECLARE_METATYPE(Dated)
 
 // The list line of a card and the order of sorted lists.
 class TestSummaryLine : public QObject
@@ -33,11 +36,9 @@ private slots:
     void fittingCutsAndFills();
     void order_data();
     void order();
-    void sortedListIsNotCalendarOrder();
-    void packedSortKeepsTheListOrder();
-    void packedSortOfSummaryLines();
-    void packedSortOfGeneratedTexts_data();
-    void packedSortOfGeneratedTexts();
+    void calendarOrder_data();
+    void calendarOrder();
+    void calendarOrderOfALongList();
 };
 
 void TestSummaryLine::workedExample()
@@ -125,142 +126,122 @@ void TestSummaryLine::order()
     QFETCH(QString, a);
     QFETCH(QString, b);
     QFETCH(int, expected);
-    QCOMPARE(compareListLines(a, b), expected);
-    QCOMPARE(compareListLines(b, a), -expected);
+    QCOMPARE(compareListLines(Windows1252::encode(a), Windows1252::encode(b)), expected);
+    QCOMPARE(compareListLines(Windows1252::encode(b), Windows1252::encode(a)), -expected);
 }
 
-void TestSummaryLine::sortedListIsNotCalendarOrder()
-{
-    QStringList lines = {
-        RigaRiepilogo(appointment(QStringLiteral("15/01/2025"), QStringLiteral("10:00"),
-                                  QStringLiteral("0"), QStringLiteral("gennaio"))),
-        RigaRiepilogo(appointment(QStringLiteral("02/03/2025"), QStringLiteral("10:00"),
-                                  QStringLiteral("0"), QStringLiteral("marzo"))),
-    };
-    std::sort(lines.begin(), lines.end(), listLineLess);
-    QVERIFY(lines.front().contains(QStringLiteral("marzo")));
-}
+namespace {
 
-// The quick sort of long lists gives exactly the order of the comparison, also for short texts,
-// texts equal in their first sixteen characters and characters that sort around the letters.
-void TestSummaryLine::packedSortKeepsTheListOrder()
+// The lines of the cards, numbered from 1 in the order given, sorted as the lists sort them.
+CardLineStore sortedLines(const QList<Dated>& cards)
 {
-    std::vector<QString> lines = {QStringLiteral("Data: 15/01/2025  Ora: 10:00  b"),
-                                  QStringLiteral("Data: 15/01/2025  Ora: 10:00  A"),
-                                  QStringLiteral("Data: 02/03/2025"),
-                                  QStringLiteral("Data: 02/03/202"),
-                                  QStringLiteral("data: 02/03/2025 "),
-                                  QStringLiteral("Data"),
-                                  QStringLiteral(""),
-                                  QStringLiteral(u"Data: è"),
-                                  QStringLiteral("Data: _"),
-                                  QStringLiteral("Data: z"),
-                                  QStringView(u"ab\0c", 4).toString(),
-                                  QStringLiteral("ab"),
-                                  QStringLiteral("Data: 15/01/2025  Ora: 09:59"),
-                                  QStringLiteral(u"Data: €")};
-    std::vector<QString> expected = lines;
-    std::stable_sort(expected.begin(), expected.end(),
-                     [](const QString& a, const QString& b) { return listLineLess(a, b); });
-    lines = inListOrder(lines);
-    QCOMPARE(lines, expected);
-}
-
-// Summary lines share their labels, so the sort packs the characters between them: many lines
-// with the same date, time and beginning of the reason still come out in the comparison's order.
-void TestSummaryLine::packedSortOfSummaryLines()
-{
-    const QStringList reasons = {QStringLiteral("Visita"),       QStringLiteral("visita medica"),
-                                 QStringLiteral("Visita_"),      QStringLiteral("VISITA MEDICA"),
-                                 QStringLiteral(u"Visit\u00E0"), QStringLiteral("Vis")};
-    std::vector<QString> lines;
-    for (int i = 0; i < 600; ++i) {
-        TScheda card = appointment(QStringLiteral("%1/0%2/2025").arg(10 + i % 3).arg(1 + i % 2),
-                                   QStringLiteral("09:%1").arg(i % 2 ? 30 : 15),
-                                   QStringLiteral("0"), reasons[i % reasons.size()]);
-        card[TScheda::Contatto] = QStringLiteral("Contatto %1").arg(i % 7);
-        lines.push_back(RigaRiepilogo(card));
+    CardLineStore store;
+    for (int i = 0; i < cards.size(); ++i) {
+        const TScheda card = makeCard({{TScheda::Data, QString::fromUtf8(cards[i].date)},
+                                       {TScheda::Ora, QString::fromUtf8(cards[i].time)},
+                                       {TScheda::Causale, QString::fromUtf8(cards[i].causale)}});
+        store.append(i + 1, RecordView(card.encode()));
     }
-    lines.push_back(QStringLiteral("Data: "));        // shorter than the labels
-    lines.push_back(QStringLiteral("Data: 10/01/2")); // a prefix of many
-    std::vector<QString> expected = lines;
-    std::stable_sort(expected.begin(), expected.end(),
-                     [](const QString& a, const QString& b) { return listLineLess(a, b); });
-    lines = inListOrder(lines);
-    QCOMPARE(lines, expected); // lines equal but for the case of letters keep their order
+    store.sortByListOrder();
+    return store;
 }
 
-// Texts made at random from a few alphabets: the sort packs as many positions as fit and
-// compares the texts where the keys are equal; the order is exactly the comparison's, stable.
-void TestSummaryLine::packedSortOfGeneratedTexts_data()
+QList<qint64> cardsOf(const CardLineStore& store)
 {
-    QTest::addColumn<QString>("alphabet");
-    QTest::addColumn<int>("beginnings"); // each text starts with one of so many
-    QTest::addColumn<int>("beginningLength");
-    QTest::addColumn<int>("tailLength"); // then up to so many characters more
-    QTest::addColumn<int>("count");
-    const QString rich = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_-");
-    QTest::addRow("two letters, short texts, many equal")
-        << QStringLiteral("aB") << 1 << 0 << 6 << 3000;
-    QTest::addRow("letters of both cases and a nul")
-        << QStringView(u"aAbBzZ_\0", 8).toString() << 1 << 3 << 40 << 2000;
-    QTest::addRow("digits past the first step of positions")
-        << QStringLiteral("0123456789") << 1 << 70 << 50 << 2000;
-    QTest::addRow("more positions vary than a key holds") << rich << 1 << 0 << 40 << 3000;
-    QTest::addRow("alike beyond what a key holds, then different")
-        << rich << 50 << 30 << 4 << 20000;
-    QTest::addRow("alike beyond what a key holds, then letters of both cases")
-        << QStringLiteral("aAbB") << 50 << 70 << 6 << 3000;
-    QTest::addRow("alike beyond the positions looked at")
-        << QStringLiteral("xy") << 2 << 300 << 10 << 500;
-    QTest::addRow("every character once at the first position")
-        << QString() << 0 << 0 << 2 << 65536;
+    QList<qint64> numbers;
+    for (qsizetype row = 0; row < store.size(); ++row)
+        numbers.append(store.card(row));
+    return numbers;
 }
 
-void TestSummaryLine::packedSortOfGeneratedTexts()
+} // namespace
+
+// Each row: the cards in archive order and the card numbers in the order the list shows them.
+void TestSummaryLine::calendarOrder_data()
 {
-    QFETCH(QString, alphabet);
-    QFETCH(int, beginnings);
-    QFETCH(int, beginningLength);
-    QFETCH(int, tailLength);
-    QFETCH(int, count);
+    QTest::addColumn<QList<Dated>>("cards");
+    QTest::addColumn<QList<qint64>>("expected");
+    QTest::addRow("the 2nd of a later month after the 15th of an earlier one")
+        << QList<Dated>{{"02/03/2025", "10:00", "marzo"}, {"15/01/2025", "10:00", "gennaio"}}
+        << QList<qint64>{2, 1};
+    QTest::addRow("a later year after every month of the earlier")
+        << QList<Dated>{{"01/01/2027", "08:00", "a"}, {"31/12/2026", "23:59", "b"}}
+        << QList<qint64>{2, 1};
+    QTest::addRow("the same day by time") << QList<Dated>{{"05/03/2025", "15:30", "a"},
+                                                          {"05/03/2025", "09:05", "b"},
+                                                          {"05/03/2025", "09:00", "c"}}
+                                          << QList<qint64>{3, 2, 1};
+    QTest::addRow("a time of one digit is read as a time")
+        << QList<Dated>{{"05/03/2025", "10:00", "a"}, {"05/03/2025", "9:30", "b"}}
+        << QList<qint64>{2, 1};
+    QTest::addRow("a time that does not read after the times of its day")
+        << QList<Dated>{{"05/03/2025", ":", "a"},
+                        {"05/03/2025", "23:59", "b"},
+                        {"06/03/2025", "00:00", "c"}}
+        << QList<qint64>{2, 1, 3};
+    QTest::addRow("the same date and time by text, a-z as A-Z")
+        << QList<Dated>{{"05/03/2025", "09:00", "visita"},
+                        {"05/03/2025", "09:00", "Auto"},
+                        {"05/03/2025", "09:00", "banca"}}
+        << QList<qint64>{2, 3, 1};
+    QTest::addRow("the same line by card number") << QList<Dated>{{"05/03/2025", "09:00", "Visita"},
+                                                                  {"05/03/2025", "09:00", "visita"},
+                                                                  {"05/03/2025", "09:00", "Visita"}}
+                                                  << QList<qint64>{1, 2, 3};
+    QTest::addRow("a date that does not read last, among them by text")
+        << QList<Dated>{{"31/02/2025", "09:00", "b"},
+                        {"", "09:00", "a"},
+                        {"01/01/2099", "09:00", "c"},
+                        {"5-3-2025", "09:00", "a"}}
+        << QList<qint64>{3, 2, 1, 4};
+    QTest::addRow("one-digit day and month as the same day")
+        << QList<Dated>{{"05/03/2025", "10:00", "a"}, {"5/3/2025", "09:00", "b"}}
+        << QList<qint64>{2, 1};
+}
+
+void TestSummaryLine::calendarOrder()
+{
+    QFETCH(QList<Dated>, cards);
+    QFETCH(QList<qint64>, expected);
+    QCOMPARE(cardsOf(sortedLines(cards)), expected);
+}
+
+// Long lists are dealt into buckets before each is sorted: many dates, times and texts, a few
+// without a date, come out exactly as one comparison of date, time, text and number orders them.
+void TestSummaryLine::calendarOrderOfALongList()
+{
     QRandomGenerator random(1265);
-    const auto randomText = [&](int length) {
-        QString text;
-        for (int c = 0; c < length; ++c)
-            text.append(alphabet[random.bounded(alphabet.size())]);
-        return text;
+    const char* const reasons[] = {"Visita", "visita", "Banca", "Auto", "Dentista"};
+    QList<QByteArray> dates, times;
+    QList<Dated> cards;
+    for (int i = 0; i < 40000; ++i) {
+        const QDate date = QDate(2020, 1, 1).addDays(random.bounded(3000));
+        dates.append(i % 500 == 0 ? QByteArray("??") : TextFormats::dateText(date).toUtf8());
+        times.append(QStringLiteral("%1:%2")
+                         .arg(random.bounded(24), 2, 10, QLatin1Char('0'))
+                         .arg(random.bounded(4) * 15, 2, 10, QLatin1Char('0'))
+                         .toUtf8());
+    }
+    for (int i = 0; i < 40000; ++i)
+        cards.append({dates[i].constData(), times[i].constData(), reasons[random.bounded(5)]});
+    const CardLineStore store = sortedLines(cards);
+    QCOMPARE(store.size(), 40000);
+    const auto keyOf = [&](qsizetype row) {
+        const Dated& card = cards[store.card(row) - 1];
+        const auto date = TextFormats::parseDate(QByteArrayView(card.date));
+        return std::tuple(date ? date->toJulianDay() : std::numeric_limits<qint64>::max(),
+                          QByteArray(card.time));
     };
-    QStringList starts;
-    for (int b = 0; b < beginnings; ++b)
-        starts.append(randomText(beginningLength));
-    std::vector<QString> texts;
-    for (int i = 0; i < count; ++i) {
-        if (alphabet.isEmpty()) { // every code, in the reverse of the order of the texts
-            texts.push_back(QString(QChar(char16_t(65535 - i))) + (i % 2 ? u"a" : u"b"));
-            continue;
+    for (qsizetype row = 1; row < store.size(); ++row) {
+        const auto before = keyOf(row - 1);
+        const auto after = keyOf(row);
+        QVERIFY2(before <= after, qPrintable(store.text(row)));
+        if (before == after) {
+            const int byText = compareListLines(store.bytes(row - 1), store.bytes(row));
+            QVERIFY(byText < 0 || (byText == 0 && store.card(row - 1) < store.card(row)));
         }
-        texts.push_back(starts[random.bounded(beginnings)] +
-                        randomText(int(random.bounded(tailLength + 1))));
     }
-    std::vector<QString> expected = texts;
-    std::stable_sort(expected.begin(), expected.end(),
-                     [](const QString& a, const QString& b) { return listLineLess(a, b); });
-
-    // The same texts as Windows-1252 bytes, as list lines are kept, come in the same order.
-    if (!alphabet.isEmpty()) {
-        std::vector<QByteArray> bytes;
-        for (const QString& text : texts)
-            bytes.push_back(Windows1252::encode(text));
-        const std::vector<QByteArrayView> views(bytes.begin(), bytes.end());
-        QStringList byBytes;
-        for (const std::size_t index : listOrder(views))
-            byBytes.append(Windows1252::decode(views[index]));
-        QCOMPARE(byBytes, QStringList(expected.begin(), expected.end()));
-    }
-
-    texts = inListOrder(texts);
-    QCOMPARE(texts, expected);
+    QVERIFY(store.text(store.size() - 1).startsWith(QStringLiteral("Data: ??")));
 }
 
 QTEST_APPLESS_MAIN(TestSummaryLine)

@@ -176,11 +176,12 @@ void TestSummaryLists::selections_data()
     QTest::addColumn<ListFactory>("make");
     QTest::addColumn<QList<int>>("numbers");
 
-    // Sorted by line text: the 2nd of July before the 14th and 15th of earlier months.
+    // In calendar order: the 2nd of July after the 14th and 15th of earlier months, a date that
+    // does not read last.
     QTest::addRow("to fulfil: past and future, unreadable dates too")
-        << factory<TfrmConfermati>() << QList<int>{8, 3, 2, 4, 1, 7};
+        << factory<TfrmConfermati>() << QList<int>{8, 4, 2, 1, 3, 7};
     QTest::addRow("expired: strictly before today")
-        << factory<TfrmScaduti>() << QList<int>{8, 2, 4};
+        << factory<TfrmScaduti>() << QList<int>{8, 4, 2};
     QTest::addRow("fulfilled") << factory<TfrmAssolti>() << QList<int>{5};
 }
 
@@ -248,13 +249,14 @@ void TestSummaryLists::find()
 {
     QFETCH(FindSequence, finds);
     const QString no = TScheda::notFulfilled();
-    // Stored out of order: rows are positions in the sorted list.
+    // Stored out of order: rows are positions in the list, in calendar order (by the text of
+    // the lines, "Studio dentistico" would come first and "Visita DENTISTA" last).
     m_folder->writeArchive(
-        {card(QStringLiteral("03/03/2025"), QStringLiteral("Visita DENTISTA"), no),
-         card(QStringLiteral("05/03/2025"), QStringLiteral(u"Cena in citt\u00E0"), no),
-         card(QStringLiteral("01/03/2025"), QStringLiteral("Dentista controllo"), no),
-         card(QStringLiteral("04/03/2025"), QStringLiteral("Studio dentistico"), no),
-         card(QStringLiteral("02/03/2025"), QStringLiteral("Rivisitazione"), no)});
+        {card(QStringLiteral("20/02/2025"), QStringLiteral("Visita DENTISTA"), no),
+         card(QStringLiteral("10/04/2025"), QStringLiteral(u"Cena in citt\u00E0"), no),
+         card(QStringLiteral("15/01/2025"), QStringLiteral("Dentista controllo"), no),
+         card(QStringLiteral("01/03/2025"), QStringLiteral("Studio dentistico"), no),
+         card(QStringLiteral("02/02/2025"), QStringLiteral("Rivisitazione"), no)});
     const auto screen = open(factory<TfrmConfermati>());
     auto* txtTrova = named<QLineEdit>(screen.get(), "txtTrova");
     auto* btnTrova = named<QPushButton>(screen.get(), "btnTrova");
@@ -289,9 +291,9 @@ void TestSummaryLists::enterMovesToTrovaWhichThenFinds()
     QCOMPARE(lines->selectedRow(), -1); // moved, not pressed
 
     QTest::keyClick(btnTrova, Qt::Key_Return);
-    QCOMPARE(lines->selectedRow(), 1); // "Il mese prossimo", 02/07/2025
+    QCOMPARE(lines->selectedRow(), 1); // "Il mese scorso", 15/05/2025
     QTest::keyClick(btnTrova, Qt::Key_Space);
-    QCOMPARE(lines->selectedRow(), 3); // "Il mese scorso", 15/05/2025
+    QCOMPARE(lines->selectedRow(), 4); // "Il mese prossimo", 02/07/2025
     QVERIFY(screen->isVisible());
 }
 
@@ -394,19 +396,23 @@ void TestSummaryLists::stampaPrintsTheLinesUnderTheTitle_data()
 {
     QTest::addColumn<ListFactory>("make");
     QTest::addColumn<QString>("title");
+    QTest::addColumn<QList<int>>("numbers"); // the cards printed, in the list's order
 
     QTest::addRow("to fulfil") << factory<TfrmConfermati>()
-                               << QStringLiteral("Riepilogo impegni da assolvere");
+                               << QStringLiteral("Riepilogo impegni da assolvere")
+                               << QList<int>{8, 4, 2, 1, 3, 7};
     QTest::addRow("expired") << factory<TfrmScaduti>()
-                             << QStringLiteral("Riepilogo impegni scaduti e non assolti");
+                             << QStringLiteral("Riepilogo impegni scaduti e non assolti")
+                             << QList<int>{8, 4, 2};
     QTest::addRow("fulfilled") << factory<TfrmAssolti>()
-                               << QStringLiteral("Riepilogo impegni assolti");
+                               << QStringLiteral("Riepilogo impegni assolti") << QList<int>{5};
 }
 
 void TestSummaryLists::stampaPrintsTheLinesUnderTheTitle()
 {
     QFETCH(ListFactory, make);
     QFETCH(QString, title);
+    QFETCH(QList<int>, numbers);
     m_folder->writeArchive(selectionCards());
     QList<std::pair<ReportOutput::Request, QWidget*>> requests;
     PreparedReport printed;
@@ -427,7 +433,7 @@ void TestSummaryLists::stampaPrintsTheLinesUnderTheTitle()
     QStringList lines;
     for (const PlacedItem* item : printed.pages[0].itemsOf(u"txtRiepilogo"))
         lines.append(item->text);
-    QCOMPARE(lines, list(screen.get())->lines()->texts());
+    QCOMPARE(lines, linesOf(selectionCards(), numbers));
     QVERIFY(screen->isVisible());
 }
 

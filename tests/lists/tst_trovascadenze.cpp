@@ -92,13 +92,14 @@ const QList<TScheda>& cards()
     return all;
 }
 
+// The lines of the cards in the order of the list: by date and time.
 QStringList sortedLinesOf(const QList<int>& numbers)
 {
     QStringList lines;
-    for (int n : numbers)
-        lines.append(RigaRiepilogo(cards()[n - 1]));
-    std::sort(lines.begin(), lines.end(),
-              [](const QString& a, const QString& b) { return listLineLess(a, b); });
+    for (int n : {4, 1, 2, 3, 6, 5}) {
+        if (numbers.contains(n))
+            lines.append(RigaRiepilogo(cards()[n - 1]));
+    }
     return lines;
 }
 
@@ -309,10 +310,10 @@ void TestTrovaScadenze::doubleClickHandsTheCardToTheOpener()
     type(screen.get(), {{QStringLiteral("txtContatto"), QStringLiteral("officina")}});
     QTest::mouseClick(named<QPushButton>(screen.get(), "btnCerca"), Qt::LeftButton);
 
-    // Sorted: 12/04/2025 (card 3), 15/03/2026 (card 5), 28/03/2025 (card 2).
+    // In calendar order: 28/03/2025 (card 2), 12/04/2025 (card 3), 15/03/2026 (card 5).
     LineListView* lines = results(screen.get());
     QCOMPARE(lines->lines()->rowCount(), 3);
-    const QRect item = lines->visualRect(lines->model()->index(1, 0));
+    const QRect item = lines->visualRect(lines->model()->index(2, 0));
     doubleClick(lines->viewport(), QPoint(40, item.center().y()));
 
     QVERIFY(!screen->isVisible());
