@@ -49,6 +49,16 @@ public:
         case MessageButtons::Ok:
             box.setStandardButtons(QMessageBox::Ok);
             break;
+        case MessageButtons::YesNoDefaultNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(QMessageBox::No);
+            box.setEscapeButton(QMessageBox::No);
+            break;
+        case MessageButtons::YesNoCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            box.setDefaultButton(QMessageBox::Yes);
+            box.setEscapeButton(QMessageBox::Cancel);
+            break;
         }
         switch (box.exec()) {
         case QMessageBox::Ok:
@@ -101,6 +111,20 @@ bool confirm(QWidget* parent, const QString& text)
 {
     return MessageBoxes::current().show(parent, MessageKind::Confirmation, MessageButtons::YesNo,
                                         text) != MessageAnswer::No;
+}
+
+bool confirmOnlyYes(QWidget* parent, const QString& text)
+{
+    return MessageBoxes::current().show(parent, MessageKind::Confirmation,
+                                        MessageButtons::YesNoDefaultNo, text) == MessageAnswer::Yes;
+}
+
+MessageAnswer askYesNoCancel(QWidget* parent, const QString& text)
+{
+    const MessageAnswer answer = MessageBoxes::current().show(parent, MessageKind::Confirmation,
+                                                              MessageButtons::YesNoCancel, text);
+    return answer == MessageAnswer::Yes || answer == MessageAnswer::No ? answer
+                                                                       : MessageAnswer::Cancel;
 }
 
 void notice(QWidget* parent, const QString& text)

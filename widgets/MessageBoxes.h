@@ -5,7 +5,9 @@
 class QWidget;
 
 enum class MessageKind { Warning, Error, Information, Confirmation, Plain };
-enum class MessageButtons { OkCancel, YesNo, Ok };
+// YesNoDefaultNo: No is the default and closing the box answers No; YesNoCancel: closing it
+// answers Cancel.
+enum class MessageButtons { OkCancel, YesNo, Ok, YesNoDefaultNo, YesNoCancel };
 enum class MessageAnswer { Ok, Cancel, Yes, No, Closed };
 
 // Every message box of the program goes through the installed MessageBoxes, so a test can read
@@ -32,6 +34,12 @@ void information(QWidget* parent, const QString& text);
 
 // Yes+No: false only when the user answers No.
 bool confirm(QWidget* parent, const QString& text);
+
+// Yes+No for what cannot be undone: true only when the user answers Yes.
+bool confirmOnlyYes(QWidget* parent, const QString& text);
+
+// Yes+No+Cancel: Yes, No, or Cancel also when the box is closed otherwise.
+MessageAnswer askYesNoCancel(QWidget* parent, const QString& text);
 
 // Text and a single OK button, no kind and no icon.
 void notice(QWidget* parent, const QString& text);

@@ -58,7 +58,7 @@ public:
     qint64 append(const TScheda& card);
 
     // Hands every card from the first to the last to onRecord(qint64 number, const RecordView&),
-    // reading the file in large blocks.
+    // reading the file in large blocks. Free slots (deleted cards) are passed over.
     template <class OnRecord> void scan(OnRecord&& onRecord)
     {
         scanCards(0, std::numeric_limits<qint64>::max(), onRecord);
@@ -76,7 +76,8 @@ public:
             for (qint64 i = 0; i < n; ++i) {
                 const RecordView view(
                     QByteArrayView(block.data() + i * TScheda::RecordSize, TScheda::RecordSize));
-                onRecord(first + i + 1, view);
+                if (!view.isFree())
+                    onRecord(first + i + 1, view);
             }
         }
     }

@@ -30,6 +30,17 @@ public:
 
     TScheda card() const { return TScheda::decode(m_record); }
 
+    // A free slot: the record of a deleted card, every field empty (the card editor writes it as
+    // all zero bytes). It keeps the numbers of the cards after it and belongs to no list.
+    bool isFree() const
+    {
+        for (const TScheda::Slot slot : TScheda::Layout) {
+            if (m_record[slot.offset] != 0)
+                return false;
+        }
+        return true;
+    }
+
 private:
     QByteArrayView m_record;
 };

@@ -17,12 +17,9 @@ ExportRows ExportGridFiller::fill(const ExportProfile& profile, QDate today, QDa
         if (count == 0)
             return rows;
         if (!profile.keyColumn) {
-            rows.resize(count);
+            rows.reserve(count);
             archive.scan([&](qint64 n, const RecordView& record) {
-                if (n <= count)
-                    rows.set(n - 1, quint32(n), record, false);
-                else // appended by another copy of the program since the count
-                    rows.append(quint32(n), record, false);
+                rows.append(quint32(n), record, false);
             });
             return rows;
         }

@@ -64,16 +64,6 @@ ExportRows::Row ExportRows::store(quint32 number, const RecordView& record, bool
     return row;
 }
 
-void ExportRows::resize(qint64 count)
-{
-    m_rows.resize(std::size_t(count));
-}
-
-void ExportRows::set(qint64 row, quint32 number, const RecordView& record, bool withKey)
-{
-    m_rows[std::size_t(row)] = store(number, record, withKey);
-}
-
 void ExportRows::append(quint32 number, const RecordView& record, bool withKey)
 {
     m_rows.push_back(store(number, record, withKey));

@@ -24,16 +24,13 @@ public:
     qint64 size() const { return qint64(m_rows.size()); }
     bool isEmpty() const { return m_rows.empty(); }
 
-    // count rows with every cell empty, to be filled by set().
-    void resize(qint64 count);
     // Room for count rows to be appended; memory not written is not taken from the system.
     void reserve(qint64 count)
     {
         m_rows.reserve(std::size_t(count));
         m_packedKeys.reserve(std::size_t(count));
     }
-    // Row row gets the number and the card's fields; the key column too when withKey.
-    void set(qint64 row, quint32 number, const RecordView& record, bool withKey);
+    // A row with the number and the card's fields; the key column too when withKey.
     void append(quint32 number, const RecordView& record, bool withKey);
 
     // 0 for a row not filled.

@@ -98,7 +98,6 @@ EditorControls::EditorControls(QWidget* form)
     auto* icoPersona = decoration(p, "icoPersona", QRect(34, 372, 44, 44));
     auto* icoIstruzioni = decoration(p, "icoIstruzioni", QRect(24, 474, 492, 42));
     auto* icoEffettuata = decoration(p, "icoEffettuata", QRect(542, 479, 34, 34));
-    auto* icoDecoro = decoration(p, "icoDecoro", QRect(786, 512, 140, 56));
 
     // The fields, in the order Tab visits them.
     fieldLabel(p, "lblCampo012", QStringLiteral("Data appuntamento:"), {115, 96});
@@ -168,6 +167,9 @@ EditorControls::EditorControls(QWidget* form)
                                          &cmdScaduti,   &cmdEsporta, &cmdGuida,   &cmdEsci};
     for (int i = 0; i < 12; ++i)
         *commands[i] = command(p, column[i], QRect(782, 30 + 39 * i, 148, 32));
+    // Apart from the column, below it in the space between the column and the navigation bar,
+    // so that it is not pressed for a neighbour.
+    cmdElimina = command(p, "cmdElimina", QRect(782, 524, 148, 32));
 
     cmdPrimo = command(p, "cmdPrimo", QRect(774, 591, 15, 17));
     cmdIndietro = command(p, "cmdIndietro", QRect(796, 591, 10, 17));
@@ -211,6 +213,7 @@ EditorControls::EditorControls(QWidget* form)
         {cmdEsporta, u"Esporta l'archivio in un file di Excel."},
         {cmdGuida, u"Visualizza la guida in linea."},
         {cmdEsci, u"Esci da questa schermata di lavoro."},
+        {cmdElimina, u"Elimina dall'archivio la scheda corrente."},
         {cmdPrimo, u"Visualizza la prima scheda in archivio."},
         {cmdIndietro, u"Visualizza la scheda precedente in archivio."},
         {cmdAvanti, u"Visualizza la scheda successiva in archivio."},
@@ -227,7 +230,6 @@ EditorControls::EditorControls(QWidget* form)
              recEffettuata, shpEffettuata, icoTitolo, icoImpegno, icoContatto, icoPersona,
              icoIstruzioni, icoCalendario, icoOrologio, icoEffettuata, lblPosizione})
         status->addBlank(element);
-    for (QWidget* element :
-         std::initializer_list<QWidget*>{icoOra, icoDecoro, icoDecoro05, shpInfo})
+    for (QWidget* element : std::initializer_list<QWidget*>{icoOra, icoDecoro05, shpInfo})
         status->addSilent(element);
 }

@@ -49,6 +49,7 @@ struct EditorControls final
     PictureCommand* cmdEsporta;
     PictureCommand* cmdGuida;
     PictureCommand* cmdEsci;
+    PictureCommand* cmdElimina;
 
     PictureCommand* cmdPrimo;
     PictureCommand* cmdIndietro;

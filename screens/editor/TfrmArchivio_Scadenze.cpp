@@ -2,6 +2,7 @@
 
 #include "core/archive/AccessMessage.h"
 #include "core/archive/ArchiveFile.h"
+#include "core/archive/CardsInUse.h"
 #include "core/text/AmountRule.h"
 #include "core/text/TextFormats.h"
 #include "core/text/Trim.h"
@@ -27,6 +28,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <limits>
+#include <utility>
 
 namespace {
 
@@ -134,6 +138,8 @@ void TfrmArchivio_Scadenze::FormCreate()
     connect(m_ui.cmdGuida, &PictureCommand::clicked, this,
             [this] { TfrmGuida::showTopic(this, HelpTopic::CardEditor); });
     connect(m_ui.cmdEsci, &PictureCommand::clicked, this, &QWidget::close);
+    connect(m_ui.cmdElimina, &PictureCommand::clicked, this,
+            &TfrmArchivio_Scadenze::cmdEliminaClick);
     connect(m_ui.cmdPrimo, &PictureCommand::clicked, this, &TfrmArchivio_Scadenze::cmdPrimoClick);
     connect(m_ui.cmdIndietro, &PictureCommand::clicked, this,
             &TfrmArchivio_Scadenze::cmdIndietroClick);
@@ -147,7 +153,15 @@ void TfrmArchivio_Scadenze::FormCreate()
     blankCard();
 }
 
-void TfrmArchivio_Scadenze::showCard(qint64 number, const TScheda& card)
+bool TfrmArchivio_Scadenze::showCard(qint64 number, const TScheda& card)
+{
+    if (!mayLeaveCard())
+        return false;
+    fillCard(number, card);
+    return true;
+}
+
+void TfrmArchivio_Scadenze::fillCard(qint64 number, const TScheda& card)
 {
     setWholeText(m_ui.txtData, card[TScheda::Data]);
     setWholeText(m_ui.txtOreApp, card[TScheda::OreApp]);
@@ -170,6 +184,7 @@ void TfrmArchivio_Scadenze::showCard(qint64 number, const TScheda& card)
     else if (flag == TScheda::notFulfilled())
         m_ui.chkOttemperata->setChecked(false);
     setPosition(number);
+    m_shown.remember(cardOnScreen());
 }
 
 void TfrmArchivio_Scadenze::importDate(QDate date)
@@ -192,6 +207,26 @@ void TfrmArchivio_Scadenze::blankCard()
     m_ui.chkOttemperata->setChecked(false);
     setPosition(std::nullopt);
     m_ui.txtData->setFocus(Qt::OtherFocusReason);
+    m_shown.remember(cardOnScreen());
+}
+
+bool TfrmArchivio_Scadenze::mayLeaveCard()
+{
+    if (!m_shown.differs(cardOnScreen()))
+        return true;
+    switch (Messages::askYesNoCancel(
+        this, QStringLiteral("La scheda corrente contiene modifiche non salvate.") +
+                  QStringLiteral("\r\n\r\n") +
+                  QStringLiteral("Salvare le modifiche prima di proseguire?"))) {
+    case MessageAnswer::Yes:
+        // As Salva, warnings included; the way on is open only once the fields are stored.
+        cmdSalvaClick();
+        return !m_shown.differs(cardOnScreen());
+    case MessageAnswer::No:
+        return true;
+    default:
+        return false;
+    }
 }
 
 std::optional<qint64> TfrmArchivio_Scadenze::position() const
@@ -258,6 +293,10 @@ void TfrmArchivio_Scadenze::showEvent(QShowEvent* event)
 // Closing the editor, by its command or its close box: the start screen comes back first.
 void TfrmArchivio_Scadenze::closeEvent(QCloseEvent* event)
 {
+    if (!mayLeaveCard()) {
+        event->ignore();
+        return;
+    }
     emit closed();
     hide();
     event->accept();
@@ -265,7 +304,8 @@ void TfrmArchivio_Scadenze::closeEvent(QCloseEvent* event)
 
 void TfrmArchivio_Scadenze::cmdNuovoClick()
 {
-    blankCard();
+    if (mayLeaveCard())
+        blankCard();
 }
 
 void TfrmArchivio_Scadenze::cmdDuplicaClick()
@@ -349,6 +389,7 @@ void TfrmArchivio_Scadenze::cmdSalvaClick()
     });
     if (!saved)
         return;
+    m_shown.remember(cardOnScreen());
     if (appended)
         Messages::information(
             this, QStringLiteral(u"La scheda corrente \u00E8 stata inserita in archivio."));
@@ -357,75 +398,93 @@ void TfrmArchivio_Scadenze::cmdSalvaClick()
                                                    "sono state salvate in archivio."));
 }
 
-void TfrmArchivio_Scadenze::cmdPrimoClick()
+// The deleted cards' free slots are stepped over; the card is read and the archive closed
+// before the changes on screen, if any, are asked about.
+template <class Find> void TfrmArchivio_Scadenze::pageTo(Find&& find, bool emptyClearsNumber)
 {
     bool empty = false;
-    guarded([&] {
+    std::optional<std::pair<qint64, TScheda>> found;
+    const bool read = guarded([&] {
         ArchiveFile archive(ArchiveFile::Access::Read);
-        if (archive.count() == 0) {
+        if (!CardsInUse::firstAfter(archive, 0)) {
             empty = true;
-        } else {
-            const TScheda card = archive.read(1);
-            showCard(archive.position(), card);
+        } else if (const std::optional<qint64> number = find(archive)) {
+            const TScheda card = archive.read(*number);
+            found = {archive.position(), card};
         }
+        archive.close();
     });
-    if (empty)
+    if (!read)
+        return;
+    if (empty) {
+        if (emptyClearsNumber)
+            setPosition(std::nullopt);
         showNoCards();
+    } else if (found) {
+        showCard(found->first, found->second);
+    }
+}
+
+void TfrmArchivio_Scadenze::cmdPrimoClick()
+{
+    pageTo([](ArchiveFile& archive) { return CardsInUse::firstAfter(archive, 0); });
 }
 
 void TfrmArchivio_Scadenze::cmdUltimoClick()
 {
-    bool empty = false;
-    guarded([&] {
-        ArchiveFile archive(ArchiveFile::Access::Read);
-        const qint64 count = archive.count();
-        if (count == 0) {
-            empty = true;
-        } else {
-            const TScheda card = archive.read(count);
-            showCard(archive.position(), card);
-        }
+    pageTo([](ArchiveFile& archive) {
+        return CardsInUse::lastBefore(archive, std::numeric_limits<qint64>::max());
     });
-    if (empty)
-        showNoCards();
 }
 
 void TfrmArchivio_Scadenze::cmdAvantiClick()
 {
-    bool empty = false;
-    guarded([&] {
-        ArchiveFile archive(ArchiveFile::Access::Read);
-        const qint64 count = archive.count();
-        const qint64 current = position().value_or(0);
-        if (count == 0) {
-            setPosition(std::nullopt);
-            empty = true;
-        } else if (current < count) {
-            const TScheda card = archive.read(current + 1);
-            showCard(archive.position(), card);
-        }
-    });
-    if (empty)
-        showNoCards();
+    const qint64 current = position().value_or(0);
+    pageTo([current](ArchiveFile& archive) { return CardsInUse::firstAfter(archive, current); },
+           true);
 }
 
+// From a new card, the first card; from the first card in use, nothing.
 void TfrmArchivio_Scadenze::cmdIndietroClick()
 {
     if (Trim::text(m_ui.lblPosizione->text()) == u"1")
         return;
-    bool empty = false;
-    guarded([&] {
-        ArchiveFile archive(ArchiveFile::Access::Read);
-        const qint64 current = position().value_or(0);
-        if (archive.count() == 0) {
-            empty = true;
-        } else if (current >= 2 || current == 0) {
-            const TScheda card = archive.read(current == 0 ? 1 : current - 1);
-            showCard(archive.position(), card);
-        }
+    const std::optional<qint64> current = position();
+    pageTo([current](ArchiveFile& archive) {
+        return current ? CardsInUse::lastBefore(archive, *current)
+                       : CardsInUse::firstAfter(archive, 0);
     });
-    if (empty)
-        showNoCards();
+}
+
+// The card's record becomes the empty record, all zero bytes: a free slot that no list shows,
+// so that every other card keeps its number. Then the next card is shown, or the one before.
+void TfrmArchivio_Scadenze::cmdEliminaClick()
+{
+    if (!Messages::confirmOnlyYes(
+            this, QStringLiteral("Eliminare definitivamente la scheda corrente dall'archivio?")))
+        return;
+    const std::optional<qint64> number = position();
+    if (!number) {
+        blankCard(); // a new card: nothing is stored yet
+        return;
+    }
+    std::optional<std::pair<qint64, TScheda>> next;
+    const bool deleted = guarded([&] {
+        ArchiveFile archive;
+        archive.update(*number, TScheda());
+        std::optional<qint64> other = CardsInUse::firstAfter(archive, *number);
+        if (!other)
+            other = CardsInUse::lastBefore(archive, *number);
+        if (other)
+            next = {*other, archive.read(*other)};
+        archive.close();
+    });
+    if (!deleted)
+        return;
+    if (next)
+        fillCard(next->first, next->second);
+    else
+        blankCard();
 }
 
 void TfrmArchivio_Scadenze::cmdTrovaClick()

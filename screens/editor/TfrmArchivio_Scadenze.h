@@ -2,6 +2,7 @@
 
 #include "core/archive/TScheda.h"
 #include "screens/editor/EditorControls.h"
+#include "screens/editor/ShownCard.h"
 
 #include <QDate>
 #include <QWidget>
@@ -18,8 +19,9 @@ public:
     explicit TfrmArchivio_Scadenze(QWidget* parent = nullptr);
 
     // Show card N: the fields take the card's texts, the tick follows "S\u00EC" or "No", and the
-    // number becomes N, so a later save replaces card N.
-    void showCard(qint64 number, const TScheda& card);
+    // number becomes N, so a later save replaces card N. Changes on the card shown before are
+    // asked about first; false when the user chose to stay on them.
+    bool showCard(qint64 number, const TScheda& card);
 
     // The card as it stands on screen, saved or not, its texts untrimmed; and its number,
     // nothing for a new card.
@@ -36,7 +38,11 @@ protected:
 
 private:
     void FormCreate();
+    void fillCard(qint64 number, const TScheda& card);
     void blankCard();
+    // Before the fields are replaced or the editor closes: changes not saved are asked about.
+    // True when the action may go on.
+    bool mayLeaveCard();
     void setPosition(std::optional<qint64> number);
     // The date picker's import: the date as dd/mm/yyyy; the card number is not touched.
     void importDate(QDate date);
@@ -45,11 +51,14 @@ private:
     // Runs an archive action; an access failure ends it with the archive access message.
     template <class Action> bool guarded(Action&& action);
     void showNoCards();
+    // Reads the card found in the archive and shows it; an empty archive is said.
+    template <class Find> void pageTo(Find&& find, bool emptyClearsNumber = false);
 
     void cmdNuovoClick();
     void cmdDuplicaClick();
     void cmdSalvaClick();
     bool requiredFieldsPresent();
+    void cmdEliminaClick();
     void cmdPrimoClick();
     void cmdIndietroClick();
     void cmdAvantiClick();
@@ -65,4 +74,5 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     EditorControls m_ui;
+    ShownCard m_shown;
 };

@@ -34,6 +34,13 @@ public:
     // Date, notice, type and reason: the least a card needs to be saved.
     void fillRequired(const QString& causale) const;
 
+    // The question before changes on the card are left.
+    static QString unsavedQuestion()
+    {
+        return QStringLiteral("La scheda corrente contiene modifiche non salvate.\r\n\r\n"
+                              "Salvare le modifiche prima di proseguire?");
+    }
+
     // Cards with numbered reasons "Causale 1" .. "Causale n".
     static QList<TScheda> numberedCards(int n);
 

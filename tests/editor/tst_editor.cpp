@@ -162,6 +162,7 @@ void TestEditor::controlsLieAtTheirPlaces_data()
                                   "cmdScaduti",   "cmdEsporta", "cmdGuida",   "cmdEsci"};
     for (int i = 0; i < 12; ++i)
         row(column[i], 782, 30 + 39 * i, 148, 32);
+    row("cmdElimina", 782, 524, 148, 32);
     row("cmdPrimo", 774, 591, 15, 17);
     row("cmdIndietro", 796, 591, 10, 17);
     row("lblPosizione", 810, 591, 90, 17);
@@ -258,6 +259,7 @@ void TestEditor::statusLineShowsEachHint()
         {"cmdEsporta", QStringLiteral("Esporta l'archivio in un file di Excel.")},
         {"cmdGuida", QStringLiteral("Visualizza la guida in linea.")},
         {"cmdEsci", QStringLiteral("Esci da questa schermata di lavoro.")},
+        {"cmdElimina", QStringLiteral("Elimina dall'archivio la scheda corrente.")},
         {"cmdPrimo", QStringLiteral("Visualizza la prima scheda in archivio.")},
         {"cmdIndietro", QStringLiteral("Visualizza la scheda precedente in archivio.")},
         {"cmdAvanti", QStringLiteral("Visualizza la scheda successiva in archivio.")},
@@ -280,7 +282,7 @@ void TestEditor::statusLineShowsEachHint()
     for (const auto& [name, hint] : hints) {
         hover(f->control<QWidget>(name));
         QCOMPARE(panInfo->text(), hint);
-        hover(f->control<QWidget>("icoDecoro")); // decoration without a handler changes nothing
+        hover(f->control<QWidget>("icoOra")); // decoration without a handler changes nothing
         QCOMPARE(panInfo->text(), hint);
     }
     for (const char* name : blanks) {
@@ -592,14 +594,18 @@ void TestEditor::navigation()
     if (start > 0)
         f->editor()->showCard(start,
                               cards > 0 ? archive[start - 1] : EditorFixture::numberedCards(2)[1]);
-    // An edit that only a card read from the archive replaces.
+    // An edit that only a card read from the archive replaces, once the user drops it.
     f->control<QLineEdit>("txtNote")->setText(QStringLiteral("modificata"));
+    f->boxes.answerNext(MessageAnswer::No);
 
     f->click(qPrintable(command));
     QCOMPARE(f->position(), number);
-    QCOMPARE(f->boxes.texts(), noCards ? QStringList{QStringLiteral("L'archivio non contiene "
-                                                                    "nessuna scheda.")}
-                                       : QStringList());
+    QStringList expected;
+    if (reads)
+        expected.append(EditorFixture::unsavedQuestion());
+    if (noCards)
+        expected.append(QStringLiteral("L'archivio non contiene nessuna scheda."));
+    QCOMPARE(f->boxes.texts(), expected);
     if (noCards)
         QCOMPARE(f->boxes.shown[0].kind, MessageKind::Information);
     QCOMPARE(f->text("txtNote"),

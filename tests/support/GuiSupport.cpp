@@ -24,7 +24,9 @@ MessageAnswer FakeMessageBoxes::show(QWidget*, MessageKind kind, MessageButtons 
         m_actions.takeFirst()();
     if (!m_answers.isEmpty())
         return m_answers.takeFirst();
-    return buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
+    return buttons == MessageButtons::OkCancel || buttons == MessageButtons::Ok
+               ? MessageAnswer::Ok
+               : MessageAnswer::Yes;
 }
 
 QStringList FakeMessageBoxes::texts() const
