@@ -1,12 +1,13 @@
 // A copy of the program saving cards through the card editor, offscreen, the way the user does:
 //
-//   editor_saver <folder> <name> <cards> [<every>]
+//   editor_saver <folder> <name> <cards> [<every> [delete]]
 //
 // For each of <cards> new cards it clicks Nuovo, picks a date, types the notice, the type, a
 // reason "<name>-<i> v1" and notes that follow from the reason, and clicks Salva; after every
 // <every> new cards it also goes back one card and saves it again with the next version of its
-// reason. After each save that the editor confirms it writes "saved <number> <reason>" to its
-// output; a save the editor does not confirm ends it with exit code 2.
+// reason, or, with delete, deletes the card it has just saved with Elimina. After each save that
+// the editor confirms it writes "saved <number> <reason>" to its output, after each deletion
+// "deleted <number>"; a save the editor does not confirm ends it with exit code 2.
 
 #include "core/base/ProgramFolder.h"
 #include "screens/editor/TfrmArchivio_Scadenze.h"
@@ -124,6 +125,20 @@ public:
         save(Changed, boxes);
     }
 
+    // The card on screen deleted with Elimina, answering Yes to its question.
+    void deleteShown(FakeMessageBoxes& boxes) const
+    {
+        const QString number = named<QLabel>(m_editor, "lblPosizione")->text();
+        const qsizetype before = boxes.shown.size();
+        click("cmdElimina");
+        if (boxes.shown.size() != before + 1 ||
+            boxes.shown.last().kind != MessageKind::Confirmation) {
+            report("failed to delete");
+            ::_exit(2);
+        }
+        report("deleted " + number.toUtf8());
+    }
+
 private:
     TfrmArchivio_Scadenze* m_editor;
 };
@@ -136,14 +151,15 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() < 4 || args.size() > 5) {
-        std::fprintf(stderr, "usage: editor_saver <folder> <name> <cards> [<every>]\n");
+    if (args.size() < 4 || args.size() > 6) {
+        std::fprintf(stderr, "usage: editor_saver <folder> <name> <cards> [<every> [delete]]\n");
         return 64;
     }
     ProgramFolder::setForTesting(args[1]);
     const QString name = args[2];
     const int cards = args[3].toInt();
-    const int every = args.size() == 5 ? args[4].toInt() : 0;
+    const int every = args.size() >= 5 ? args[4].toInt() : 0;
+    const bool deleting = args.size() == 6 && args[5] == u"delete";
 
     FakeMessageBoxes boxes;
     TfrmArchivio_Scadenze editor;
@@ -155,8 +171,12 @@ int main(int argc, char** argv)
     const Saver saver(&editor);
     for (int i = 1; i <= cards; ++i) {
         saver.saveNew(name, i, boxes);
-        if (every > 0 && i % every == 0)
-            saver.saveAgainTheOneBefore(boxes);
+        if (every > 0 && i % every == 0) {
+            if (deleting)
+                saver.deleteShown(boxes);
+            else
+                saver.saveAgainTheOneBefore(boxes);
+        }
         boxes.shown.clear();
     }
     return 0;

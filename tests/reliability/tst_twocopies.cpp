@@ -18,6 +18,7 @@ class TestTwoCopies : public QObject
 
 private slots:
     void twoEditorsAndAReader();
+    void oneDeletingWhileAnotherSaves();
 };
 
 namespace {
@@ -89,6 +90,56 @@ void TestTwoCopies::twoEditorsAndAReader()
     for (int i = 1; i <= PerCopy; ++i) {
         QVERIFY(reasons.contains(CardPattern::reason(QStringLiteral("A"), i, 1)));
         QVERIFY(reasons.contains(CardPattern::reason(QStringLiteral("B"), i, 1)));
+    }
+}
+
+// One copy deletes every other card it saves while another appends: a deleted card's record is
+// all zeros in its own slot, every other card keeps its number and what was saved in it.
+void TestTwoCopies::oneDeletingWhileAnotherSaves()
+{
+    constexpr int PerCopy = 300;
+    TestFolder folder;
+    auto deleting = start(QStringLiteral(EDITOR_SAVER),
+                          {folder.path(), QStringLiteral("A"), QString::number(PerCopy),
+                           QStringLiteral("2"), QStringLiteral("delete")});
+    auto saving = start(QStringLiteral(EDITOR_SAVER),
+                        {folder.path(), QStringLiteral("B"), QString::number(PerCopy)});
+    int deletingExit = 0;
+    int savingExit = 0;
+    const QList<QByteArray> lines =
+        finish(*deleting, &deletingExit).split('\n') + finish(*saving, &savingExit).split('\n');
+    QCOMPARE(deletingExit, 0);
+    QCOMPARE(savingExit, 0);
+
+    QMap<qint64, QString> saved;
+    QSet<qint64> deleted;
+    for (const QByteArray& line : lines) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() == 4 && parts[0] == "saved")
+            saved[parts[1].toLongLong()] = QString::fromUtf8(parts[2] + ' ' + parts[3]);
+        else if (parts.size() == 2 && parts[0] == "deleted")
+            deleted.insert(parts[1].toLongLong());
+        else
+            QVERIFY2(line.isEmpty(), line.constData());
+    }
+    QCOMPARE(saved.size(), 2 * PerCopy);
+    QCOMPARE(deleted.size(), PerCopy / 2);
+
+    const QByteArray bytes = folder.archiveBytes();
+    QCOMPARE(bytes.size(), 2 * PerCopy * TScheda::RecordSize);
+    for (qint64 n = 1; n <= 2 * PerCopy; ++n) {
+        const QByteArrayView record =
+            QByteArrayView(bytes).sliced((n - 1) * TScheda::RecordSize, TScheda::RecordSize);
+        QVERIFY2(saved.contains(n), qPrintable(QString::number(n)));
+        if (deleted.contains(n)) {
+            QVERIFY2(record == QByteArray(TScheda::RecordSize, '\0'),
+                     qPrintable(QString::number(n)));
+            QVERIFY(saved[n].startsWith(u'A'));
+        } else {
+            QVERIFY2(CardPattern::isWholeEditorCard(RecordView(record)),
+                     qPrintable(QString::number(n)));
+            QCOMPARE(RecordView(record).text(TScheda::Causale), saved[n]);
+        }
     }
 }
 
