@@ -783,6 +783,7 @@ void TestEditor::chosenCardComesOntoTheEditor()
     QFETCH(QString, command);
     f->folder.writeArchive(EditorFixture::numberedCards(3)); // still to fulfil
     f->typeInto("txtCausale", QStringLiteral("Prima della scelta"));
+    f->boxes.answerNext(MessageAnswer::No); // the typed reason is dropped when asked
     bool listed = false;
     f->clickOpening(qPrintable(command), [&](QWidget* dialog) {
         if (auto* cerca = dialog->findChild<QPushButton*>(QStringLiteral("btnCerca")))
