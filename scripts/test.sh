@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Orbelia with its tests and runs every test: once as shipped,
 # once under AddressSanitizer and UndefinedBehaviorSanitizer, then a short run of each fuzz
-# target on its seed corpus. Every stage runs even when an earlier one fails; the last line gives
-# the totals of the whole run, and the exit status is not 0 when anything failed.
+# target on its seed corpus; each build treats a compiler warning as an error. Every stage runs
+# even when an earlier one fails; the last line gives the totals of the whole run, and the exit
+# status is not 0 when anything failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --test || exit 1
@@ -28,7 +29,7 @@ ctest_stage() {
     failed=$((failed + bad))
 }
 
-if cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
+if cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBELIA_WERROR=ON >/dev/null &&
     cmake --build build; then
     ctest_stage build
 else
@@ -37,7 +38,7 @@ else
 fi
 
 if cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORBELIA_SANITIZE=ON \
-    >/dev/null && cmake --build build-sanitize; then
+    -DORBELIA_WERROR=ON >/dev/null && cmake --build build-sanitize; then
     ctest_stage build-sanitize ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
         UBSAN_OPTIONS=print_stacktrace=1
 else
@@ -48,7 +49,7 @@ fi
 # Each fuzz target counts as one test.
 fuzz_targets=(fuzz_record fuzz_archive)
 if CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DORBELIA_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null &&
+    -DORBELIA_FUZZ=ON -DBUILD_TESTING=OFF -DORBELIA_WERROR=ON >/dev/null &&
     cmake --build build-fuzz --target "${fuzz_targets[@]}"; then
     bash tests/fuzz/run.sh build-fuzz 30 | tee "$logs/fuzz.log"
     fuzz_passed=$(grep -c '^PASS fuzz_' "$logs/fuzz.log")

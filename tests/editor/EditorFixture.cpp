@@ -55,7 +55,7 @@ void EditorFixture::typeInto(const char* name, const QString& text) const
 void EditorFixture::clickOpening(const char* name,
                                  const std::function<void(QWidget*)>& onDialog) const
 {
-    bool opened = false;
+    bool dialogOpened = false;
     // Whatever the dialog opened in turn is closed too, so that the command returns.
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, &closer, [] {
@@ -63,12 +63,12 @@ void EditorFixture::clickOpening(const char* name,
             modal->close();
     });
     whenModalShown([&](QWidget* dialog) {
-        opened = true;
+        dialogOpened = true;
         onDialog(dialog);
         closer.start(10);
     });
     click(name);
-    if (!opened)
+    if (!dialogOpened)
         qFatal("%s opened no dialog", name);
     // The offscreen platform has no window manager to hand the activation back.
     QApplication::setActiveWindow(m_editor.get());
