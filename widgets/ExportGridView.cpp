@@ -2,6 +2,7 @@
 
 #include "core/export/ExportColumns.h"
 #include "core/export/ExportProfile.h"
+#include "widgets/Colours.h"
 #include "widgets/FittingHeader.h"
 #include "widgets/WindowSetup.h"
 
@@ -35,8 +36,8 @@ ExportGridView::ExportGridView(const ExportProfile& profile, QAbstractItemModel*
     setAlternatingRowColors(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Base, Qt::white);
-    colours.setColor(QPalette::AlternateBase, QColor(0xEA, 0xF1, 0xF8));
-    colours.setColor(QPalette::Highlight, QColor(0x46, 0x82, 0xB4));
+    colours.setColor(QPalette::AlternateBase, Colours::Stripe);
+    colours.setColor(QPalette::Highlight, Colours::SteelBlue);
     colours.setColor(QPalette::HighlightedText, Qt::white);
     setPalette(colours);
 

@@ -1,6 +1,7 @@
 #include "widgets/ItalianCalendar.h"
 
 #include "core/base/Clock.h"
+#include "widgets/Colours.h"
 
 #include <QCalendarWidget>
 #include <QEvent>
@@ -66,7 +67,7 @@ QCalendarWidget* makeItalianCalendar(QWidget* parent, QDate selected)
     calendar->setSelectedDate(selected);
     QTextCharFormat today;
     today.setFontWeight(QFont::Bold);
-    today.setForeground(QColor(0xC0, 0x39, 0x2B));
+    today.setForeground(Colours::Brick);
     calendar->setDateTextFormat(Clock::today(), today);
     if (auto* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton")))
         new MonthButtonFit(month);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/ClickTracking.h"
+#include "widgets/Colours.h"
 
 #include <QColor>
 #include <QLabel>
@@ -12,8 +13,8 @@ class LinkLabel final : public QLabel
     Q_OBJECT
 
 public:
-    static constexpr QColor idle{0x00, 0x00, 0x8B}; // dark blue
-    static constexpr QColor held{0xFF, 0xA5, 0x00}; // orange, while the button is down
+    static constexpr QColor idle = Colours::LinkBlue;
+    static constexpr QColor held = Colours::Orange; // while the button is down
 
     LinkLabel(const QString& objectName, const QString& text, QWidget* parent);
 

@@ -1,5 +1,7 @@
 #include "widgets/ProgramLook.h"
 
+#include "widgets/Colours.h"
+
 #include <QApplication>
 #include <QPalette>
 #include <QStyleFactory>
@@ -16,7 +18,7 @@ QPalette lightPalette()
     QPalette palette(window);
     palette.setColor(QPalette::WindowText, ink);
     palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::AlternateBase, QColor(0xEA, 0xF1, 0xF8));
+    palette.setColor(QPalette::AlternateBase, Colours::Stripe);
     palette.setColor(QPalette::Text, ink);
     palette.setColor(QPalette::Button, window);
     palette.setColor(QPalette::ButtonText, ink);
@@ -26,9 +28,9 @@ QPalette lightPalette()
     palette.setColor(QPalette::Mid, QColor(0xA0, 0xA0, 0xA0));
     palette.setColor(QPalette::Dark, QColor(0xA0, 0xA0, 0xA0));
     palette.setColor(QPalette::Shadow, QColor(0x69, 0x69, 0x69));
-    palette.setColor(QPalette::Highlight, QColor(0x46, 0x82, 0xB4));
+    palette.setColor(QPalette::Highlight, Colours::SteelBlue);
     palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::Link, QColor(0x00, 0x00, 0x8B));
+    palette.setColor(QPalette::Link, Colours::LinkBlue);
     palette.setColor(QPalette::LinkVisited, QColor(0x55, 0x1A, 0x8B));
     palette.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xDC));
     palette.setColor(QPalette::ToolTipText, ink);

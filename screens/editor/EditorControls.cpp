@@ -1,5 +1,7 @@
 #include "screens/editor/EditorControls.h"
 
+#include "widgets/Colours.h"
+#include "widgets/Controls.h"
 #include "widgets/PictureCommand.h"
 #include "widgets/Shape.h"
 #include "widgets/StatusLine.h"
@@ -13,49 +15,36 @@
 
 namespace {
 
-const QColor Slate(0x2F, 0x4F, 0x6F);
-const QColor SteelBlue(0x46, 0x82, 0xB4);
-const QColor DarkBlue(0x1F, 0x3A, 0x5F);
-const QColor LightBlue(0xDC, 0xE8, 0xF4);
-const QColor Green(0x2E, 0x8B, 0x57);
-
 // Field labels stand just above their field.
 constexpr int LabelRise = 17;
 
 QLabel* fieldLabel(QWidget* parent, const char* name, const QString& text, QPoint fieldAt)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setFont(Fonts::verdana(8));
-    label->setStyleSheet(QStringLiteral("color: #1F3A5F;"));
-    label->adjustSize();
-    label->move(fieldAt.x(), fieldAt.y() - LabelRise);
+    auto* label =
+        Controls::label(parent, name, text, fieldAt - QPoint(0, LabelRise), Fonts::verdana(8));
+    label->setStyleSheet(Colours::textColourSheet(Colours::NightBlue));
     return label;
 }
 
 QLineEdit* edit(QWidget* parent, const char* name, const QRect& geometry)
 {
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(QString::fromLatin1(name));
-    field->setFont(Fonts::verdana(9));
-    field->setGeometry(geometry);
-    return field;
+    return Controls::edit(parent, name, geometry, Fonts::verdana(9));
+}
+
+// The editor's pictures are named after their controls.
+QString editorPicture(const char* name)
+{
+    return QStringLiteral("editor/") + QLatin1String(name);
 }
 
 Picture* decoration(QWidget* parent, const char* name, const QRect& geometry)
 {
-    auto* picture = new Picture(QString::fromLatin1(name),
-                                QStringLiteral("editor/") + QLatin1String(name), parent);
-    picture->setGeometry(geometry);
-    return picture;
+    return Controls::picture(parent, name, editorPicture(name), geometry);
 }
 
 PictureCommand* command(QWidget* parent, const char* name, const QRect& geometry)
 {
-    auto* picture = new PictureCommand(QString::fromLatin1(name),
-                                       QStringLiteral("editor/") + QLatin1String(name), parent);
-    picture->setGeometry(geometry);
-    return picture;
+    return Controls::command(parent, name, editorPicture(name), geometry);
 }
 
 Shape* shape(QWidget* parent, const char* name, const QRect& geometry, QColor fill,
@@ -68,25 +57,30 @@ Shape* shape(QWidget* parent, const char* name, const QRect& geometry, QColor fi
 
 EditorControls::EditorControls(QWidget* form)
 {
-    WindowSetup::setVerticalGradient(form, SteelBlue, DarkBlue);
+    WindowSetup::setVerticalGradient(form, Colours::SteelBlue, Colours::NightBlue);
     auto* container = new Shape(QStringLiteral("panContainer"), form, QRect(14, 14, 960, 632),
-                                QColor(0xEE, 0xF3, 0xF9), Slate);
+                                Colours::PaleBlue, Colours::Slate);
     panContainer = container;
     QWidget* p = panContainer;
 
     // Background and decoration first, so that the fields lie above them.
-    auto* shpCorpo = shape(p, "shpCorpo", QRect(12, 12, 752, 566), Qt::white, Slate);
-    auto* bkgData = shape(p, "bkgData", QRect(24, 68, 264, 60), LightBlue);
-    auto* bkgOre = shape(p, "bkgOre", QRect(520, 68, 232, 60), LightBlue);
-    auto* shpArchivio = shape(p, "shpArchivio", QRect(772, 18, 168, 484), LightBlue, Slate);
-    shpArchivio->setGradient(QColor(0xF4, 0xF8, 0xFC), LightBlue);
-    auto* panControlli = shape(p, "panControlli", QRect(768, 578, 180, 44), LightBlue, Slate);
-    auto* shpFrecce = shape(p, "shpFrecce", QRect(770, 586, 176, 28), Qt::white, SteelBlue);
-    auto* recEffettuata = shape(p, "recEffettuata", QRect(594, 478, 161, 37), Qt::white, Slate);
-    auto* shpEffettuata = shape(p, "shpEffettuata", QRect(597, 481, 155, 31), Green);
-    shpEffettuata->setGradient(QColor(0x3C, 0xA8, 0x6C), Green);
-    auto* shpInfo = shape(p, "shpInfo", QRect(16, 584, 744, 32), SteelBlue, Slate);
-    shpInfo->setGradient(SteelBlue, DarkBlue);
+    auto* shpCorpo = shape(p, "shpCorpo", QRect(12, 12, 752, 566), Qt::white, Colours::Slate);
+    auto* bkgData = shape(p, "bkgData", QRect(24, 68, 264, 60), Colours::LightBlue);
+    auto* bkgOre = shape(p, "bkgOre", QRect(520, 68, 232, 60), Colours::LightBlue);
+    auto* shpArchivio =
+        shape(p, "shpArchivio", QRect(772, 18, 168, 484), Colours::LightBlue, Colours::Slate);
+    shpArchivio->setGradient(Colours::IceBlue, Colours::LightBlue);
+    auto* panControlli =
+        shape(p, "panControlli", QRect(768, 578, 180, 44), Colours::LightBlue, Colours::Slate);
+    auto* shpFrecce =
+        shape(p, "shpFrecce", QRect(770, 586, 176, 28), Qt::white, Colours::SteelBlue);
+    auto* recEffettuata =
+        shape(p, "recEffettuata", QRect(594, 478, 161, 37), Qt::white, Colours::Slate);
+    auto* shpEffettuata = shape(p, "shpEffettuata", QRect(597, 481, 155, 31), Colours::SeaGreen);
+    shpEffettuata->setGradient(Colours::MintGreen, Colours::SeaGreen);
+    auto* shpInfo =
+        shape(p, "shpInfo", QRect(16, 584, 744, 32), Colours::SteelBlue, Colours::Slate);
+    shpInfo->setGradient(Colours::SteelBlue, Colours::NightBlue);
 
     auto* icoTitolo = decoration(p, "icoTitolo", QRect(24, 24, 728, 32));
     auto* icoCalendario = decoration(p, "icoCalendario", QRect(36, 76, 44, 44));
@@ -176,7 +170,7 @@ EditorControls::EditorControls(QWidget* form)
     lblPosizione = new QLabel(p);
     lblPosizione->setObjectName(QStringLiteral("lblPosizione"));
     lblPosizione->setFont(Fonts::verdana(9, true));
-    lblPosizione->setStyleSheet(QStringLiteral("color: #1F3A5F;"));
+    lblPosizione->setStyleSheet(Colours::textColourSheet(Colours::NightBlue));
     lblPosizione->setAlignment(Qt::AlignCenter);
     lblPosizione->setGeometry(810, 591, 90, 17);
     cmdAvanti = command(p, "cmdAvanti", QRect(904, 591, 10, 17));

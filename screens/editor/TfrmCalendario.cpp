@@ -1,6 +1,8 @@
 #include "screens/editor/TfrmCalendario.h"
 
 #include "core/base/Clock.h"
+#include "widgets/Colours.h"
+#include "widgets/Controls.h"
 #include "widgets/ItalianCalendar.h"
 #include "widgets/Shape.h"
 #include "widgets/WindowSetup.h"
@@ -9,49 +11,36 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
-{
-    auto* pushButton = new QPushButton(text, parent);
-    pushButton->setObjectName(QString::fromLatin1(name));
-    pushButton->setFont(Fonts::verdana(8, true));
-    pushButton->setGeometry(geometry);
-    return pushButton;
-}
-
-} // namespace
-
 TfrmCalendario::TfrmCalendario(QWidget* owner)
     : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmCalendario"));
     WindowSetup::fixed(this, QStringLiteral(" Importazione data"), QSize(253, 294),
                        WindowSetup::TitleButtons::None, WindowSetup::Placement::CentredOnOwner);
-    WindowSetup::setVerticalGradient(this, QColor(0x46, 0x82, 0xB4), QColor(0x1F, 0x3A, 0x5F));
+    WindowSetup::setVerticalGradient(this, Colours::SteelBlue, Colours::NightBlue);
 
     auto* panel = new Shape(QStringLiteral("panContainer"), this,
-                            QRect((253 - 230) / 2, (294 - 266) / 2, 230, 266),
-                            QColor(0xEE, 0xF3, 0xF9), QColor(0x2F, 0x4F, 0x6F));
+                            QRect((253 - 230) / 2, (294 - 266) / 2, 230, 266), Colours::PaleBlue,
+                            Colours::Slate);
 
-    auto* caption = new QLabel(QStringLiteral("Importare una data:"), panel);
-    caption->setObjectName(QStringLiteral("lblCampo001"));
-    caption->setFont(Fonts::verdana(8, true));
-    caption->setStyleSheet(QStringLiteral("color: #1F3A5F;"));
-    caption->adjustSize();
-    caption->move(12, 8);
+    auto* caption = Controls::label(panel, "lblCampo001", QStringLiteral("Importare una data:"),
+                                    QPoint(12, 8), Fonts::verdana(8, true));
+    caption->setStyleSheet(Colours::textColourSheet(Colours::NightBlue));
 
-    new Shape(QStringLiteral("bkgCalendario"), panel, QRect(12, 28, 206, 188),
-              QColor(0xDC, 0xE8, 0xF4), QColor(0x46, 0x82, 0xB4));
+    new Shape(QStringLiteral("bkgCalendario"), panel, QRect(12, 28, 206, 188), Colours::LightBlue,
+              Colours::SteelBlue);
 
     // A fresh picker at every opening, so it always starts on today.
     m_calAppuntamenti = makeItalianCalendar(panel, Clock::today());
     m_calAppuntamenti->setFont(Fonts::verdana(7));
     m_calAppuntamenti->setGeometry(24, 40, 182, 164);
 
-    auto* annulla = button(panel, "btnAnnulla", QStringLiteral("Annulla"), QRect(12, 224, 96, 28));
+    auto* annulla =
+        Controls::button(panel, "btnAnnulla", QStringLiteral("Annulla"), QRect(12, 224, 96, 28),
+                         Fonts::verdana(8, true), Controls::Cursor::Arrow);
     auto* importa =
-        button(panel, "btnImportaData", QStringLiteral("Importa"), QRect(122, 224, 96, 28));
+        Controls::button(panel, "btnImportaData", QStringLiteral("Importa"),
+                         QRect(122, 224, 96, 28), Fonts::verdana(8, true), Controls::Cursor::Arrow);
     importa->setDefault(true);
 
     // The purpose tag of the form this picker comes from; the opener now takes the date itself,

@@ -6,6 +6,8 @@
 #include "core/export/ExportGridModel.h"
 #include "screens/export/SpreadsheetExport.h"
 #include "screens/help/TfrmGuida.h"
+#include "widgets/Colours.h"
+#include "widgets/Controls.h"
 #include "widgets/ExportGridView.h"
 #include "widgets/PictureCommand.h"
 #include "widgets/Shape.h"
@@ -26,7 +28,7 @@ ExportGrid::ExportGrid(QWidget* owner, ExportScreen screen, QDate chosen)
     WindowSetup::fixed(this, m_profile.caption, QSize(862, 560), WindowSetup::TitleButtons::None,
                        WindowSetup::Placement::CentredOnScreen);
     QPalette background = palette();
-    background.setColor(QPalette::Window, QColor::fromRgba(0xFFEEEDED));
+    background.setColor(QPalette::Window, Colours::Mist);
     setPalette(background);
     setAutoFillBackground(true);
 
@@ -35,28 +37,24 @@ ExportGrid::ExportGrid(QWidget* owner, ExportScreen screen, QDate chosen)
     panContainer->setGeometry((862 - 837) / 2, (560 - 533) / 2, 837, 533);
 
     auto* shpSfondo = new Shape(QStringLiteral("shpSfondo"), panContainer, QRect(8, 8, 821, 65),
-                                Qt::white, QColor(0xC8, 0xD2, 0xDE));
-    auto* imgLogo = new Picture(QStringLiteral("imgLogo"), m_profile.banner, panContainer);
-    imgLogo->setGeometry(13, 13, 505, 55);
-    auto* icoHand =
-        new Picture(QStringLiteral("icoHand"), QStringLiteral("export/mano"), panContainer);
-    icoHand->setGeometry(528, 32, 31, 25);
-    auto* cmdEsporta = new PictureCommand(QStringLiteral("cmdEsporta"),
-                                          QStringLiteral("export/esporta"), panContainer);
-    cmdEsporta->setGeometry(566, 15, 49, 50);
-    auto* cmdGuida = new PictureCommand(QStringLiteral("cmdGuida"), QStringLiteral("export/guida"),
-                                        panContainer);
-    cmdGuida->setGeometry(670, 13, 50, 55);
-    auto* cmdEsci =
-        new PictureCommand(QStringLiteral("cmdEsci"), QStringLiteral("export/esci"), panContainer);
-    cmdEsci->setGeometry(766, 15, 40, 50);
+                                Qt::white, Colours::GreyBlue);
+    auto* imgLogo =
+        Controls::picture(panContainer, "imgLogo", m_profile.banner, QRect(13, 13, 505, 55));
+    auto* icoHand = Controls::picture(panContainer, "icoHand", QStringLiteral("export/mano"),
+                                      QRect(528, 32, 31, 25));
+    auto* cmdEsporta = Controls::command(panContainer, "cmdEsporta",
+                                         QStringLiteral("export/esporta"), QRect(566, 15, 49, 50));
+    auto* cmdGuida = Controls::command(panContainer, "cmdGuida", QStringLiteral("export/guida"),
+                                       QRect(670, 13, 50, 55));
+    auto* cmdEsci = Controls::command(panContainer, "cmdEsci", QStringLiteral("export/esci"),
+                                      QRect(766, 15, 40, 50));
 
     m_grdRecords = new ExportGridView(m_profile, m_model, panContainer);
     m_grdRecords->setGeometry(8, 80, 821, 409);
 
     auto* shpInfo = new Shape(QStringLiteral("shpInfo"), panContainer, QRect(8, 493, 821, 32),
-                              QColor(0x46, 0x82, 0xB4));
-    shpInfo->setGradient(QColor(0x46, 0x82, 0xB4), QColor(0x1F, 0x3A, 0x5F));
+                              Colours::SteelBlue);
+    shpInfo->setGradient(Colours::SteelBlue, Colours::NightBlue);
     auto* panInfo = new QLabel(panContainer);
     panInfo->setObjectName(QStringLiteral("panInfo"));
     panInfo->setFont(Fonts::tahoma(12));

@@ -1,6 +1,8 @@
 #include "screens/help/TfrmGuida.h"
 
 #include "core/base/ProgramFolder.h"
+#include "widgets/Colours.h"
+#include "widgets/Controls.h"
 #include "widgets/LinkLabel.h"
 #include "widgets/PictureCommand.h"
 #include "widgets/Shape.h"
@@ -17,8 +19,6 @@ namespace {
 
 const QSize outerSize(676, 598);
 const QSize containerSize(642, 540);
-const QColor gradientTop(Qt::white);
-const QColor gradientBottom(0xBF, 0xD8, 0xEF);
 
 } // namespace
 
@@ -28,27 +28,21 @@ TfrmGuida::TfrmGuida(QWidget* owner)
     setObjectName(QStringLiteral("frmGuida"));
     WindowSetup::fixed(this, QStringLiteral(" Guida all'utilizzo del software"), QSize(670, 572),
                        WindowSetup::TitleButtons::None, WindowSetup::Placement::CentredOnScreen);
-    WindowSetup::setVerticalGradient(this, gradientTop, gradientBottom);
+    WindowSetup::setVerticalGradient(this, Qt::white, Colours::SkyBlue);
 
     m_panContainer = new QWidget(this);
     m_panContainer->setObjectName(QStringLiteral("panContainer"));
     m_panContainer->resize(containerSize);
 
     new Shape(QStringLiteral("shpSfondo"), m_panContainer, QRect(8, 8, 625, 89), Qt::white,
-              QColor(0xF5, 0xDE, 0xB3));
-    auto* imgLogo =
-        new Picture(QStringLiteral("imgLogo"), QStringLiteral("help/banner_guida"), m_panContainer);
-    imgLogo->setGeometry(24, 16, 587, 69);
+              Colours::Wheat);
+    Controls::picture(m_panContainer, "imgLogo", QStringLiteral("help/banner_guida"),
+                      QRect(24, 16, 587, 69));
 
-    m_lblTitolo = new QLabel(QStringLiteral("Argomento della guida."), m_panContainer);
-    m_lblTitolo->setObjectName(QStringLiteral("lblTitolo"));
-    m_lblTitolo->setFont(Fonts::arial(16, true));
-    QPalette crimson = m_lblTitolo->palette();
-    crimson.setColor(QPalette::WindowText, QColor(0xDC, 0x14, 0x3C));
-    m_lblTitolo->setPalette(crimson);
+    m_lblTitolo =
+        Controls::label(m_panContainer, "lblTitolo", QStringLiteral("Argomento della guida."),
+                        QPoint(8, 104), Fonts::arial(16, true), Colours::Crimson);
     m_lblTitolo->setTextFormat(Qt::PlainText);
-    m_lblTitolo->move(8, 104);
-    m_lblTitolo->adjustSize();
 
     m_txtGuida = new QPlainTextEdit(m_panContainer);
     m_txtGuida->setObjectName(QStringLiteral("txtGuida"));
@@ -59,19 +53,15 @@ TfrmGuida::TfrmGuida(QWidget* owner)
     m_txtGuida->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_txtGuida->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    m_imgPDF =
-        new PictureCommand(QStringLiteral("imgPDF"), QStringLiteral("help/pdf"), m_panContainer);
-    m_imgPDF->setGeometry(8, 496, 27, 27);
+    m_imgPDF = Controls::command(m_panContainer, "imgPDF", QStringLiteral("help/pdf"),
+                                 QRect(8, 496, 27, 27));
 
     m_lnkWeb = new LinkLabel(QStringLiteral("lnkWeb"),
                              QStringLiteral("Visualizza guida in formato PDF"), m_panContainer);
     m_lnkWeb->move(44, 500);
 
-    m_btnChiudi = new QPushButton(QStringLiteral("Chiudi"), m_panContainer);
-    m_btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
-    m_btnChiudi->setGeometry(472, 488, 161, 41);
-    m_btnChiudi->setFont(Fonts::verdana(12));
-    m_btnChiudi->setCursor(Qt::PointingHandCursor);
+    m_btnChiudi = Controls::button(m_panContainer, "btnChiudi", QStringLiteral("Chiudi"),
+                                   QRect(472, 488, 161, 41), Fonts::verdana(12));
 
     connect(m_btnChiudi, &QPushButton::clicked, this, &TfrmGuida::btnChiudiClick);
     connect(m_lnkWeb, &LinkLabel::clicked, this, &TfrmGuida::lnkWebClick);
@@ -116,7 +106,7 @@ void TfrmGuida::FormShow()
     const QSize client = outerSize.shrunkBy(frame);
     if (client != size()) {
         setFixedSize(client);
-        WindowSetup::setVerticalGradient(this, gradientTop, gradientBottom);
+        WindowSetup::setVerticalGradient(this, Qt::white, Colours::SkyBlue);
         WindowSetup::centreOnScreen(this);
     }
     m_panContainer->move((width() - containerSize.width()) / 2,

@@ -2,6 +2,8 @@
 
 #include "core/base/Maker.h"
 #include "core/base/ProgramVersion.h"
+#include "widgets/Colours.h"
+#include "widgets/Controls.h"
 #include "widgets/LinkLabel.h"
 #include "widgets/PictureCommand.h"
 #include "widgets/Shape.h"
@@ -12,21 +14,6 @@
 #include <QPushButton>
 
 namespace {
-
-const QColor darkBlue(0x1F, 0x3A, 0x5F);
-const QColor slate(0x2F, 0x4F, 0x6F);
-
-QLabel* label(const QString& objectName, const QString& text, const QFont& font, QColor colour,
-              QWidget* parent)
-{
-    auto* created = new QLabel(text, parent);
-    created->setObjectName(objectName);
-    created->setFont(font);
-    QPalette colours = created->palette();
-    colours.setColor(QPalette::WindowText, colour);
-    created->setPalette(colours);
-    return created;
-}
 
 // The support mail link as handed to the desktop: recipient, subject and body, unencoded (the
 // shell open operation encodes what the mail program needs), quoted.
@@ -50,29 +37,25 @@ TfrmInfo::TfrmInfo(QWidget* owner)
                        WindowSetup::TitleButtons::None, WindowSetup::Placement::CentredOnScreen);
     WindowSetup::setVerticalGradient(this, Qt::black, Qt::white);
 
-    auto* panContainer =
-        new Shape(QStringLiteral("panContainer"), this, QRect(15, 15, 442, 490), Qt::white, slate);
-    panContainer->setGradient(Qt::white, QColor(0xDC, 0xE8, 0xF4));
+    auto* panContainer = new Shape(QStringLiteral("panContainer"), this, QRect(15, 15, 442, 490),
+                                   Qt::white, Colours::Slate);
+    panContainer->setGradient(Qt::white, Colours::LightBlue);
 
     new Shape(QStringLiteral("shpSfondo"), panContainer, QRect(8, 8, 425, 72), Qt::white,
               Qt::black);
-    auto* imgLogo =
-        new Picture(QStringLiteral("imgLogo"), QStringLiteral("help/banner_info"), panContainer);
-    imgLogo->setGeometry(24, 16, 392, 54);
+    Controls::picture(panContainer, "imgLogo", QStringLiteral("help/banner_info"),
+                      QRect(24, 16, 392, 54));
 
-    auto* lblProdotto = label(QStringLiteral("lblProdotto"), QStringLiteral("Orbelia"),
-                              Fonts::verdana(22, true), darkBlue, panContainer);
-    lblProdotto->move(24, 98);
-    lblProdotto->adjustSize();
+    auto* lblProdotto =
+        Controls::label(panContainer, QStringLiteral("lblProdotto"), QStringLiteral("Orbelia"),
+                        QPoint(24, 98), Fonts::verdana(22, true), Colours::NightBlue);
 
-    auto* lblVersione =
-        label(QStringLiteral("lblVersione"), QStringLiteral("Versione ") + programVersion(),
-              Fonts::verdana(10, true), slate, panContainer);
-    lblVersione->move(26, 98 + lblProdotto->height());
-    lblVersione->adjustSize();
+    Controls::label(
+        panContainer, QStringLiteral("lblVersione"), QStringLiteral("Versione ") + programVersion(),
+        QPoint(26, 98 + lblProdotto->height()), Fonts::verdana(10, true), Colours::Slate);
 
-    auto* lblDescrizione = label(
-        QStringLiteral("lblDescrizione"),
+    auto* lblDescrizione = Controls::label(
+        panContainer, QStringLiteral("lblDescrizione"),
         QStringLiteral(
             u"<p>L'agenda degli appuntamenti e degli impegni che avvisa per tempo quando una "
             u"data si avvicina.</p>"
@@ -84,33 +67,28 @@ TfrmInfo::TfrmInfo(QWidget* owner)
             u"stampa di elenchi e schede completano il quadro.</p>"
             u"<p>Tutti i dati restano nella cartella del programma: basta copiarla, anche su una "
             u"chiavetta USB, per portarli con sé.</p>"),
-        Fonts::verdana(10), Qt::black, panContainer);
+        QPoint(), Fonts::verdana(10), Qt::black);
     lblDescrizione->setTextFormat(Qt::RichText);
     lblDescrizione->setWordWrap(true);
     lblDescrizione->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblDescrizione->setGeometry(24, 170, 394, 250);
 
-    auto* lblAssistenza =
-        label(QStringLiteral("lblAssistenza"),
-              QStringLiteral(u"Per informazioni e assistenza scrivere all'indirizzo qui sotto."),
-              Fonts::verdana(9), slate, panContainer);
+    auto* lblAssistenza = Controls::label(
+        panContainer, QStringLiteral("lblAssistenza"),
+        QStringLiteral(u"Per informazioni e assistenza scrivere all'indirizzo qui sotto."),
+        QPoint(), Fonts::verdana(9), Colours::Slate);
     lblAssistenza->setWordWrap(true);
     lblAssistenza->setGeometry(24, 424, 394, 32);
 
-    auto* lblDiritti = label(QStringLiteral("lblDiritti"), Maker::rightsNotice(),
-                             Fonts::verdana(9, true), darkBlue, panContainer);
-    lblDiritti->move(24, 460);
-    lblDiritti->adjustSize();
+    Controls::label(panContainer, QStringLiteral("lblDiritti"), Maker::rightsNotice(),
+                    QPoint(24, 460), Fonts::verdana(9, true), Colours::NightBlue);
 
     // Below the panel's lower edge, on the window itself.
-    m_btnChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
-    m_btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
-    m_btnChiudi->setGeometry(295, 519, 161, 41);
-    m_btnChiudi->setFont(Fonts::verdana(12));
-    m_btnChiudi->setCursor(Qt::PointingHandCursor);
+    m_btnChiudi = Controls::button(this, "btnChiudi", QStringLiteral("Chiudi"),
+                                   QRect(295, 519, 161, 41), Fonts::verdana(12));
 
-    m_imgEmail = new PictureCommand(QStringLiteral("imgEmail"), QStringLiteral("help/email"), this);
-    m_imgEmail->setGeometry(15, 531, 23, 16);
+    m_imgEmail =
+        Controls::command(this, "imgEmail", QStringLiteral("help/email"), QRect(15, 531, 23, 16));
 
     m_lnkWeb = new LinkLabel(QStringLiteral("lnkWeb"), Maker::supportEmail(), this);
     // The address must not run under Chiudi, whatever its length and the fonts at hand.

@@ -1,6 +1,8 @@
 #include "screens/help/TfrmSplash.h"
 
 #include "core/base/Maker.h"
+#include "widgets/Colours.h"
+#include "widgets/Controls.h"
 #include "widgets/LinkLabel.h"
 #include "widgets/PictureCommand.h"
 #include "widgets/Shape.h"
@@ -15,32 +17,26 @@ TfrmSplash::TfrmSplash(QWidget* owner)
     setObjectName(QStringLiteral("frmSplash"));
     WindowSetup::fixed(this, QStringLiteral(" Orbelia - ") + Maker::rightsNotice(), QSize(661, 467),
                        WindowSetup::TitleButtons::None, WindowSetup::Placement::CentredOnOwner);
-    WindowSetup::setVerticalGradient(this, Qt::white, QColor(0x35, 0x25, 0x25));
+    WindowSetup::setVerticalGradient(this, Qt::white, Colours::DarkBrown);
 
     const QSize containerSize(642, 448);
     auto* panContainer = new Shape(QStringLiteral("panContainer"), this,
                                    QRect(QPoint((width() - containerSize.width()) / 2,
                                                 (height() - containerSize.height()) / 2),
                                          containerSize),
-                                   Qt::white, QColor(0x2F, 0x4F, 0x6F));
-    panContainer->setGradient(Qt::white, QColor(0xDC, 0xE8, 0xF4));
+                                   Qt::white, Colours::Slate);
+    panContainer->setGradient(Qt::white, Colours::LightBlue);
 
-    auto* imgLogo =
-        new Picture(QStringLiteral("imgLogo"), QStringLiteral("help/quintavo"), panContainer);
-    imgLogo->setGeometry(8, 8, 625, 380);
-
-    m_imgWeb =
-        new PictureCommand(QStringLiteral("imgWeb"), QStringLiteral("help/web"), panContainer);
-    m_imgWeb->setGeometry(8, 400, 39, 36);
+    Controls::picture(panContainer, "imgLogo", QStringLiteral("help/quintavo"),
+                      QRect(8, 8, 625, 380));
+    m_imgWeb = Controls::command(panContainer, "imgWeb", QStringLiteral("help/web"),
+                                 QRect(8, 400, 39, 36));
 
     m_lnkWeb = new LinkLabel(QStringLiteral("lnkWeb"), Maker::webHost(), panContainer);
     m_lnkWeb->move(54, 409);
 
-    m_btnChiudi = new QPushButton(QStringLiteral("Chiudi"), panContainer);
-    m_btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
-    m_btnChiudi->setGeometry(408, 400, 225, 36);
-    m_btnChiudi->setFont(Fonts::verdana(12));
-    m_btnChiudi->setCursor(Qt::PointingHandCursor);
+    m_btnChiudi = Controls::button(panContainer, "btnChiudi", QStringLiteral("Chiudi"),
+                                   QRect(408, 400, 225, 36), Fonts::verdana(12));
 
     connect(m_btnChiudi, &QPushButton::clicked, this, &TfrmSplash::btnChiudiClick);
     connect(m_lnkWeb, &LinkLabel::clicked, this, &TfrmSplash::lnkWebClick);

@@ -1,9 +1,12 @@
 #include "screens/lists/CriteriaPage.h"
 
-#include "screens/lists/ListControls.h"
+#include "screens/lists/ListPanel.h"
+#include "widgets/Colours.h"
+#include "widgets/Controls.h"
 #include "widgets/EnterChain.h"
 #include "widgets/PictureCommand.h"
 #include "widgets/Shape.h"
+#include "widgets/WindowSetup.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -43,28 +46,27 @@ CriteriaPage::CriteriaPage(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("panAvvio"));
-    ListControls::makePanel(this);
+    ListPanel::make(this);
 
     new Shape(QStringLiteral("shpSpiega"), this, QRect(8, 8, 817, 78), Qt::white);
     auto* spiega = new Picture(QStringLiteral("imgSpiega"), QStringLiteral("lists/spiega"), this);
     spiega->setGeometry(18, 16, 58, 55);
-    ListControls::label(QStringLiteral("lblRigo04"),
-                        QStringLiteral(u"Immettere nei campi prescelti una o pi\u00F9 parole "
-                                       u"consecutive presenti nelle schede da trovare e premere il "
-                                       u"pulsante Cerca."),
-                        QPoint(88, 18), this);
-    ListControls::label(QStringLiteral("lblRigo05"),
-                        QStringLiteral("Lasciare in bianco tutti gli altri campi."), QPoint(88, 38),
-                        this);
-    ListControls::label(
-        QStringLiteral("lblRigo06"),
-        QStringLiteral(u"Per ogni ricerca \u00E8 possibile utilizzare uno o pi\u00F9 "
-                       u"campi contemporaneamente."),
-        QPoint(88, 58), this);
+    Controls::label(this, QStringLiteral("lblRigo04"),
+                    QStringLiteral(u"Immettere nei campi prescelti una o pi\u00F9 parole "
+                                   u"consecutive presenti nelle schede da trovare e premere il "
+                                   u"pulsante Cerca."),
+                    QPoint(88, 18), Fonts::verdana(8));
+    Controls::label(this, QStringLiteral("lblRigo05"),
+                    QStringLiteral("Lasciare in bianco tutti gli altri campi."), QPoint(88, 38),
+                    Fonts::verdana(8));
+    Controls::label(this, QStringLiteral("lblRigo06"),
+                    QStringLiteral(u"Per ogni ricerca \u00E8 possibile utilizzare uno o pi\u00F9 "
+                                   u"campi contemporaneamente."),
+                    QPoint(88, 58), Fonts::verdana(8));
 
     auto* sfondo =
         new Shape(QStringLiteral("shpSfondoCampi"), this, QRect(8, 96, 817, 382), Qt::lightGray);
-    sfondo->setGradient(QColor(0xB8, 0xC2, 0xCC), Qt::white);
+    sfondo->setGradient(Colours::CoolGrey, Qt::white);
     new Shape(QStringLiteral("shpCampi"), this, QRect(24, 112, 97, 349), Qt::white);
     for (int i = 0; i < 3; ++i) {
         const QString name = QStringLiteral("trova0%1").arg(i + 1);
@@ -77,15 +79,15 @@ CriteriaPage::CriteriaPage(QWidget* parent)
     QLineEdit* previous = nullptr;
     for (const FieldPlace& place : Fields) {
         const QString name = QString::fromLatin1(place.name);
-        ListControls::label(QStringLiteral("lbl") + name, QString::fromUtf16(place.label),
-                            place.at - QPoint(0, 24), this, 12);
+        Controls::label(this, QStringLiteral("lbl") + name, QString::fromUtf16(place.label),
+                        place.at - QPoint(0, 24), Fonts::verdana(12));
         auto* frame =
             new Shape(QString::fromLatin1(place.frame), this,
-                      QRect(place.at - QPoint(4, 4), QSize(328, 30)), ListControls::Yellow);
-        frame->setGradient(ListControls::Yellow, Qt::white);
+                      QRect(place.at - QPoint(4, 4), QSize(328, 30)), Colours::FocusYellow);
+        frame->setGradient(Colours::FocusYellow, Qt::white);
         frame->hide();
-        QLineEdit* field =
-            ListControls::field(QStringLiteral("txt") + name, QRect(place.at, FieldSize), this);
+        QLineEdit* field = Controls::edit(this, QStringLiteral("txt") + name,
+                                          QRect(place.at, FieldSize), Fonts::verdana(12, true));
         field->installEventFilter(this);
         if (previous)
             enter->link(previous, field);
@@ -94,23 +96,23 @@ CriteriaPage::CriteriaPage(QWidget* parent)
     }
     enter->link(previous, m_criteria.front().field);
 
-    m_btnAnnulla = ListControls::button(QStringLiteral("btnAnnulla"), QStringLiteral("Chiudi"),
-                                        QRect(8, 488, 150, 30), this);
-    m_btnCerca = ListControls::button(QStringLiteral("btnCerca"), QStringLiteral("Cerca"),
-                                      QRect(675, 488, 150, 30), this);
+    m_btnAnnulla = Controls::button(this, QStringLiteral("btnAnnulla"), QStringLiteral("Chiudi"),
+                                    QRect(8, 488, 150, 30), Fonts::verdana(9));
+    m_btnCerca = Controls::button(this, QStringLiteral("btnCerca"), QStringLiteral("Cerca"),
+                                  QRect(675, 488, 150, 30), Fonts::verdana(9));
 
-    m_lblAttendere = ListControls::label(QStringLiteral("lblAttendere"),
-                                         QStringLiteral("Ricerca schede in corso. Attendere..."),
-                                         QPoint(177, 494), this, 9, true);
-    ListControls::colour(m_lblAttendere, ListControls::DarkCyan);
+    m_lblAttendere = Controls::label(this, QStringLiteral("lblAttendere"),
+                                     QStringLiteral("Ricerca schede in corso. Attendere..."),
+                                     QPoint(177, 494), Fonts::verdana(9, true));
+    Controls::setTextColour(m_lblAttendere, Colours::DarkCyan);
     m_lblAttendere->hide();
-    m_lblConta = ListControls::label(QStringLiteral("lblConta"), QStringLiteral("0"),
-                                     QPoint(644, 494), this);
+    m_lblConta = Controls::label(this, QStringLiteral("lblConta"), QStringLiteral("0"),
+                                 QPoint(644, 494), Fonts::verdana(8));
     m_lblConta->hide();
     // The purpose tag of the form this page comes from; the opener now says what it wants by
     // taking the chosen card, so the hidden label only keeps its place.
-    ListControls::label(QStringLiteral("lblMemory"), QStringLiteral("lblMemory"), QPoint(537, 493),
-                        this)
+    Controls::label(this, QStringLiteral("lblMemory"), QStringLiteral("lblMemory"),
+                    QPoint(537, 493), Fonts::verdana(8))
         ->hide();
 }
 

@@ -1,12 +1,15 @@
 #include "screens/lists/ListPage.h"
 
-#include "screens/lists/ListControls.h"
+#include "screens/lists/ListPanel.h"
 #include "screens/print/ListReport.h"
+#include "widgets/Colours.h"
+#include "widgets/Controls.h"
 #include "widgets/EnterChain.h"
 #include "widgets/LineListView.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/PictureCommand.h"
 #include "widgets/Shape.h"
+#include "widgets/WindowSetup.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -18,19 +21,18 @@ ListPage::ListPage(const QString& banner, const QString& printTitle, QWidget* pa
     , m_printTitle(printTitle)
 {
     setObjectName(QStringLiteral("panContainer"));
-    ListControls::makePanel(this);
+    ListPanel::make(this);
 
     auto* logo = new Picture(QStringLiteral("imgLogo"), banner, this);
     logo->setGeometry(8, 8, 817, 53);
-    ListControls::label(
-        QStringLiteral("lblRigo01"),
-        QStringLiteral(u"Immettere una o pi\u00F9 parole consecutive presenti nella "
-                       u"scheda in elenco da cercare e premere il pulsante Trova."),
-        QPoint(8, 66), this);
-    ListControls::label(QStringLiteral("lblRigo02"),
-                        QStringLiteral("Per spostarsi sulla voce successiva contenente la stessa "
-                                       "chiave di ricerca, fare di nuovo clic su Trova."),
-                        QPoint(8, 82), this);
+    Controls::label(this, QStringLiteral("lblRigo01"),
+                    QStringLiteral(u"Immettere una o pi\u00F9 parole consecutive presenti nella "
+                                   u"scheda in elenco da cercare e premere il pulsante Trova."),
+                    QPoint(8, 66), Fonts::verdana(8));
+    Controls::label(this, QStringLiteral("lblRigo02"),
+                    QStringLiteral("Per spostarsi sulla voce successiva contenente la stessa "
+                                   "chiave di ricerca, fare di nuovo clic su Trova."),
+                    QPoint(8, 82), Fonts::verdana(8));
 
     new Shape(QStringLiteral("shpLente"), this, QRect(8, 104, 81, 57), Qt::white);
     auto* lente = new Picture(QStringLiteral("imgLente"), QStringLiteral("lists/lente"), this);
@@ -38,24 +40,27 @@ ListPage::ListPage(const QString& banner, const QString& printTitle, QWidget* pa
     auto* sfondo = new Shape(QStringLiteral("shpSfondo"), this, QRect(96, 104, 729, 57), Qt::black);
     sfondo->setGradient(Qt::black, Qt::white);
 
-    m_txtTrova = ListControls::field(QStringLiteral("txtTrova"), QRect(112, 122, 593, 22), this);
-    m_btnTrova = ListControls::button(QStringLiteral("btnTrova"), QStringLiteral("Trova"),
-                                      QRect(710, 117, 105, 30), this);
+    m_txtTrova = Controls::edit(this, QStringLiteral("txtTrova"), QRect(112, 122, 593, 22),
+                                Fonts::verdana(12, true));
+    m_btnTrova = Controls::button(this, QStringLiteral("btnTrova"), QStringLiteral("Trova"),
+                                  QRect(710, 117, 105, 30), Fonts::verdana(9));
 
     auto* lista = new Shape(QStringLiteral("shpLista"), this, QRect(8, 168, 817, 313), Qt::black);
     lista->setGradient(Qt::black, Qt::white);
     m_lstRecords = new LineListView(QStringLiteral("lstRecords"), 12, this);
     m_lstRecords->setGeometry(16, 176, 801, 273);
-    QLabel* rigo03 = ListControls::label(
-        QStringLiteral("lblRigo03"),
+    QLabel* rigo03 = Controls::label(
+        this, QStringLiteral("lblRigo03"),
         QStringLiteral("Per richiamare i dati di una scheda, selezionarla con un doppio clic."),
-        QPoint(16, 456), this, 8, true);
-    ListControls::colour(rigo03, ListControls::Crimson);
+        QPoint(16, 456), Fonts::verdana(8, true));
+    Controls::setTextColour(rigo03, Colours::Brick);
 
-    QPushButton* chiudi = ListControls::button(
-        QStringLiteral("btnChiudi"), QStringLiteral("Chiudi"), QRect(8, 488, 150, 30), this);
-    QPushButton* stampa = ListControls::button(
-        QStringLiteral("btnStampa"), QStringLiteral("Stampa"), QRect(675, 488, 150, 30), this);
+    QPushButton* chiudi =
+        Controls::button(this, QStringLiteral("btnChiudi"), QStringLiteral("Chiudi"),
+                         QRect(8, 488, 150, 30), Fonts::verdana(9));
+    QPushButton* stampa =
+        Controls::button(this, QStringLiteral("btnStampa"), QStringLiteral("Stampa"),
+                         QRect(675, 488, 150, 30), Fonts::verdana(9));
 
     // txtTrovaKeyDown: Enter takes the focus to Trova without pressing it.
     auto* enter = new EnterChain(this);

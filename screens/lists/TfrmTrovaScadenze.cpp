@@ -4,8 +4,10 @@
 #include "core/lists/CardLines.h"
 #include "core/lists/CercaSchedaDaRiga.h"
 #include "screens/lists/CriteriaPage.h"
-#include "screens/lists/ListControls.h"
 #include "screens/lists/ListPage.h"
+#include "screens/lists/ListPanel.h"
+#include "widgets/Colours.h"
+#include "widgets/Controls.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/WindowSetup.h"
 
@@ -35,10 +37,10 @@ TfrmTrovaScadenze::TfrmTrovaScadenze(QWidget* owner)
     m_panAvvio = new CriteriaPage(this);
     m_panContainer = new ListPage(QStringLiteral("lists/risultati"),
                                   QStringLiteral("Riepilogo appuntamenti in archivio"), this);
-    m_lblTrovate = ListControls::label(QStringLiteral("lblTrovate"),
-                                       QStringLiteral("Il presente elenco contiene 0 schede."),
-                                       QPoint(177, 494), m_panContainer, 9, true);
-    ListControls::colour(m_lblTrovate, ListControls::DarkCyan);
+    m_lblTrovate = Controls::label(m_panContainer, QStringLiteral("lblTrovate"),
+                                   QStringLiteral("Il presente elenco contiene 0 schede."),
+                                   QPoint(177, 494), Fonts::verdana(9, true));
+    Controls::setTextColour(m_lblTrovate, Colours::DarkCyan);
     m_panContainer->hide();
 
     connect(m_panAvvio->btnCerca(), &QPushButton::clicked, this, &TfrmTrovaScadenze::btnCercaClick);

@@ -2,6 +2,8 @@
 
 #include "core/base/Clock.h"
 #include "screens/print/CardReport.h"
+#include "widgets/Colours.h"
+#include "widgets/Controls.h"
 #include "widgets/PictureCommand.h"
 #include "widgets/Shape.h"
 #include "widgets/WindowSetup.h"
@@ -10,17 +12,6 @@
 #include <QPushButton>
 
 namespace {
-
-QPushButton* button(const QString& objectName, const QString& text, const QRect& geometry,
-                    QWidget* parent)
-{
-    auto* pushButton = new QPushButton(text, parent);
-    pushButton->setObjectName(objectName);
-    pushButton->setGeometry(geometry);
-    pushButton->setFont(Fonts::verdana(9));
-    pushButton->setCursor(Qt::PointingHandCursor);
-    return pushButton;
-}
 
 struct Look
 {
@@ -41,14 +32,30 @@ struct Look
 Look lookOf(CardPrintWindow::Delivery delivery)
 {
     if (delivery == CardPrintWindow::Delivery::Print)
-        return {u"frmStampaScadenza", u" Stampa scheda",        u"print/titolo_stampa",
-                QSize(240, 83),       QColor(0x42, 0x7A, 0xA8), QColor(0x42, 0x7A, 0xA8),
-                QSize(311, 4),        u"print/stampante",       QSize(82, 72),
-                u"print/nota_stampa", QRect(122, 140, 206, 71), u"Stampa"};
-    return {u"frmStartup",           u" Anteprima di stampa",  u"print/titolo_anteprima",
-            QSize(225, 83),          QColor(0x46, 0x82, 0xB4), QColor(0xFF, 0xFF, 0xFF),
-            QSize(311, 6),           u"print/stampante_lente", QSize(66, 69),
-            u"print/nota_anteprima", QRect(112, 140, 209, 67), u"Mostra anteprima"};
+        return {.objectName = u"frmStampaScadenza",
+                .caption = u" Stampa scheda",
+                .heading = u"print/titolo_stampa",
+                .headingSize = QSize(240, 83),
+                .separatorTop = Colours::DeepSteelBlue,
+                .separatorBottom = Colours::DeepSteelBlue,
+                .separatorSize = QSize(311, 4),
+                .section = u"print/stampante",
+                .sectionSize = QSize(82, 72),
+                .note = u"print/nota_stampa",
+                .noteGeometry = QRect(122, 140, 206, 71),
+                .printText = u"Stampa"};
+    return {.objectName = u"frmStartup",
+            .caption = u" Anteprima di stampa",
+            .heading = u"print/titolo_anteprima",
+            .headingSize = QSize(225, 83),
+            .separatorTop = Colours::SteelBlue,
+            .separatorBottom = Qt::white,
+            .separatorSize = QSize(311, 6),
+            .section = u"print/stampante_lente",
+            .sectionSize = QSize(66, 69),
+            .note = u"print/nota_anteprima",
+            .noteGeometry = QRect(112, 140, 209, 67),
+            .printText = u"Mostra anteprima"};
 }
 
 } // namespace
@@ -63,27 +70,26 @@ CardPrintWindow::CardPrintWindow(QWidget* owner, Delivery delivery, const TSched
     setObjectName(QString::fromUtf16(look.objectName));
     WindowSetup::fixed(this, QString::fromUtf16(look.caption), QSize(364, 287),
                        WindowSetup::TitleButtons::None, WindowSetup::Placement::CentredOnOwner);
-    WindowSetup::setVerticalGradient(this, QColor(0x46, 0x82, 0xB4), Qt::white);
+    WindowSetup::setVerticalGradient(this, Colours::SteelBlue, Qt::white);
 
     new Shape(QStringLiteral("shpSfondo"), this, QRect(18, 18, 326, 215), Qt::white,
-              QColor(0x2F, 0x4F, 0x6F));
-    auto* heading = new Picture(QStringLiteral("icoInf01"), QString::fromUtf16(look.heading), this);
-    heading->setGeometry(QRect(QPoint(28, 28), look.headingSize));
-    auto* logo = new Picture(QStringLiteral("imgLogo01"), QStringLiteral("print/figura"), this);
-    logo->setGeometry(280, 31, 51, 81);
+              Colours::Slate);
+    Controls::picture(this, "icoInf01", QString::fromUtf16(look.heading),
+                      QRect(QPoint(28, 28), look.headingSize));
+    Controls::picture(this, "imgLogo01", QStringLiteral("print/figura"), QRect(280, 31, 51, 81));
     auto* separator = new Shape(QStringLiteral("shpSepara"), this,
                                 QRect(QPoint(26, 120), look.separatorSize), look.separatorTop);
     separator->setGradient(look.separatorTop, look.separatorBottom);
-    auto* section =
-        new Picture(QStringLiteral("imgSezione04"), QString::fromUtf16(look.section), this);
-    section->setGeometry(QRect(QPoint(30, 140), look.sectionSize));
-    auto* note = new Picture(QStringLiteral("icoInf02"), QString::fromUtf16(look.note), this);
-    note->setGeometry(look.noteGeometry);
+    Controls::picture(this, "imgSezione04", QString::fromUtf16(look.section),
+                      QRect(QPoint(30, 140), look.sectionSize));
+    Controls::picture(this, "icoInf02", QString::fromUtf16(look.note), look.noteGeometry);
 
-    QPushButton* btnAnnulla = button(QStringLiteral("btnAnnulla"), QStringLiteral("Annulla"),
-                                     QRect(18, 243, 137, 28), this);
-    QPushButton* btnStampa = button(QStringLiteral("btnStampa"), QString::fromUtf16(look.printText),
-                                    QRect(208, 243, 137, 28), this);
+    QPushButton* btnAnnulla =
+        Controls::button(this, QStringLiteral("btnAnnulla"), QStringLiteral("Annulla"),
+                         QRect(18, 243, 137, 28), Fonts::verdana(9));
+    QPushButton* btnStampa =
+        Controls::button(this, QStringLiteral("btnStampa"), QString::fromUtf16(look.printText),
+                         QRect(208, 243, 137, 28), Fonts::verdana(9));
     btnStampa->setDefault(true);
     connect(btnAnnulla, &QPushButton::clicked, this, &CardPrintWindow::btnAnnullaClick);
     connect(btnStampa, &QPushButton::clicked, this, &CardPrintWindow::btnStampaClick);

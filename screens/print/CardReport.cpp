@@ -3,6 +3,7 @@
 #include "core/archive/TScheda.h"
 #include "core/text/TextFormats.h"
 #include "core/text/Trim.h"
+#include "widgets/Colours.h"
 #include "widgets/WindowSetup.h"
 
 #include <array>
@@ -76,7 +77,7 @@ ReportTemplate makeTemplate()
     std::vector<ReportObject>& objects = page.objects;
 
     objects.push_back(rectangle(QStringLiteral("Shape1"), rectFromMm(1.0, 1.0, 188.0, 5.8),
-                                QColor(0xB0, 0xC4, 0xDE)));
+                                Colours::LightSteelBlue));
     objects.push_back(text(QStringLiteral("titArcataSup"), rectFromMm(2.0, 2.0, 185.8, 4.2),
                            Fonts::arial(9), Qt::AlignHCenter,
                            QStringLiteral("SCHEDA INFORMATIVA APPUNTAMENTO")));
@@ -98,8 +99,8 @@ ReportTemplate makeTemplate()
     divider.geometry = rectFromMm(42.0, 7.0, 0, 64.6);
     divider.outline = Qt::black;
     objects.push_back(divider);
-    objects.push_back(rectangle(QStringLiteral("Shape23"), rectFromMm(1.0, 76.0, 188.0, 5.8),
-                                QColor(0xFF, 0xD7, 0x00)));
+    objects.push_back(
+        rectangle(QStringLiteral("Shape23"), rectFromMm(1.0, 76.0, 188.0, 5.8), Colours::Gold));
     objects.push_back(text(QStringLiteral("txtCalce"), rectFromMm(2.0, 77.0, 185.8, 4.2),
                            Fonts::arial(8), Qt::AlignHCenter, QStringLiteral("Data e ora stampa")));
     return report;

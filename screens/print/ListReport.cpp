@@ -1,14 +1,13 @@
 #include "screens/print/ListReport.h"
 
 #include "core/base/Clock.h"
+#include "widgets/Colours.h"
 #include "widgets/WindowSetup.h"
 #include "widgets/report/ReportOutput.h"
 
 namespace ListReport {
 
 namespace {
-
-const QColor slateGrey(0x70, 0x80, 0x90);
 
 ReportObject bar(const QString& name, const QRectF& geometry, const QFont& font,
                  const QString& text)
@@ -18,7 +17,7 @@ ReportObject bar(const QString& name, const QRectF& geometry, const QFont& font,
     object.geometry = geometry;
     object.font = font;
     object.colour = Qt::white;
-    object.fill = slateGrey;
+    object.fill = Colours::SlateGrey;
     object.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
     object.setText(text);
     return object;

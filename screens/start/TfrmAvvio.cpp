@@ -12,6 +12,8 @@
 #include "screens/help/TfrmSplash.h"
 #include "screens/print/ListReport.h"
 #include "widgets/AlertPlayer.h"
+#include "widgets/Colours.h"
+#include "widgets/Controls.h"
 #include "widgets/Dialogs.h"
 #include "widgets/ItalianCalendar.h"
 #include "widgets/LineListModel.h"
@@ -32,36 +34,12 @@
 
 namespace {
 
-const QColor SteelBlue(0x46, 0x82, 0xB4);
-const QColor LightBlue(0xDC, 0xE8, 0xF4);
-const QColor FrameBlue(0xB0, 0xC8, 0xE0);
-const QColor Outline(0xA9, 0xC1, 0xD9);
-const QColor White(Qt::white);
-
 // How long the chime may wait for the first paint.
 constexpr int AlertFallbackMs = 300;
 
 Shape* whiteBox(const char* name, QWidget* parent, const QRect& geometry)
 {
-    return new Shape(QString::fromLatin1(name), parent, geometry, White, Outline);
-}
-
-PictureCommand* command(const char* name, const char* picture, QWidget* parent,
-                        const QRect& geometry, const QString& tip = QString())
-{
-    auto* button =
-        new PictureCommand(QString::fromLatin1(name), QString::fromLatin1(picture), parent);
-    button->setGeometry(geometry);
-    if (!tip.isEmpty())
-        button->setToolTip(tip);
-    return button;
-}
-
-Picture* picture(const char* name, const char* file, QWidget* parent, const QRect& geometry)
-{
-    auto* shown = new Picture(QString::fromLatin1(name), QString::fromLatin1(file), parent);
-    shown->setGeometry(geometry);
-    return shown;
+    return new Shape(QString::fromLatin1(name), parent, geometry, Qt::white, Colours::OutlineBlue);
 }
 
 } // namespace
@@ -72,7 +50,7 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     setObjectName(QStringLiteral("frmAvvio"));
     WindowSetup::fixed(this, QStringLiteral(" Orbelia"), QSize(988, 660),
                        WindowSetup::TitleButtons::CloseAndMinimise);
-    WindowSetup::setVerticalGradient(this, SteelBlue, White);
+    WindowSetup::setVerticalGradient(this, Colours::SteelBlue, Qt::white);
 
     buildPanel();
     buildFooter();
@@ -85,35 +63,41 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
 
 void TfrmAvvio::buildPanel()
 {
-    m_panContainer = new Shape(QStringLiteral("panContainer"), this, QRect(14, 14, 960, 586), White,
-                               SteelBlue.darker(140));
+    m_panContainer = new Shape(QStringLiteral("panContainer"), this, QRect(14, 14, 960, 586),
+                               Qt::white, Colours::SteelBlue.darker(140));
     QWidget* pan = m_panContainer;
 
-    auto* shpSfondo = new Shape(QStringLiteral("shpSfondo"), pan, QRect(4, 4, 952, 578), White);
-    shpSfondo->setGradient(SteelBlue, White);
+    auto* shpSfondo = new Shape(QStringLiteral("shpSfondo"), pan, QRect(4, 4, 952, 578), Qt::white);
+    shpSfondo->setGradient(Colours::SteelBlue, Qt::white);
 
-    picture("icoIstruzioni", "start/istruzioni", pan, QRect(16, 16, 233, 74));
-    new Shape(QStringLiteral("bkgCalendario"), pan, QRect(16, 98, 233, 202), LightBlue, Outline);
+    Controls::picture(pan, "icoIstruzioni", QStringLiteral("start/istruzioni"),
+                      QRect(16, 16, 233, 74));
+    new Shape(QStringLiteral("bkgCalendario"), pan, QRect(16, 98, 233, 202), Colours::LightBlue,
+              Colours::OutlineBlue);
     m_calAppuntamenti = makeItalianCalendar(pan, Clock::today());
     m_calAppuntamenti->setFont(Fonts::tahoma(7));
     m_calAppuntamenti->setGeometry(40, 116, 182, 164);
 
     whiteBox("shpGiorno", pan, QRect(16, 310, 233, 50));
     whiteBox("shpMese", pan, QRect(16, 368, 233, 50));
-    m_btnGiorno = command("btnGiorno", "start/giorno", pan, QRect(24, 322, 220, 30));
-    m_btnMese = command("btnMese", "start/mese", pan, QRect(24, 380, 220, 30));
+    m_btnGiorno = Controls::command(pan, "btnGiorno", QStringLiteral("start/giorno"),
+                                    QRect(24, 322, 220, 30));
+    m_btnMese =
+        Controls::command(pan, "btnMese", QStringLiteral("start/mese"), QRect(24, 380, 220, 30));
 
     whiteBox("shpArchivio", pan, QRect(16, 428, 233, 142));
-    m_appApriArchivio =
-        command("appApriArchivio", "start/apri-archivio", pan, QRect(76, 440, 119, 82));
-    m_btnArchivio = command("btnArchivio", "start/archivio", pan, QRect(24, 530, 220, 30));
+    m_appApriArchivio = Controls::command(
+        pan, "appApriArchivio", QStringLiteral("start/apri-archivio"), QRect(76, 440, 119, 82));
+    m_btnArchivio = Controls::command(pan, "btnArchivio", QStringLiteral("start/archivio"),
+                                      QRect(24, 530, 220, 30));
 
     whiteBox("sfoNome", pan, QRect(256, 16, 688, 74));
-    picture("imgNome", "start/nome", pan, QRect(302, 34, 592, 38));
-    m_imgInfo = command("imgInfo", "start/info", pan, QRect(262, 24, 30, 30),
-                        QStringLiteral("Informazioni su Orbelia"));
-    m_imgGuida = command("imgGuida", "start/guida", pan, QRect(908, 24, 29, 28),
-                         QStringLiteral("Guida all'utilizzo"));
+    Controls::picture(pan, "imgNome", QStringLiteral("start/nome"), QRect(302, 34, 592, 38));
+    m_imgInfo =
+        Controls::command(pan, "imgInfo", QStringLiteral("start/info"), QRect(262, 24, 30, 30),
+                          QStringLiteral("Informazioni su Orbelia"));
+    m_imgGuida = Controls::command(pan, "imgGuida", QStringLiteral("start/guida"),
+                                   QRect(908, 24, 29, 28), QStringLiteral("Guida all'utilizzo"));
 
     // Carries the list loading only; the user never sees it.
     m_btnCaricaLista = new QPushButton(pan);
@@ -123,19 +107,25 @@ void TfrmAvvio::buildPanel()
 
     whiteBox("sfoScadenze", pan, QRect(256, 98, 688, 471));
     m_imgAppuntamentiSI =
-        picture("imgAppuntamentiSI", "start/appuntamenti-si", pan, QRect(336, 108, 168, 260));
+        Controls::picture(pan, "imgAppuntamentiSI", QStringLiteral("start/appuntamenti-si"),
+                          QRect(336, 108, 168, 260));
     m_imgAppuntamentiNO =
-        picture("imgAppuntamentiNO", "start/appuntamenti-no", pan, QRect(344, 108, 151, 260));
-    m_imgPresenti = picture("imgPresenti", "start/presenti", pan, QRect(548, 104, 271, 215));
-    m_imgAssenti = picture("imgAssenti", "start/assenti", pan, QRect(548, 104, 271, 215));
+        Controls::picture(pan, "imgAppuntamentiNO", QStringLiteral("start/appuntamenti-no"),
+                          QRect(344, 108, 151, 260));
+    m_imgPresenti = Controls::picture(pan, "imgPresenti", QStringLiteral("start/presenti"),
+                                      QRect(548, 104, 271, 215));
+    m_imgAssenti = Controls::picture(pan, "imgAssenti", QStringLiteral("start/assenti"),
+                                     QRect(548, 104, 271, 215));
     showPresence(false);
 
-    m_btnStampa = command("btnStampa", "start/stampa", pan, QRect(608, 326, 158, 43));
-    m_btnExcel = command("btnExcel", "start/excel", pan, QRect(776, 326, 158, 43));
+    m_btnStampa = Controls::command(pan, "btnStampa", QStringLiteral("start/stampa"),
+                                    QRect(608, 326, 158, 43));
+    m_btnExcel =
+        Controls::command(pan, "btnExcel", QStringLiteral("start/excel"), QRect(776, 326, 158, 43));
 
     auto* shpOmbra =
-        new Shape(QStringLiteral("shpOmbra"), pan, QRect(272, 373, 662, 184), FrameBlue);
-    shpOmbra->setOutline(Outline);
+        new Shape(QStringLiteral("shpOmbra"), pan, QRect(272, 373, 662, 184), Colours::FrameBlue);
+    shpOmbra->setOutline(Colours::OutlineBlue);
     m_lstRecords = new LineListView(QStringLiteral("lstRecords"), 14, pan);
     m_lstRecords->setGeometry(276, 376, 654, 177);
 }
@@ -143,12 +133,12 @@ void TfrmAvvio::buildPanel()
 void TfrmAvvio::buildFooter()
 {
     whiteBox("shpCalce", this, QRect(14, 608, 960, 36));
-    m_imgCopyright = command("imgCopyright", "start/copyright", this, QRect(24, 616, 23, 22),
-                             Maker::rightsNotice());
-    m_imgQuintavo =
-        command("imgQuintavo", "start/quintavo", this, QRect(57, 615, 872, 18), Maker::webSite());
-    m_imgEsci = command("imgEsci", "start/esci", this, QRect(948, 618, 17, 18),
-                        QStringLiteral("Esci da Orbelia"));
+    m_imgCopyright = Controls::command(this, "imgCopyright", QStringLiteral("start/copyright"),
+                                       QRect(24, 616, 23, 22), Maker::rightsNotice());
+    m_imgQuintavo = Controls::command(this, "imgQuintavo", QStringLiteral("start/quintavo"),
+                                      QRect(57, 615, 872, 18), Maker::webSite());
+    m_imgEsci = Controls::command(this, "imgEsci", QStringLiteral("start/esci"),
+                                  QRect(948, 618, 17, 18), QStringLiteral("Esci da Orbelia"));
 }
 
 void TfrmAvvio::connectCommands()

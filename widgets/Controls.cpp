@@ -1,0 +1,70 @@
+#include "widgets/Controls.h"
+
+#include "widgets/PictureCommand.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace Controls {
+
+QPushButton* button(QWidget* parent, QAnyStringView name, const QString& text,
+                    const QRect& geometry, const QFont& font, Cursor cursor)
+{
+    auto* created = new QPushButton(text, parent);
+    created->setObjectName(name);
+    created->setFont(font);
+    created->setGeometry(geometry);
+    if (cursor == Cursor::Hand)
+        created->setCursor(Qt::PointingHandCursor);
+    return created;
+}
+
+QLabel* label(QWidget* parent, QAnyStringView name, const QString& text, QPoint at,
+              const QFont& font, QColor colour)
+{
+    auto* created = new QLabel(text, parent);
+    created->setObjectName(name);
+    created->setFont(font);
+    if (colour.isValid())
+        setTextColour(created, colour);
+    created->move(at);
+    created->adjustSize();
+    return created;
+}
+
+void setTextColour(QWidget* widget, QColor colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+QLineEdit* edit(QWidget* parent, QAnyStringView name, const QRect& geometry, const QFont& font)
+{
+    auto* created = new QLineEdit(parent);
+    created->setObjectName(name);
+    created->setFont(font);
+    created->setGeometry(geometry);
+    return created;
+}
+
+Picture* picture(QWidget* parent, QAnyStringView name, const QString& pictureName,
+                 const QRect& geometry)
+{
+    auto* created = new Picture(name.toString(), pictureName, parent);
+    created->setGeometry(geometry);
+    return created;
+}
+
+PictureCommand* command(QWidget* parent, QAnyStringView name, const QString& pictureName,
+                        const QRect& geometry, const QString& tip)
+{
+    auto* created = new PictureCommand(name.toString(), pictureName, parent);
+    created->setGeometry(geometry);
+    if (!tip.isEmpty())
+        created->setToolTip(tip);
+    return created;
+}
+
+} // namespace Controls
