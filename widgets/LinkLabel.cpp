@@ -2,17 +2,13 @@
 
 #include "widgets/WindowSetup.h"
 
-#include <QMouseEvent>
-
 LinkLabel::LinkLabel(const QString& objectName, const QString& text, QWidget* parent)
-    : QLabel(text, parent)
+    : Clickable(objectName, Role::Command, parent)
 {
-    setObjectName(objectName);
+    setText(text);
     QFont font = Fonts::tahoma(14);
     font.setUnderline(true);
     setFont(font);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
     setTextFormat(Qt::PlainText);
     setColor(idle);
     adjustSize();
@@ -33,20 +29,4 @@ void LinkLabel::fitWidth(int room)
         setFont(smaller);
     }
     adjustSize();
-}
-
-void LinkLabel::mousePressEvent(QMouseEvent* event)
-{
-    if (m_clicks.press(event))
-        emit pressed();
-}
-
-void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
-{
-    const ClickTracking::Release release = m_clicks.release(event, rect());
-    if (release == ClickTracking::Release::Ignored)
-        return;
-    emit released();
-    if (release == ClickTracking::Release::Click)
-        emit clicked();
 }

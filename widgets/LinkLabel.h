@@ -1,14 +1,13 @@
 #pragma once
 
-#include "widgets/ClickTracking.h"
+#include "widgets/Clickable.h"
 #include "widgets/Colours.h"
 
 #include <QColor>
-#include <QLabel>
 
-// The underlined text of a link: hand cursor, sized to its text, reports the mouse button going
-// down and up and a click (a release over the text). The window decides its colour.
-class LinkLabel final : public QLabel
+// The underlined text of a link, sized to its text, that reports the button as a command does.
+// The window decides its colour.
+class LinkLabel final : public Clickable
 {
     Q_OBJECT
 
@@ -22,16 +21,4 @@ public:
 
     // Steps the font down, where the text is wider than the room it has, until it fits.
     void fitWidth(int room);
-
-signals:
-    void pressed();
-    void released();
-    void clicked();
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    ClickTracking m_clicks;
 };

@@ -2,16 +2,18 @@
 
 #include "widgets/Pictures.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
 
 Picture::Picture(const QString& objectName, const QString& pictureName, QWidget* parent)
-    : QWidget(parent)
+    : Picture(objectName, pictureName, Role::Decoration, parent)
+{
+}
+
+Picture::Picture(const QString& objectName, const QString& pictureName, Role role, QWidget* parent)
+    : Clickable(objectName, role, parent)
     , m_pictureName(pictureName)
 {
-    setObjectName(objectName);
-    setFocusPolicy(Qt::NoFocus);
 }
 
 void Picture::setPicture(const QString& pictureName)
@@ -31,23 +33,6 @@ void Picture::paintEvent(QPaintEvent*)
 
 PictureCommand::PictureCommand(const QString& objectName, const QString& pictureName,
                                QWidget* parent)
-    : Picture(objectName, pictureName, parent)
+    : Picture(objectName, pictureName, Role::Command, parent)
 {
-    setCursor(Qt::PointingHandCursor);
-}
-
-void PictureCommand::mousePressEvent(QMouseEvent* event)
-{
-    if (m_clicks.press(event))
-        emit pressed();
-}
-
-void PictureCommand::mouseReleaseEvent(QMouseEvent* event)
-{
-    const ClickTracking::Release release = m_clicks.release(event, rect());
-    if (release == ClickTracking::Release::Ignored)
-        return;
-    emit released();
-    if (release == ClickTracking::Release::Click)
-        emit clicked();
 }
