@@ -43,8 +43,8 @@ TfrmCalendario::TfrmCalendario(QWidget* owner)
                          QRect(122, 224, 96, 28), Fonts::verdana(8, true), Controls::Cursor::Arrow);
     importa->setDefault(true);
 
-    // The purpose tag of the form this picker comes from; the opener now takes the date itself,
-    // so the hidden label only keeps its place.
+    // The hidden label for an opener's purpose tag. The picker needs none: its opener takes the
+    // chosen date itself.
     auto* lblMemory = new QLabel(this);
     lblMemory->setObjectName(QStringLiteral("lblMemory"));
     lblMemory->move(8, 2);

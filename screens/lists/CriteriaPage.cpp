@@ -109,8 +109,8 @@ CriteriaPage::CriteriaPage(QWidget* parent)
     m_lblConta = Controls::label(this, QStringLiteral("lblConta"), QStringLiteral("0"),
                                  QPoint(644, 494), Fonts::verdana(8));
     m_lblConta->hide();
-    // The purpose tag of the form this page comes from; the opener now says what it wants by
-    // taking the chosen card, so the hidden label only keeps its place.
+    // The hidden label for an opener's purpose tag. The search needs none: a double click hands
+    // the card to whoever takes it.
     Controls::label(this, QStringLiteral("lblMemory"), QStringLiteral("lblMemory"),
                     QPoint(537, 493), Fonts::verdana(8))
         ->hide();
