@@ -56,6 +56,8 @@ private slots:
     void opensTheEditor();
     void opensItsDialogs_data();
     void opensItsDialogs();
+    void gridsListTheChosenDate_data();
+    void gridsListTheChosenDate();
     void makerBannerOpensTheWebSite();
     void printsItsLines();
     void hundredThousandCards();
@@ -501,6 +503,48 @@ void TestAvvio::opensItsDialogs()
     QCOMPARE(owner, m_screens->avvio());
     QVERIFY(screenVisibleBeneath);
     QTRY_VERIFY(modal.isNull()); // destroyed once closed
+}
+
+void TestAvvio::gridsListTheChosenDate_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QStringList>("reasons");
+    QTest::addRow("btnGiorno: that day")
+        << QStringLiteral("btnGiorno") << QStringList{QStringLiteral("Quel giorno")};
+    QTest::addRow("btnMese: that month")
+        << QStringLiteral("btnMese")
+        << QStringList{QStringLiteral("Quel giorno"), QStringLiteral("Inizio mese")};
+}
+
+// The start screen hands its chosen date, not today, to the day and month grids.
+void TestAvvio::gridsListTheChosenDate()
+{
+    QFETCH(QString, control);
+    QFETCH(QStringList, reasons);
+    m_screens->folder.writeArchive(
+        {appointment(day(0), QStringLiteral("10:00"), QStringLiteral("0"), QStringLiteral("Oggi")),
+         appointment(QStringLiteral("20/03/2025"), QStringLiteral("10:00"), QStringLiteral("0"),
+                     QStringLiteral("Quel giorno")),
+         appointment(QStringLiteral("01/03/2025"), QStringLiteral("09:00"), QStringLiteral("0"),
+                     QStringLiteral("Inizio mese"))});
+    showScreen();
+    named<QCalendarWidget>(m_screens->avvio(), "calAppuntamenti")
+        ->setSelectedDate(QDate(2025, 3, 20));
+
+    QStringList cells;
+    whenModalShown([&](QWidget* grid) {
+        const QAbstractItemModel* rows = named<QTableView>(grid, "grdRecords")->model();
+        for (int row = 0; row < rows->rowCount(); ++row)
+            for (int column = 0; column < rows->columnCount(); ++column)
+                cells.append(rows->index(row, column).data().toString());
+        grid->close();
+    });
+    QTest::mouseClick(named<QWidget>(m_screens->avvio(), qPrintable(control)), Qt::LeftButton);
+    QStringList listed;
+    for (const char* reason : {"Oggi", "Quel giorno", "Inizio mese"})
+        if (cells.contains(QLatin1String(reason)))
+            listed.append(QLatin1String(reason));
+    QCOMPARE(listed, reasons);
 }
 
 void TestAvvio::makerBannerOpensTheWebSite()
