@@ -1,6 +1,8 @@
 #include "widgets/EnterChain.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
 
 EnterChain::EnterChain(QObject* parent)
@@ -37,6 +39,10 @@ bool EnterChain::eventFilter(QObject* watched, QEvent* event)
     if (isEnter(event)) {
         if (QWidget* next = m_next.value(watched)) {
             next->setFocus(Qt::OtherFocusReason);
+            if (auto* combo = qobject_cast<QComboBox*>(next))
+                next = combo->lineEdit();
+            if (auto* field = qobject_cast<QLineEdit*>(next))
+                field->selectAll();
             return true;
         }
     }

@@ -6,7 +6,8 @@
 class QWidget;
 
 // Enter in a field moves the focus to the next control of a fixed chain; the field itself does
-// not see the key. Other keys pass unchanged.
+// not see the key. The text of the field the focus moves into is selected, so typing replaces it.
+// Other keys pass unchanged.
 class EnterChain final : public QObject
 {
     Q_OBJECT

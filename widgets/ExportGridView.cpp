@@ -7,6 +7,30 @@
 #include "widgets/WindowSetup.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Escape in a cell being typed into gives the typing up, before the window's exit key sees it.
+class CellDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            event->accept();
+            return true;
+        }
+        return QStyledItemDelegate::eventFilter(editor, event);
+    }
+};
+
+} // namespace
 
 ExportGridView::ExportGridView(const ExportProfile& profile, QAbstractItemModel* model,
                                QWidget* parent)
@@ -15,6 +39,7 @@ ExportGridView::ExportGridView(const ExportProfile& profile, QAbstractItemModel*
     setObjectName(QStringLiteral("grdRecords"));
     setFont(Fonts::tahoma(9));
     setHorizontalHeader(new FittingHeader(this));
+    setItemDelegate(new CellDelegate(this));
     setModel(model);
 
     QHeaderView* rows = verticalHeader();

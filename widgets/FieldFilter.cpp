@@ -1,22 +1,50 @@
 #include "widgets/FieldFilter.h"
 
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QWidget>
 
 namespace {
 
-bool passesAlways(int key)
+bool passesAlways(const QKeyEvent& key)
 {
-    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab ||
-           key == Qt::Key_Backtab;
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return true;
+    default:
+        // Keys that type nothing: selecting and copying what the field shows.
+        return key.matches(QKeySequence::SelectAll) || key.matches(QKeySequence::Copy);
+    }
+}
+
+// Moving in the text and selecting with Shift.
+bool isMovingKey(int key)
+{
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home ||
+           key == Qt::Key_End;
 }
 
 bool isEditingKey(int key)
 {
-    return key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Left ||
-           key == Qt::Key_Right;
+    return key == Qt::Key_Backspace || key == Qt::Key_Delete;
+}
+
+// The drop-down of a field chosen from a list opens with F4, Alt+Down or Alt+Up; once open, the
+// list itself takes the arrows and Enter.
+bool isListKey(const QKeyEvent& key)
+{
+    if (key.key() == Qt::Key_F4)
+        return true;
+    return (key.key() == Qt::Key_Up || key.key() == Qt::Key_Down) &&
+           key.modifiers().testFlag(Qt::AltModifier);
 }
 
 bool acceptsCharacter(FieldFilter::Accepts accepts, QChar c)
@@ -30,6 +58,15 @@ bool acceptsCharacter(FieldFilter::Accepts accepts, QChar c)
         return (c >= u'0' && c <= u'9') || c == u',';
     }
     return false;
+}
+
+QLineEdit* lineEditOf(QObject* field)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        return edit;
+    if (auto* combo = qobject_cast<QComboBox*>(field))
+        return combo->lineEdit();
+    return nullptr;
 }
 
 } // namespace
@@ -49,11 +86,11 @@ FieldFilter::FieldFilter(QWidget* field, Accepts accepts)
 
 bool FieldFilter::passes(Accepts accepts, const QKeyEvent& key)
 {
-    if (passesAlways(key.key()))
+    if (passesAlways(key))
         return true;
     if (accepts == Accepts::Nothing)
-        return false;
-    if (isEditingKey(key.key()))
+        return isListKey(key);
+    if (isEditingKey(key.key()) || isMovingKey(key.key()))
         return true;
     const QString text = key.text();
     return text.size() == 1 && acceptsCharacter(accepts, text.front());
@@ -68,11 +105,30 @@ bool FieldFilter::acceptsText(const QString& text) const
     return true;
 }
 
+bool FieldFilter::pasteOrCutObeys(QObject* field, const QKeyEvent& key) const
+{
+    const QLineEdit* edit = lineEditOf(field);
+    if (!edit || m_accepts == Accepts::Nothing || edit->isReadOnly())
+        return false;
+    QString after = edit->text();
+    const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+    after.remove(start, edit->selectedText().size());
+    if (key.matches(QKeySequence::Paste)) {
+        const QClipboard* clipboard = QGuiApplication::clipboard();
+        after.insert(start, clipboard ? clipboard->text() : QString());
+    }
+    return acceptsText(after);
+}
+
 bool FieldFilter::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::KeyPress:
-        return !passes(m_accepts, *static_cast<QKeyEvent*>(event));
+    case QEvent::KeyPress: {
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        if (key.matches(QKeySequence::Paste) || key.matches(QKeySequence::Cut))
+            return !pasteOrCutObeys(watched, key);
+        return !passes(m_accepts, key);
+    }
     case QEvent::InputMethod: {
         // Composed characters (dead keys, input methods) follow the same rule as typed ones.
         const auto* input = static_cast<QInputMethodEvent*>(event);

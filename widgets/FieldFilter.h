@@ -6,16 +6,19 @@ class QKeyEvent;
 class QWidget;
 
 // Which key presses reach an entry field; a discarded key reaches neither the field nor its
-// default handling. Enter passes (the Enter chain takes it) and so does Tab (the tab order).
+// default handling. Enter passes (the Enter chain takes it) and so does Tab (the tab order), and
+// so do the keys that type nothing: selecting all, copying and, in a field that takes text,
+// moving and selecting with Home, End and the arrows. Paste and cut pass when the field's text
+// afterwards still holds only what the field accepts.
 class FieldFilter final : public QObject
 {
     Q_OBJECT
 
 public:
     enum class Accepts {
-        Nothing,        // the hour and minute: chosen with the mouse only
-        Digits,         // the days of notice; Backspace, Delete, Left and Right edit
-        DigitsAndComma, // the amount; Backspace, Delete, Left and Right edit
+        Nothing,        // the hour and minute: chosen from their list, never typed
+        Digits,         // the days of notice; Backspace and Delete edit
+        DigitsAndComma, // the amount; Backspace and Delete edit
     };
 
     FieldFilter(QWidget* field, Accepts accepts);
@@ -27,6 +30,7 @@ protected:
 
 private:
     bool acceptsText(const QString& text) const;
+    bool pasteOrCutObeys(QObject* field, const QKeyEvent& key) const;
 
     Accepts m_accepts;
 };

@@ -20,6 +20,8 @@ void StatusLine::addHint(QWidget* control, const QString& hint)
 {
     m_texts.insert(control, hint);
     watch(control);
+    // What the line says of a command is what a screen reader says of it too.
+    control->setAccessibleDescription(hint);
 }
 
 void StatusLine::addBlank(QWidget* element)

@@ -12,6 +12,7 @@
 #include "screens/lists/SummaryList.h"
 #include "screens/lists/TfrmTrovaScadenze.h"
 #include "screens/print/CardPrintWindow.h"
+#include "widgets/CommandKeys.h"
 #include "widgets/Dialogs.h"
 #include "widgets/EnterChain.h"
 #include "widgets/FieldFilter.h"
@@ -149,6 +150,7 @@ void TfrmArchivio_Scadenze::FormCreate()
     connect(m_ui.btnEmail, &PictureCommand::clicked, this, &TfrmArchivio_Scadenze::btnEmailClick);
     connect(m_ui.btnFocus, &QPushButton::clicked, this, &TfrmArchivio_Scadenze::btnFocusClick);
     connect(m_ui.txtEmail, &QLineEdit::textEdited, this, &TfrmArchivio_Scadenze::txtEmailChange);
+    CommandKeys::give(this, HelpTopic::CardEditor);
 
     blankCard();
 }

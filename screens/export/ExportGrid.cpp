@@ -8,6 +8,7 @@
 #include "screens/help/TfrmGuida.h"
 #include "widgets/Colours.h"
 #include "widgets/Controls.h"
+#include "widgets/CommandKeys.h"
 #include "widgets/ExportGridView.h"
 #include "widgets/PictureCommand.h"
 #include "widgets/Shape.h"
@@ -81,6 +82,7 @@ ExportGrid::ExportGrid(QWidget* owner, ExportScreen screen, QDate chosen)
     connect(cmdEsporta, &PictureCommand::clicked, this, &ExportGrid::cmdEsportaClick);
     connect(cmdGuida, &PictureCommand::clicked, this, &ExportGrid::cmdGuidaClick);
     connect(cmdEsci, &PictureCommand::clicked, this, &ExportGrid::cmdEsciClick);
+    CommandKeys::give(this, m_profile.helpTopic);
 }
 
 void ExportGrid::showEvent(QShowEvent* event)

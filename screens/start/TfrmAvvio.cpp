@@ -11,6 +11,7 @@
 #include "screens/help/TfrmInfo.h"
 #include "screens/help/TfrmSplash.h"
 #include "screens/print/ListReport.h"
+#include "widgets/CommandKeys.h"
 #include "widgets/AlertPlayer.h"
 #include "widgets/Colours.h"
 #include "widgets/Controls.h"
@@ -55,6 +56,7 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     buildPanel();
     buildFooter();
     connectCommands();
+    CommandKeys::give(this, HelpTopic::StartScreen);
 
     m_alertFallback.setSingleShot(true);
     m_alertFallback.setInterval(AlertFallbackMs);

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -28,7 +29,11 @@ private slots:
     void keyFilters_data();
     void keyFilters();
     void editingKeysPassInNumberFields();
+    void keysThatTypeNothingPass_data();
+    void keysThatTypeNothingPass();
+    void enterSelectsTheNextField();
     void timeIsChosenWithTheMouse();
+    void timeIsChosenFromTheKeyboard();
     void leavingATimeFieldEmptiesAnInvalidTime();
     void leavingTheAmountNormalisesIt();
     void dateFieldKeys_data();
@@ -120,11 +125,11 @@ void TestFieldRules::keyFilters()
     QApplication::clipboard()->setText(QStringLiteral("7x"));
     QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier); // no pasting past the filter
     if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-        // Neither stepped nor opened from the keyboard.
-        for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageDown, Qt::Key_End,
-                                  Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_F4, Qt::Key_Space})
+        // Not edited nor stepped from the keyboard: a value comes from the opened list only.
+        for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_End, Qt::Key_Backspace,
+                                  Qt::Key_Delete, Qt::Key_Space})
             QTest::keyClick(widget, key);
-        QTest::keyClick(widget, Qt::Key_Down, Qt::AltModifier);
+        QTest::keyClick(widget, Qt::Key_X, Qt::ControlModifier);
         QVERIFY(!combo->view()->isVisible());
         QCOMPARE(combo->currentIndex(), -1);
     }
@@ -145,9 +150,92 @@ void TestFieldRules::editingKeysPassInNumberFields()
         QTest::keyClick(field, Qt::Key_Delete);
         QTest::keyClick(field, Qt::Key_Right);
         QTest::keyClicks(field, QStringLiteral("4"));
-        QTest::keyClick(field, Qt::Key_Home); // not among the keys that pass
+        QTest::keyClick(field, Qt::Key_Home);
         QTest::keyClicks(field, QStringLiteral("5"));
-        QCOMPARE(field->text(), QStringLiteral("345"));
+        QCOMPARE(field->text(), QStringLiteral("534"));
+    }
+}
+
+void TestFieldRules::keysThatTypeNothingPass_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("copied");
+
+    // Each row: "12" typed, then Shift+Home selects it, Ctrl+C copies it, End, Ctrl+A selects all
+    // and Ctrl+V pastes the clipboard over it (or is refused), Home and a digit.
+    QTest::addRow("notice pastes digits") << "txtAvviso" << "45" << "945" << "12";
+    QTest::addRow("notice refuses a pasted letter") << "txtAvviso" << "4a" << "912" << "12";
+    QTest::addRow("amount pastes digits and comma") << "txtImporto" << "3,5" << "93,5" << "12";
+    QTest::addRow("amount refuses a pasted sign") << "txtImporto" << "-3" << "912" << "12";
+}
+
+void TestFieldRules::keysThatTypeNothingPass()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, expected);
+    QFETCH(QString, copied);
+
+    const QByteArray name = field.toLatin1();
+    auto* edit = f->control<QLineEdit>(name.constData());
+    edit->clear();
+    f->click(name.constData());
+    QTest::keyClicks(edit, QStringLiteral("12"));
+    QTest::keyClick(edit, Qt::Key_Home, Qt::ShiftModifier);
+    QCOMPARE(edit->selectedText(), QStringLiteral("12"));
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), copied);
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(edit->selectedText(), QStringLiteral("12"));
+    QApplication::clipboard()->setText(clipboard);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Home);
+    QTest::keyClicks(edit, QStringLiteral("9"));
+    QCOMPARE(edit->text(), expected);
+
+    // Cut passes as well: what is left still obeys the filter.
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QString());
+    QCOMPARE(QApplication::clipboard()->text(), expected);
+}
+
+void TestFieldRules::enterSelectsTheNextField()
+{
+    // The notice holds "0" on a new card: Enter from the minute brings the focus there with the
+    // text selected, so 7 replaces it.
+    f->click("txtMinutiApp");
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QCOMPARE(focused()->objectName(), QStringLiteral("txtAvviso"));
+    QTest::keyClicks(focused(), QStringLiteral("7"));
+    QCOMPARE(f->text("txtAvviso"), QStringLiteral("7"));
+    // Into the amount's "0,00" from the place, and into an hour from the date's neighbours alike.
+    f->click("txtLuogo");
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QTest::keyClicks(focused(), QStringLiteral("15"));
+    QCOMPARE(f->text("txtImporto"), QStringLiteral("15"));
+}
+
+void TestFieldRules::timeIsChosenFromTheKeyboard()
+{
+    for (const auto& [opens, modifier] : {std::pair{Qt::Key_F4, Qt::NoModifier},
+                                          std::pair{Qt::Key_Down, Qt::AltModifier}}) {
+        auto* hour = f->control<QComboBox>("txtOreApp");
+        f->click("txtOreApp");
+        hour->setCurrentIndex(-1);
+        QTest::keyClick(hour, opens, modifier);
+        QAbstractItemView* list = hour->view();
+        QTRY_VERIFY(list->isVisible());
+        list->setCurrentIndex(hour->model()->index(7, 0));
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_VERIFY(!list->isVisible());
+        QCOMPARE(hour->currentText(), QStringLiteral("09"));
+        QCOMPARE(focused(), hour);
     }
 }
 

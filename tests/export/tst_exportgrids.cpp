@@ -511,12 +511,28 @@ void TestExportGrids::helpOpensOverTheGrid()
 
 void TestExportGrids::onlyTheExitCommandCloses()
 {
+    m_folder->writeArchive({everyField()});
     const auto window = open<TfrmExpImminenti>();
-    QTest::keyClick(window.get(), Qt::Key_Escape);
-    QTest::keyClick(named<QTableView>(window.get(), "grdRecords"), Qt::Key_Escape);
+    QApplication::setActiveWindow(window.get());
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    // Escape in a cell being typed into gives up the typing and leaves the window open.
+    auto* grid = named<QTableView>(window.get(), "grdRecords");
+    const QModelIndex cell = grid->model()->index(0, 6);
+    const QString before = cell.data().toString();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    typeText(grid, u"Rossi"_s);
+    QWidget* editor = grid->indexWidget(cell);
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTRY_VERIFY(!grid->indexWidget(cell));
+    QCOMPARE(cell.data().toString(), before);
     QVERIFY(window->isVisible());
-    QTest::mouseClick(named<QWidget>(window.get(), "cmdEsci"), Qt::LeftButton);
+    // Otherwise Escape is the exit command's key, as the mouse on the command.
+    QTest::keyClick(grid, Qt::Key_Escape);
     QVERIFY(!window->isVisible());
+    const auto again = open<TfrmExpImminenti>();
+    QTest::mouseClick(named<QWidget>(again.get(), "cmdEsci"), Qt::LeftButton);
+    QVERIFY(!again->isVisible());
 }
 
 QTEST_MAIN(TestExportGrids)

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/help/HelpTopics.h"
+
+#include <QKeySequence>
+
+class QWidget;
+
+// The keyboard's way to the picture commands, which never take the focus: each command listed
+// for a screen gets its key as a shortcut on its window that runs it as a click does, the key
+// appended to its tooltip, and its word and key for assistive technologies.
+namespace CommandKeys {
+
+void give(QWidget* window, HelpTopic screen);
+
+// The key given to a command; empty for any other control.
+QKeySequence keyOf(const QWidget* command);
+
+} // namespace CommandKeys
