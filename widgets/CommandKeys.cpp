@@ -3,18 +3,51 @@
 #include "core/help/CommandShortcuts.h"
 #include "widgets/PictureCommand.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QSet>
 #include <QShortcut>
 
 namespace CommandKeys {
 
 namespace {
+
 constexpr char KeyProperty[] = "orbeliaCommandKey";
-}
+
+// A text field claims some keys for itself before any shortcut sees them (Ctrl+Home and Ctrl+End
+// move in its text): for the keys of its window's commands it gives that claim up.
+class FieldKeyGuard final : public QObject
+{
+public:
+    FieldKeyGuard(QWidget* window, QSet<QKeySequence> keys)
+        : QObject(window)
+        , m_keys(std::move(keys))
+    {
+        for (QLineEdit* field : window->findChildren<QLineEdit*>())
+            field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (m_keys.contains(QKeySequence(key->keyCombination())))
+                return true; // unclaimed: the window's shortcut takes it
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QSet<QKeySequence> m_keys;
+};
+
+} // namespace
 
 void give(QWidget* window, HelpTopic screen)
 {
     QSet<QString> taken;
+    QSet<QKeySequence> keys;
     for (const CommandShortcut& shortcut : commandShortcuts(screen)) {
         auto* command = window->findChild<PictureCommand*>(shortcut.command);
         if (!command) {
@@ -31,9 +64,11 @@ void give(QWidget* window, HelpTopic screen)
         if (taken.contains(shortcut.key))
             continue;
         taken.insert(shortcut.key);
+        keys.insert(key);
         // On the command itself: the key works while the command is shown on the active window.
         new QShortcut(key, command, [command] { emit command->clicked(); });
     }
+    new FieldKeyGuard(window, std::move(keys));
 }
 
 QKeySequence keyOf(const QWidget* command)

@@ -28,8 +28,7 @@ bool passesAlways(const QKeyEvent& key)
 // Moving in the text and selecting with Shift.
 bool isMovingKey(int key)
 {
-    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home ||
-           key == Qt::Key_End;
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End;
 }
 
 bool isEditingKey(int key)

@@ -4,6 +4,7 @@
 #include "screens/print/ListReport.h"
 #include "widgets/Colours.h"
 #include "widgets/Controls.h"
+#include "widgets/CtrlEnter.h"
 #include "widgets/EnterChain.h"
 #include "widgets/LineListView.h"
 #include "widgets/MessageBoxes.h"
@@ -65,6 +66,8 @@ ListPage::ListPage(const QString& banner, const QString& printTitle, QWidget* pa
     // txtTrovaKeyDown: Enter takes the focus to Trova without pressing it.
     auto* enter = new EnterChain(this);
     enter->link(m_txtTrova, m_btnTrova);
+    // Ctrl+Enter finds at once; Enter on Trova presses it, as on any button of a dialog.
+    runOnCtrlEnter(m_txtTrova, m_btnTrova);
 
     connect(m_btnTrova, &QPushButton::clicked, this, &ListPage::btnTrovaClick);
     connect(chiudi, &QPushButton::clicked, this, &ListPage::chiudiClicked);

@@ -8,6 +8,7 @@
 #include "screens/lists/ListPanel.h"
 #include "widgets/Colours.h"
 #include "widgets/Controls.h"
+#include "widgets/CtrlEnter.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/WindowSetup.h"
 
@@ -51,6 +52,8 @@ TfrmTrovaScadenze::TfrmTrovaScadenze(QWidget* owner)
             &TfrmTrovaScadenze::lstRecordsDblClick);
     // Only the mouse shows the wait text: a search started from the keyboard shows none.
     m_panAvvio->btnCerca()->installEventFilter(this);
+    // Ctrl+Enter in any criterion runs the search; plain Enter keeps moving along the fields.
+    runOnCtrlEnter(m_panAvvio, m_panAvvio->btnCerca());
 }
 
 void TfrmTrovaScadenze::showEvent(QShowEvent* event)

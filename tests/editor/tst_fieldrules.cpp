@@ -165,10 +165,22 @@ void TestFieldRules::keysThatTypeNothingPass_data()
 
     // Each row: "12" typed, then Shift+Home selects it, Ctrl+C copies it, End, Ctrl+A selects all
     // and Ctrl+V pastes the clipboard over it (or is refused), Home and a digit.
-    QTest::addRow("notice pastes digits") << "txtAvviso" << "45" << "945" << "12";
-    QTest::addRow("notice refuses a pasted letter") << "txtAvviso" << "4a" << "912" << "12";
-    QTest::addRow("amount pastes digits and comma") << "txtImporto" << "3,5" << "93,5" << "12";
-    QTest::addRow("amount refuses a pasted sign") << "txtImporto" << "-3" << "912" << "12";
+    QTest::addRow("notice pastes digits") << "txtAvviso"
+                                          << "45"
+                                          << "945"
+                                          << "12";
+    QTest::addRow("notice refuses a pasted letter") << "txtAvviso"
+                                                    << "4a"
+                                                    << "912"
+                                                    << "12";
+    QTest::addRow("amount pastes digits and comma") << "txtImporto"
+                                                    << "3,5"
+                                                    << "93,5"
+                                                    << "12";
+    QTest::addRow("amount refuses a pasted sign") << "txtImporto"
+                                                  << "-3"
+                                                  << "912"
+                                                  << "12";
 }
 
 void TestFieldRules::keysThatTypeNothingPass()
@@ -221,8 +233,8 @@ void TestFieldRules::enterSelectsTheNextField()
 
 void TestFieldRules::timeIsChosenFromTheKeyboard()
 {
-    for (const auto& [opens, modifier] : {std::pair{Qt::Key_F4, Qt::NoModifier},
-                                          std::pair{Qt::Key_Down, Qt::AltModifier}}) {
+    for (const auto& [opens, modifier] :
+         {std::pair{Qt::Key_F4, Qt::NoModifier}, std::pair{Qt::Key_Down, Qt::AltModifier}}) {
         auto* hour = f->control<QComboBox>("txtOreApp");
         f->click("txtOreApp");
         hour->setCurrentIndex(-1);

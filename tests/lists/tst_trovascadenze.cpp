@@ -38,6 +38,7 @@ private slots:
     void picturesAreDrawn();
     void enterChainAndFramesFollowTheFocus();
     void waitTextOnlyForTheMouse();
+    void searchAndFindFromTheKeyboard();
     void accessFailureKeepsTheCriteria();
     void doubleClickHandsTheCardToTheOpener_data();
     void doubleClickHandsTheCardToTheOpener();
@@ -258,6 +259,37 @@ void TestTrovaScadenze::waitTextOnlyForTheMouse()
         QCOMPARE(results(screen.get())->lines()->rowCount(), 6);
         QVERIFY(named<QLabel>(screen.get(), "lblAttendere")->isHidden());
     }
+}
+
+void TestTrovaScadenze::searchAndFindFromTheKeyboard()
+{
+    m_folder->writeArchive(cards());
+    const auto screen = open();
+    auto* cerca = named<QPushButton>(screen.get(), "btnCerca");
+    QCOMPARE(cerca->toolTip(), QStringLiteral("Cerca (Ctrl+Invio)"));
+    // Ctrl+Enter in a criterion that is not the first searches with what was typed.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    typeText(QApplication::focusWidget(), QStringLiteral("09:"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(results(screen.get())->lines()->texts(), sortedLinesOf({1, 3, 5}));
+    QVERIFY(named<QLabel>(screen.get(), "lblAttendere")->isHidden());
+
+    // The in-list find: Enter takes the focus to Trova, Enter there finds; Ctrl+Enter at once.
+    auto* trova = named<QLineEdit>(screen.get(), "txtTrova");
+    QCOMPARE(QApplication::focusWidget(), trova);
+    const QString last = sortedLinesOf({1, 3, 5}).last();
+    typeText(trova, last.mid(0, 5));
+    QTest::keyClick(trova, Qt::Key_Return);
+    auto* button = named<QPushButton>(screen.get(), "btnTrova");
+    QCOMPARE(QApplication::focusWidget(), button);
+    QCOMPARE(results(screen.get())->selectedRow(), -1);
+    QTest::keyClick(button, Qt::Key_Return);
+    QVERIFY(results(screen.get())->selectedRow() >= 0);
+    trova->setFocus();
+    trova->clear();
+    typeText(trova, last);
+    QTest::keyClick(trova, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(results(screen.get())->selectedRow(), 2);
 }
 
 void TestTrovaScadenze::accessFailureKeepsTheCriteria()
