@@ -1,9 +1,18 @@
 #include "core/help/HelpTopics.h"
 
+#include "core/help/CommandShortcuts.h"
+
 // Every help text of the program lives here: the help window shows them and the PDF manual is
 // generated from them, so the two never drift apart.
 
 namespace {
+
+// The sentence that lists a screen's keys, at the end of the paragraph about its commands.
+QString keysSentence(HelpTopic screen)
+{
+    return QStringLiteral(u" Ogni comando si può dare anche dalla tastiera: ") +
+           shortcutSentence(screen) + u'.';
+}
 
 // The card editor's topic; the start screen's topic repeats it whole.
 QStringList cardEditorParagraphs()
@@ -20,7 +29,8 @@ QStringList cardEditorParagraphs()
             u"Una volta entrati nella schermata per la gestione degli appuntamenti, per creare "
             u"una nuova scheda basta fare clic sull'icona Nuovo, compilare i campi e premere il "
             u"pulsante Salva. Una scheda può essere salvata solo se riporta almeno la data e l'ora "
-            u"dell'appuntamento, i giorni di preavviso, la tipologia e la causale."),
+            u"dell'appuntamento, i giorni di preavviso, la tipologia e la causale.") +
+            keysSentence(HelpTopic::CardEditor),
         QStringLiteral(
             u"L'utente può registrare un numero illimitato di appuntamenti per ciascun giorno. "
             u"Ogni scheda raccoglie la data e l'ora dell'appuntamento, la tipologia, la causale e "
@@ -109,10 +119,14 @@ HelpText startScreen()
         u"stampati o esportati in Microsoft Excel. L'elenco mostra un "
         u"riepilogo di ciascun appuntamento, mentre la griglia che si apre con il pulsante "
         u"Esporta in Excel ne riporta tutti i dettagli.");
-    paragraphs << QStringLiteral(
-        u"Si capisce, quindi, che la schermata di avvio è un ambiente di sola lettura. Il suo "
-        u"calendario permette di selezionare un giorno o un mese di qualsiasi anno, e i due "
-        u"pulsanti posti sotto di esso mostrano gli appuntamenti del giorno o del mese scelto.");
+    paragraphs
+        << QStringLiteral(
+               u"Si capisce, quindi, che la schermata di avvio è un ambiente di sola lettura. Il "
+               u"suo "
+               u"calendario permette di selezionare un giorno o un mese di qualsiasi anno, e i due "
+               u"pulsanti posti sotto di esso mostrano gli appuntamenti del giorno o del mese "
+               u"scelto.") +
+               keysSentence(HelpTopic::StartScreen);
     paragraphs << noticeDaysParagraph();
     paragraphs << QStringLiteral(
         u"Gli appuntamenti imminenti visualizzati nella griglia di dati esportabile in Excel "
@@ -146,7 +160,8 @@ HelpText archiveExport()
             QStringLiteral(
                 u"Dopo aver aperto la finestra contenente la griglia dei dati, bisogna fare clic "
                 u"sull'icona di Excel. Viene creato all'istante un file XLS con tutte le schede; "
-                u"il file si apre subito se si risponde Sì alla domanda successiva."),
+                u"il file si apre subito se si risponde Sì alla domanda successiva.") +
+                keysSentence(HelpTopic::ArchiveExport),
             QStringLiteral(u"A questo punto è sufficiente salvare il file sul proprio disco fisso "
                            u"assegnandogli un nome qualsiasi."),
         },
@@ -176,7 +191,8 @@ HelpText grids()
             QStringLiteral(
                 u"Per esportare la lista degli appuntamenti in un foglio di Microsoft Excel basta "
                 u"fare clic sulla relativa icona: il file XLS viene generato all'istante e non "
-                u"resta che salvarlo sul proprio disco."),
+                u"resta che salvarlo sul proprio disco.") +
+                keysSentence(HelpTopic::Grids),
         },
     };
 }

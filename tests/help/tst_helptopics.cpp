@@ -1,3 +1,4 @@
+#include "core/help/CommandShortcuts.h"
 #include "core/help/HelpTopics.h"
 
 #include <QTest>
@@ -12,6 +13,7 @@ private slots:
     void topics();
     void startScreenRepeatsTheCardEditorTopic();
     void gridsShareTheNoticeParagraphWithTheStartScreen();
+    void eachTopicListsItsScreensKeys();
 };
 
 Q_DECLARE_METATYPE(HelpTopic)
@@ -143,6 +145,28 @@ void TestHelpTopics::gridsShareTheNoticeParagraphWithTheStartScreen()
 {
     QCOMPARE(helpText(HelpTopic::Grids).paragraphs.at(1),
              helpText(HelpTopic::StartScreen).paragraphs.at(14));
+}
+
+void TestHelpTopics::eachTopicListsItsScreensKeys()
+{
+    for (HelpTopic topic : {HelpTopic::CardEditor, HelpTopic::StartScreen, HelpTopic::ArchiveExport,
+                            HelpTopic::Grids}) {
+        const QString body = helpText(topic).body();
+        for (const CommandShortcut& shortcut : commandShortcuts(topic))
+            QVERIFY2(body.contains(shortcut.shown + u' ') &&
+                         (body.contains(shortcut.shown + u' ' + shortcut.word) ||
+                          shortcut.command == u"appApriArchivio"),
+                     qPrintable(shortcut.shown + u' ' + shortcut.word));
+    }
+    QVERIFY(helpText(HelpTopic::CardEditor)
+                .paragraphs.at(1)
+                .endsWith(QStringLiteral(u"Ctrl+S Salva, Ctrl+F Trova, Ctrl+Maiusc+P Anteprima, "
+                                         u"Ctrl+P Stampa, Ctrl+1 Assolti, Ctrl+2 Da assolvere, "
+                                         u"Ctrl+3 Scaduti, Ctrl+E Esporta archivio, F1 Guida, "
+                                         u"Esc Esci, Ctrl+Home Prima scheda, Pagina su Scheda "
+                                         u"precedente, Pagina giù Scheda successiva, Ctrl+Fine "
+                                         u"Ultima scheda, Ctrl+G Calendario, Ctrl+M Invia "
+                                         u"e-mail.")));
 }
 
 QTEST_APPLESS_MAIN(TestHelpTopics)
