@@ -5,6 +5,7 @@
 #include "core/lists/Selections.h"
 #include "screens/editor/TfrmArchivio_Scadenze.h"
 #include "screens/start/TfrmAvvio.h"
+#include "widgets/AccessibleCommand.h"
 #include "widgets/ProgramLook.h"
 
 #include <QApplication>
@@ -60,6 +61,7 @@ int runApplication(int argc, char** argv, const std::function<void(TfrmAvvio&)>&
     QApplication::setApplicationName(QStringLiteral("Orbelia"));
     installItalian(application);
     ProgramLook::install();
+    AccessibleCommand::installFactory();
 
     const ProgramWindows windows(std::move(firstListing));
     if (beforeShow)

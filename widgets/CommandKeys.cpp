@@ -44,11 +44,13 @@ private:
 
 } // namespace
 
-void give(QWidget* window, HelpTopic screen)
+namespace {
+
+void giveAll(QWidget* window, const QList<CommandShortcut>& shortcuts)
 {
     QSet<QString> taken;
     QSet<QKeySequence> keys;
-    for (const CommandShortcut& shortcut : commandShortcuts(screen)) {
+    for (const CommandShortcut& shortcut : shortcuts) {
         auto* command = window->findChild<PictureCommand*>(shortcut.command);
         if (!command) {
             qWarning("No picture command %s for its key", qPrintable(shortcut.command));
@@ -69,6 +71,18 @@ void give(QWidget* window, HelpTopic screen)
         new QShortcut(key, command, [command] { emit command->clicked(); });
     }
     new FieldKeyGuard(window, std::move(keys));
+}
+
+} // namespace
+
+void give(QWidget* window, HelpTopic screen)
+{
+    giveAll(window, commandShortcuts(screen));
+}
+
+void give(QWidget* window, PlainWindow plain)
+{
+    giveAll(window, commandShortcuts(plain));
 }
 
 QKeySequence keyOf(const QWidget* command)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/help/HelpTopics.h"
+#include "core/help/CommandShortcuts.h"
 
 #include <QKeySequence>
 
@@ -12,6 +12,7 @@ class QWidget;
 namespace CommandKeys {
 
 void give(QWidget* window, HelpTopic screen);
+void give(QWidget* window, PlainWindow plain);
 
 // The key given to a command; empty for any other control.
 QKeySequence keyOf(const QWidget* command);

@@ -59,6 +59,7 @@ QCalendarWidget* makeItalianCalendar(QWidget* parent, QDate selected)
 {
     auto* calendar = new QCalendarWidget(parent);
     calendar->setObjectName(QStringLiteral("calAppuntamenti"));
+    calendar->setAccessibleName(QStringLiteral("Calendario"));
     calendar->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
     calendar->setFirstDayOfWeek(Qt::Monday);
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);

@@ -67,6 +67,19 @@ QList<CommandShortcut> commandShortcuts(HelpTopic screen)
     return {};
 }
 
+QList<CommandShortcut> commandShortcuts(PlainWindow window)
+{
+    switch (window) {
+    case PlainWindow::Help:
+        return {key("imgPDF", u"Guida in formato PDF", "Ctrl+P")};
+    case PlainWindow::Information:
+        return {key("imgEmail", u"Scrivi all'assistenza", "Ctrl+M")};
+    case PlainWindow::Splash:
+        return {key("imgWeb", u"Sito web di Quintavo", "Ctrl+Shift+W", u"Ctrl+Maiusc+W")};
+    }
+    return {};
+}
+
 QString shortcutSentence(HelpTopic screen)
 {
     QStringList items;

@@ -18,5 +18,13 @@ struct CommandShortcut
 // The commands of the screens whose help is the given topic, in the order of their help text.
 QList<CommandShortcut> commandShortcuts(HelpTopic screen);
 
+// The small windows with picture commands and no help of their own.
+enum class PlainWindow {
+    Help,        // the help window: the manual's picture
+    Information, // the information window: the support address
+    Splash,      // the splash: the maker's web site
+};
+QList<CommandShortcut> commandShortcuts(PlainWindow window);
+
 // "Ctrl+S Salva, Ctrl+N Nuovo, ...": the list a help paragraph ends with.
 QString shortcutSentence(HelpTopic screen);

@@ -12,6 +12,7 @@
 #include "screens/lists/SummaryList.h"
 #include "screens/lists/TfrmTrovaScadenze.h"
 #include "screens/print/CardPrintWindow.h"
+#include "widgets/AccessibleNames.h"
 #include "widgets/CommandKeys.h"
 #include "widgets/Dialogs.h"
 #include "widgets/EnterChain.h"
@@ -151,6 +152,21 @@ void TfrmArchivio_Scadenze::FormCreate()
     connect(m_ui.btnFocus, &QPushButton::clicked, this, &TfrmArchivio_Scadenze::btnFocusClick);
     connect(m_ui.txtEmail, &QLineEdit::textEdited, this, &TfrmArchivio_Scadenze::txtEmailChange);
     CommandKeys::give(this, HelpTopic::CardEditor);
+    AccessibleNames::nameAfterLabels(this, {{"lblCampo012", "txtData"},
+                                            {"lblCampo011", "txtOreApp"},
+                                            {"lblCampo010", "txtMinutiApp"},
+                                            {"lblCampo009", "txtAvviso"},
+                                            {"lblCampo008", "txtTipologia"},
+                                            {"lblCampo013", "txtCausale"},
+                                            {"lblCampo007", "txtDettagli"},
+                                            {"lblCampo001", "txtContatto"},
+                                            {"lblCampo002", "txtTel"},
+                                            {"lblCampo003", "txtCel"},
+                                            {"lblCampo004", "txtEmail"},
+                                            {"lblCampo005", "txtLuogo"},
+                                            {"lblCampo006", "txtImporto"},
+                                            {"lblCampo014", "txtNote"}});
+    AccessibleNames::hide(m_ui.btnFocus);
 
     blankCard();
 }

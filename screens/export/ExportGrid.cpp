@@ -83,6 +83,7 @@ ExportGrid::ExportGrid(QWidget* owner, ExportScreen screen, QDate chosen)
     connect(cmdGuida, &PictureCommand::clicked, this, &ExportGrid::cmdGuidaClick);
     connect(cmdEsci, &PictureCommand::clicked, this, &ExportGrid::cmdEsciClick);
     CommandKeys::give(this, m_profile.helpTopic);
+    m_grdRecords->setAccessibleName(m_profile.caption.trimmed());
 }
 
 void ExportGrid::showEvent(QShowEvent* event)

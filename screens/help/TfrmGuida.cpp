@@ -3,6 +3,7 @@
 #include "core/base/ProgramFolder.h"
 #include "widgets/Colours.h"
 #include "widgets/Controls.h"
+#include "widgets/CommandKeys.h"
 #include "widgets/LinkLabel.h"
 #include "widgets/PictureCommand.h"
 #include "widgets/Shape.h"
@@ -70,6 +71,8 @@ TfrmGuida::TfrmGuida(QWidget* owner)
     connect(m_imgPDF, &PictureCommand::clicked, this, &TfrmGuida::lnkWebClick);
     connect(m_imgPDF, &PictureCommand::pressed, this, &TfrmGuida::lnkWebMouseDown);
     connect(m_imgPDF, &PictureCommand::released, this, &TfrmGuida::lnkWebMouseUp);
+    CommandKeys::give(this, PlainWindow::Help);
+    m_txtGuida->setAccessibleName(QStringLiteral("Testo della guida"));
 
     m_panContainer->move((width() - containerSize.width()) / 2,
                          (height() - containerSize.height()) / 2);

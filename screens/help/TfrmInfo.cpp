@@ -4,6 +4,7 @@
 #include "core/base/ProgramVersion.h"
 #include "widgets/Colours.h"
 #include "widgets/Controls.h"
+#include "widgets/CommandKeys.h"
 #include "widgets/LinkLabel.h"
 #include "widgets/PictureCommand.h"
 #include "widgets/Shape.h"
@@ -102,6 +103,7 @@ TfrmInfo::TfrmInfo(QWidget* owner)
     connect(m_imgEmail, &PictureCommand::clicked, this, &TfrmInfo::lnkWebClick);
     connect(m_imgEmail, &PictureCommand::pressed, this, &TfrmInfo::lnkWebMouseDown);
     connect(m_imgEmail, &PictureCommand::released, this, &TfrmInfo::lnkWebMouseUp);
+    CommandKeys::give(this, PlainWindow::Information);
 }
 
 void TfrmInfo::btnChiudiClick()

@@ -3,6 +3,7 @@
 #include "core/base/Maker.h"
 #include "widgets/Colours.h"
 #include "widgets/Controls.h"
+#include "widgets/CommandKeys.h"
 #include "widgets/LinkLabel.h"
 #include "widgets/PictureCommand.h"
 #include "widgets/Shape.h"
@@ -43,6 +44,7 @@ TfrmSplash::TfrmSplash(QWidget* owner)
     connect(m_lnkWeb, &LinkLabel::pressed, this, &TfrmSplash::lnkWebMouseDown);
     connect(m_lnkWeb, &LinkLabel::released, this, &TfrmSplash::lnkWebMouseUp);
     connect(m_imgWeb, &PictureCommand::clicked, this, &TfrmSplash::lnkWebClick);
+    CommandKeys::give(this, PlainWindow::Splash);
     connect(m_imgWeb, &PictureCommand::pressed, this, &TfrmSplash::lnkWebMouseDown);
     connect(m_imgWeb, &PictureCommand::released, this, &TfrmSplash::lnkWebMouseUp);
 }

@@ -3,6 +3,7 @@
 #include "screens/lists/ListPanel.h"
 #include "widgets/Colours.h"
 #include "widgets/Controls.h"
+#include "widgets/AccessibleNames.h"
 #include "widgets/EnterChain.h"
 #include "widgets/PictureCommand.h"
 #include "widgets/Shape.h"
@@ -79,8 +80,9 @@ CriteriaPage::CriteriaPage(QWidget* parent)
     QLineEdit* previous = nullptr;
     for (const FieldPlace& place : Fields) {
         const QString name = QString::fromLatin1(place.name);
-        Controls::label(this, QStringLiteral("lbl") + name, QString::fromUtf16(place.label),
-                        place.at - QPoint(0, 24), Fonts::verdana(12));
+        QLabel* label =
+            Controls::label(this, QStringLiteral("lbl") + name, QString::fromUtf16(place.label),
+                            place.at - QPoint(0, 24), Fonts::verdana(12));
         auto* frame =
             new Shape(QString::fromLatin1(place.frame), this,
                       QRect(place.at - QPoint(4, 4), QSize(328, 30)), Colours::FocusYellow);
@@ -89,6 +91,7 @@ CriteriaPage::CriteriaPage(QWidget* parent)
         QLineEdit* field = Controls::edit(this, QStringLiteral("txt") + name,
                                           QRect(place.at, FieldSize), Fonts::verdana(12, true));
         field->installEventFilter(this);
+        AccessibleNames::nameAfterLabel(label, field);
         if (previous)
             enter->link(previous, field);
         previous = field;

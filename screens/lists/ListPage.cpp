@@ -50,6 +50,9 @@ ListPage::ListPage(const QString& banner, const QString& printTitle, QWidget* pa
     lista->setGradient(Qt::black, Qt::white);
     m_lstRecords = new LineListView(QStringLiteral("lstRecords"), 12, this);
     m_lstRecords->setGeometry(16, 176, 801, 273);
+    // Named for a screen reader by what the list is, the title its printout carries.
+    m_lstRecords->setAccessibleName(printTitle);
+    m_txtTrova->setAccessibleName(QStringLiteral("Parole da trovare nell'elenco"));
     QLabel* rigo03 = Controls::label(
         this, QStringLiteral("lblRigo03"),
         QStringLiteral("Per richiamare i dati di una scheda, selezionarla con un doppio clic."),

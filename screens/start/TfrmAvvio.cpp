@@ -130,6 +130,11 @@ void TfrmAvvio::buildPanel()
     shpOmbra->setOutline(Colours::OutlineBlue);
     m_lstRecords = new LineListView(QStringLiteral("lstRecords"), 14, pan);
     m_lstRecords->setGeometry(276, 376, 654, 177);
+
+    // What the pictures and the list say, for a screen reader.
+    m_lstRecords->setAccessibleName(QStringLiteral("Appuntamenti imminenti"));
+    m_imgPresenti->setAccessibleName(QStringLiteral("Ci sono appuntamenti"));
+    m_imgAssenti->setAccessibleName(QStringLiteral("Non ci sono appuntamenti"));
 }
 
 void TfrmAvvio::buildFooter()
