@@ -71,7 +71,7 @@ QString AccessibleCommand::text(QAccessible::Text kind) const
         return hint.isEmpty() ? widget()->toolTip() : hint;
     }
     case QAccessible::Accelerator:
-        return CommandKeys::keyOf(widget()).toString(QKeySequence::NativeText);
+        return CommandKeys::shownKeyOf(widget());
     default:
         return QAccessibleWidget::text(kind);
     }
@@ -102,10 +102,10 @@ void AccessibleCommand::doAction(const QString& action)
 
 QStringList AccessibleCommand::keyBindingsForAction(const QString& action) const
 {
-    const QKeySequence key = CommandKeys::keyOf(widget());
+    const QString key = CommandKeys::shownKeyOf(widget());
     if (action != pressAction() || key.isEmpty())
         return {};
-    return {key.toString(QKeySequence::NativeText)};
+    return {key};
 }
 
 void AccessibleCommand::installFactory()

@@ -13,6 +13,7 @@ namespace CommandKeys {
 namespace {
 
 constexpr char KeyProperty[] = "orbeliaCommandKey";
+constexpr char ShownKeyProperty[] = "orbeliaCommandKeyShown";
 
 // A text field claims some keys for itself before any shortcut sees them (Ctrl+Home and Ctrl+End
 // move in its text): for the keys of its window's commands it gives that claim up.
@@ -58,6 +59,7 @@ void giveAll(QWidget* window, const QList<CommandShortcut>& shortcuts)
         }
         const QKeySequence key(shortcut.key, QKeySequence::PortableText);
         command->setProperty(KeyProperty, key);
+        command->setProperty(ShownKeyProperty, shortcut.shown);
         if (command->accessibleName().isEmpty())
             command->setAccessibleName(shortcut.word);
         const QString tip = command->toolTip().isEmpty() ? shortcut.word : command->toolTip();
@@ -88,6 +90,11 @@ void give(QWidget* window, PlainWindow plain)
 QKeySequence keyOf(const QWidget* command)
 {
     return command->property(KeyProperty).value<QKeySequence>();
+}
+
+QString shownKeyOf(const QWidget* command)
+{
+    return command->property(ShownKeyProperty).toString();
 }
 
 } // namespace CommandKeys

@@ -16,5 +16,7 @@ void give(QWidget* window, PlainWindow plain);
 
 // The key given to a command; empty for any other control.
 QKeySequence keyOf(const QWidget* command);
+// The same key as the help prints it ("Pagina giù").
+QString shownKeyOf(const QWidget* command);
 
 } // namespace CommandKeys

@@ -60,6 +60,16 @@ QCalendarWidget* makeItalianCalendar(QWidget* parent, QDate selected)
     auto* calendar = new QCalendarWidget(parent);
     calendar->setObjectName(QStringLiteral("calAppuntamenti"));
     calendar->setAccessibleName(QStringLiteral("Calendario"));
+    // Its own controls, named for a screen reader.
+    const std::pair<const char*, const char*> parts[] = {
+        {"qt_calendar_navigationbar", "Mese e anno"},
+        {"qt_calendar_prevmonth", "Mese precedente"},
+        {"qt_calendar_nextmonth", "Mese successivo"},
+        {"qt_calendar_calendarview", "Giorni del mese"},
+    };
+    for (const auto& [part, name] : parts)
+        if (auto* control = calendar->findChild<QWidget*>(QString::fromLatin1(part)))
+            control->setAccessibleName(QString::fromLatin1(name));
     calendar->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
     calendar->setFirstDayOfWeek(Qt::Monday);
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);

@@ -13,6 +13,7 @@
 #include "widgets/PictureCommand.h"
 #include "widgets/StatusLine.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -86,7 +87,7 @@ void findUnnamed(QAccessibleInterface* node, const QString& path, QStringList& u
     if (isReadControl(node->role()) && node->text(QAccessible::Name).trimmed().isEmpty())
         unnamed << here;
     // The cells of a list or a grid are named by their text; the header cells by their titles.
-    if (node->role() == QAccessible::List || node->role() == QAccessible::Table)
+    if (qobject_cast<QAbstractItemView*>(node->object()))
         return;
     for (int i = 0; i < node->childCount(); ++i)
         if (QAccessibleInterface* child = node->child(i))
@@ -124,11 +125,11 @@ void TestAccessible::commandsAreButtons_data()
     QTest::addColumn<HelpTopic>("screen");
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("word");
-    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("shown");
     for (HelpTopic screen : {HelpTopic::CardEditor, HelpTopic::StartScreen, HelpTopic::Grids})
         for (const CommandShortcut& shortcut : commandShortcuts(screen))
             QTest::addRow("%d %s", int(screen), qPrintable(shortcut.command))
-                << screen << shortcut.command << shortcut.word << shortcut.key;
+                << screen << shortcut.command << shortcut.word << shortcut.shown;
 }
 
 void TestAccessible::commandsAreButtons()
@@ -136,7 +137,7 @@ void TestAccessible::commandsAreButtons()
     QFETCH(HelpTopic, screen);
     QFETCH(QString, command);
     QFETCH(QString, word);
-    QFETCH(QString, key);
+    QFETCH(QString, shown);
 
     std::unique_ptr<QWidget> grid;
     QWidget* window = screen == HelpTopic::CardEditor ? static_cast<QWidget*>(m_program->editor())
@@ -159,7 +160,7 @@ void TestAccessible::commandsAreButtons()
     QVERIFY(actions);
     QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
     QCOMPARE(actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
-             QStringList{QKeySequence(key).toString(QKeySequence::NativeText)});
+             QStringList{shown});
 }
 
 void TestAccessible::pressActionRunsTheCommand()

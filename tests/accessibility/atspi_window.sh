@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# The shipped program in a real window, read through the desktop's accessibility bus as a screen
+# reader reads it, inside a private D-Bus session.
+source "$(dirname "$0")/../window/xvfb.sh" "$1"
+READER="$(cd "$(dirname "$0")" && pwd)/atspi_read.py"
+
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+export NO_AT_BRIDGE=0
+dbus-run-session -- bash -c '
+    (cd / && exec "$1") >"$2/app.log" 2>&1 &
+    app=$!
+    /usr/bin/python3 "$3" "$app"
+    status=$?
+    kill "$app" 2>/dev/null
+    wait "$app" 2>/dev/null
+    exit $status
+' reader "$APP" "$WORK" "$READER" || { cat "$WORK/app.log" >&2; fail "the accessibility bus reads the program wrongly"; }
