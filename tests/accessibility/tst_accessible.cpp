@@ -217,7 +217,7 @@ void TestAccessible::fieldsAreNamedByTheirLabels()
     QCOMPARE(accessible(named<QWidget>(m_program->avvio(), "imgPresenti"))->text(QAccessible::Name),
              QStringLiteral("Ci sono appuntamenti"));
     // Decoration is left out.
-    for (const char* decoration : {"icoTitolo", "shpCorpo", "icoDecoro", "btnFocus"})
+    for (const char* decoration : {"icoTitolo", "shpCorpo", "icoDecoro05", "btnFocus"})
         QVERIFY2(accessible(named<QWidget>(m_program->editor(), decoration))->state().invisible,
                  decoration);
 }
