@@ -1,9 +1,9 @@
 #include "screens/lists/CriteriaPage.h"
 
 #include "screens/lists/ListPanel.h"
+#include "widgets/AccessibleNames.h"
 #include "widgets/Colours.h"
 #include "widgets/Controls.h"
-#include "widgets/AccessibleNames.h"
 #include "widgets/EnterChain.h"
 #include "widgets/PictureCommand.h"
 #include "widgets/Shape.h"
