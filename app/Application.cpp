@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/DailyChecks.h"
 #include "core/base/Clock.h"
 #include "core/lists/CardLines.h"
 #include "core/lists/Selections.h"
@@ -64,6 +65,8 @@ int runApplication(int argc, char** argv, const std::function<void(TfrmAvvio&)>&
     AccessibleCommand::installFactory();
 
     const ProgramWindows windows(std::move(firstListing));
+    // The backup copy and the report of damaged cards, once the start screen has been painted.
+    DailyChecks dailyChecks(&windows.avvio());
     if (beforeShow)
         beforeShow(windows.avvio());
     windows.avvio().show();

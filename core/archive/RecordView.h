@@ -29,6 +29,8 @@ public:
     QString text(TScheda::Field f) const { return Windows1252::decode(bytes(f)); }
 
     TScheda card() const { return TScheda::decode(m_record); }
+    // The record's 1265 bytes as stored.
+    QByteArrayView whole() const { return m_record; }
 
     // A free slot: the record of a deleted card, every field empty (the card editor writes it as
     // all zero bytes). It keeps the numbers of the cards after it and belongs to no list.

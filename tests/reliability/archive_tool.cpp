@@ -8,7 +8,11 @@
 //       scans the archive over and over, a millisecond apart, until the stop file exists, checking
 //       that every record is a whole card as the editor saver saves it; writes "scans <n> records
 //       <n> bad <n>".
+//   archive_tool backup <archive> <folder> <yyyy-mm-dd>
+//       writes "started", then makes the day's backup copy of the archive in the folder and
+//       writes "done <outcome>".
 
+#include "calendar/BackupCopies.h"
 #include "core/archive/ArchiveFile.h"
 #include "tests/reliability/CardPattern.h"
 
@@ -102,6 +106,16 @@ int read(const QString& path, const QString& stopFile)
 
 } // namespace
 
+int backup(const QString& archive, const QString& folder, const QString& day)
+{
+    report("started");
+    const std::atomic_bool stop = false;
+    const auto outcome =
+        BackupCopies(archive, folder).makeDailyCopy(QDate::fromString(day, Qt::ISODate), stop);
+    report("done " + QByteArray::number(int(outcome)));
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -111,11 +125,13 @@ int main(int argc, char** argv)
             return save(args[2], args[3].toUInt(), args[4].toLongLong());
         if (args.size() == 4 && args[1] == u"read")
             return read(args[2], args[3]);
+        if (args.size() == 5 && args[1] == u"backup")
+            return backup(args[2], args[3], args[4]);
     } catch (const ArchiveAccessError& error) {
         report(QByteArray("access failure: ") + error.what());
         return 2;
     }
     std::fprintf(stderr, "usage: archive_tool save <archive> <seed> <cards> | read <archive> "
-                         "<stop file>\n");
+                         "<stop file> | backup <archive> <folder> <yyyy-mm-dd>\n");
     return 64;
 }

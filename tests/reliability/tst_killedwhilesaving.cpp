@@ -1,8 +1,11 @@
+#include "calendar/BackupCopies.h"
 #include "core/archive/ArchiveFile.h"
 #include "tests/reliability/CardPattern.h"
 #include "tests/support/ArchiveFixture.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
@@ -19,6 +22,7 @@ class TestKilledWhileSaving : public QObject
 private slots:
     void archiveLayerKilledAtRandom();
     void editorKilledAtRandom();
+    void backupCopyKilledWhileWriting();
 };
 
 namespace {
@@ -174,6 +178,59 @@ void TestKilledWhileSaving::editorKilledAtRandom()
         found = stored;
     }
     qInfo("%d kills, %d saves reported", Kills, saves);
+}
+
+namespace {
+
+QByteArray gunzip(const QString& path)
+{
+    QProcess gzip;
+    gzip.start(QStringLiteral("gzip"), {QStringLiteral("-dc"), path});
+    gzip.waitForFinished(60000);
+    return gzip.exitCode() == 0 ? gzip.readAllStandardOutput() : QByteArray("not gzip");
+}
+
+} // namespace
+
+// A copy of the program killed at a random moment while it writes the day's backup copy leaves
+// either the whole copy or none under the day's name; the next start makes a whole one.
+void TestKilledWhileSaving::backupCopyKilledWhileWriting()
+{
+    TestFolder folder;
+    QByteArray archive;
+    for (int n = 1; n <= 20000; ++n)
+        archive += CardPattern::card(n, 1).encode();
+    folder.writeArchiveBytes(archive);
+    const QString copies = folder.file(QStringLiteral("Copie di sicurezza/"));
+    const QDate day(2026, 12, 24);
+    const QString copy = copies + BackupCopies::fileName(day);
+    const QStringList args = {QStringLiteral("backup"), folder.archivePath(), copies,
+                              day.toString(Qt::ISODate)};
+
+    QRandomGenerator random(1265);
+    int killedBeforeTheEnd = 0;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        QProcess tool;
+        tool.start(QStringLiteral(ARCHIVE_TOOL), args);
+        QVERIFY(tool.waitForReadyRead(10000)); // "started"
+        QThread::usleep(random.bounded(300000));
+        tool.kill();
+        tool.waitForFinished();
+        if (QFileInfo::exists(copy)) {
+            QVERIFY2(gunzip(copy) == archive, "a copy under the day's name is not whole");
+            QVERIFY(QFile::remove(copy));
+        } else {
+            ++killedBeforeTheEnd;
+        }
+    }
+    QVERIFY(killedBeforeTheEnd > 0);
+
+    QProcess tool;
+    tool.start(QStringLiteral(ARCHIVE_TOOL), args);
+    QVERIFY(tool.waitForFinished(60000));
+    QVERIFY(tool.readAllStandardOutput().contains("done 0"));
+    QCOMPARE(QDir(copies).entryList(QDir::Files), QStringList{BackupCopies::fileName(day)});
+    QVERIFY(gunzip(copy) == archive);
 }
 
 int main(int argc, char** argv)

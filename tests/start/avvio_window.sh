@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The shipped program, started from a copy of its folder on a prepared archive, shows the start
-# screen, ends at its exit command and leaves its folder exactly as it found it: the start
-# screen only reads the archive.
+# screen, ends at its exit command and leaves the archive exactly as it found it: the start
+# screen only reads it. At the day's first start it reports the damaged cards once and keeps a
+# backup copy of the archive in "Copie di sicurezza"; a second start the same day does neither
+# again.
 source "$(dirname "$0")/../window/xvfb.sh" "$1"
 
 
@@ -21,29 +23,58 @@ cp "$ARCHIVE" "$WORK/before.pro"
 listing() { (cd "$FOLDER" && find . -printf '%p %s %m\n' | sort); }
 listing >"$WORK/before.txt"
 
-(cd / && exec "$APP") >"$WORK/app.log" 2>&1 &
-APP_PID=$!
+# start_and_exit <report expected>: one start of the program, ended by its exit command.
+start_and_exit() {
+    (cd / && exec "$APP") >>"$WORK/app.log" 2>&1 &
+    APP_PID=$!
 
-id=$(wait_for_window " Orbelia") || fail "the start screen did not appear"
-size=$(client_size "$id")
-[ "$size" = "988x660" ] || fail "client area is $size, not 988x660"
-sleep 1.5 # the list, the pictures and the chime, with no sound device behind it
-kill -0 "$APP_PID" || fail "the program ended by itself"
+    id=$(wait_for_window " Orbelia") || fail "the start screen did not appear"
+    size=$(client_size "$id")
+    [ "$size" = "988x660" ] || fail "client area is $size, not 988x660"
+    if [ "$1" = report ]; then
+        # The report of the damaged card and the fragment, after the first paint.
+        box=$(wait_for_window "Informazioni") || fail "the damaged cards were not reported"
+        sleep 0.5
+        xdotool windowfocus "$box" 2>/dev/null || true
+        xdotool key Return
+        for _ in $(seq 50); do
+            xdotool search --onlyvisible --name '^Informazioni$' >/dev/null 2>&1 || break
+            sleep 0.1
+        done
+    fi
+    sleep 1.5 # the list, the pictures and the chime, with no sound device behind it
+    kill -0 "$APP_PID" || fail "the program ended by itself"
+    if xdotool search --onlyvisible --name '^(Informazioni|Avviso)$' >/dev/null 2>&1; then
+        fail "a message box is open"
+    fi
 
-# The red cross at the right of the bottom bar ends the program at once.
-xdotool mousemove --window "$id" 956 627 click 1
-for _ in $(seq 100); do
-    kill -0 "$APP_PID" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$APP_PID" 2>/dev/null && fail "the program did not end at its exit command"
-status=0
-wait "$APP_PID" || status=$?
-APP_PID=
-[ "$status" = 0 ] || fail "the program ended with status $status"
+    # The red cross at the right of the bottom bar ends the program at once.
+    xdotool mousemove --window "$id" 956 627 click 1
+    for _ in $(seq 100); do
+        kill -0 "$APP_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$APP_PID" 2>/dev/null && fail "the program did not end at its exit command"
+    status=0
+    wait "$APP_PID" || status=$?
+    APP_PID=
+    [ "$status" = 0 ] || fail "the program ended with status $status"
+}
 
+start_and_exit report
 cmp "$WORK/before.pro" "$ARCHIVE" || fail "the archive changed"
-listing | diff "$WORK/before.txt" - || fail "the program's folder changed"
+COPY="$FOLDER/Copie di sicurezza/Archivio_Appuntamenti $(date +%F).pro.gz"
+[ -f "$COPY" ] || fail "no backup copy of today"
+# The copy holds the archive's whole records; any archive tool opens it.
+head -c $((4 * 1265)) "$ARCHIVE" >"$WORK/records.pro"
+gzip -dc "$COPY" | cmp - "$WORK/records.pro" || fail "the copy differs from the archive"
+listing | grep -v '^./Copie di sicurezza' | diff "$WORK/before.txt" - ||
+    fail "the program's folder changed beside the copies"
+cp "$COPY" "$WORK/copy.gz"
+
+start_and_exit none
+cmp "$COPY" "$WORK/copy.gz" || fail "the copy was made again the same day"
+[ "$(find "$FOLDER/Copie di sicurezza" -name '*.pro.gz' | wc -l)" = 1 ] || fail "a second copy"
 if grep -i 'svg' "$WORK/app.log"; then
     fail "a picture could not be drawn"
 fi
