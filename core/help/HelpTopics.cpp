@@ -62,7 +62,8 @@ QStringList cardEditorParagraphs()
             u"Il pulsante Assolti visualizza l'elenco di tutti gli impegni già assolti presenti in "
             u"archivio. Il pulsante Da assolvere mostra invece gli impegni ancora da assolvere, "
             u"che siano scaduti o no, mentre il pulsante Scaduti elenca soltanto gli impegni "
-            u"scaduti e non ancora assolti."),
+            u"scaduti e non ancora assolti. Gli elenchi sono ordinati per data e ora "
+            u"dell'appuntamento."),
         QStringLiteral(
             u"Giova ripetere che, nel momento in cui si è ottemperato a un impegno, occorre "
             u"riaprirne la scheda, spuntare la casella Impegno assolto e premere il pulsante "
@@ -77,6 +78,31 @@ QStringList cardEditorParagraphs()
             u"tutti gli appuntamenti in un foglio di lavoro di Microsoft Excel, leggibile da "
             u"qualsiasi programma in grado di aprire i file XLS (ad esempio OpenOffice, "
             u"LibreOffice o Microsoft Office)."),
+        QStringLiteral(
+            u"Prima di passare a un'altra scheda, di preparare una nuova scheda o di chiudere la "
+            u"schermata, il programma controlla se la scheda corrente contiene modifiche non "
+            u"ancora salvate e, in quel caso, chiede se salvarle: Sì le salva come il pulsante "
+            u"Salva, No le abbandona, Annulla lascia la scheda com'è."),
+        QStringLiteral(
+            u"Per eliminare una scheda dall'archivio basta visualizzarla, premere il pulsante "
+            u"Elimina, posto sotto la colonna dei pulsanti, e confermare. L'eliminazione è "
+            u"definitiva: la scheda scompare dagli elenchi, dalle ricerche, dalle griglie e dalle "
+            u"esportazioni, le altre schede conservano il loro numero e i pulsanti di "
+            u"scorrimento passano direttamente alla scheda successiva. Su una nuova scheda non "
+            u"ancora salvata, Elimina si limita a svuotarne i campi."),
+        QStringLiteral(
+            u"Ogni giorno in cui l'archivio è cambiato, all'avvio il programma ne conserva una "
+            u"copia di sicurezza nella cartella Copie di sicurezza, accanto al programma. Ogni "
+            u"copia porta nel nome la data del giorno (ad esempio Archivio_Appuntamenti "
+            u"2026-12-24.pro.gz) ed è compressa nel formato gzip; vengono conservate le copie "
+            u"degli ultimi 14 giorni di utilizzo. Per ripristinare una copia occorre chiudere "
+            u"Orbelia, aprire la copia con un qualsiasi programma di gestione degli archivi "
+            u"compressi, estrarne il file e copiarlo nella cartella del programma al posto "
+            u"dell'archivio, con il nome Archivio_Appuntamenti.pro."),
+        QStringLiteral(
+            u"Se l'archivio contiene schede con la data o i giorni di preavviso non leggibili, "
+            u"che gli elenchi non possono mostrare, il programma lo segnala una volta al giorno, "
+            u"al primo avvio, indicando i numeri delle schede da correggere."),
     };
 }
 

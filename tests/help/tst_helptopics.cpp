@@ -29,7 +29,7 @@ void TestHelpTopics::topics_data()
     QTest::addColumn<QList<int>>("whole");
 
     QTest::addRow("card editor")
-        << HelpTopic::CardEditor << QStringLiteral("Applicazione Archivio Appuntamenti.") << 10
+        << HelpTopic::CardEditor << QStringLiteral("Applicazione Archivio Appuntamenti.") << 14
         << QStringList{
                QStringLiteral("L'applicazione Archivio Appuntamenti va utilizzata per registrare o "
                               "modificare gli appuntamenti"),
@@ -48,12 +48,21 @@ void TestHelpTopics::topics_data()
                QStringLiteral(u"Giova ripetere che, nel momento in cui si è ottemperato a un impegno"),
                QStringLiteral(u"La scheda del singolo appuntamento può essere visualizzata in "
                               u"anteprima o stampata direttamente su carta."),
+               QStringLiteral(u"Prima di passare a un'altra scheda, di preparare una nuova scheda "
+                              u"o di chiudere la schermata"),
+               QStringLiteral(u"Per eliminare una scheda dall'archivio basta visualizzarla, "
+                              u"premere il pulsante Elimina"),
+               QStringLiteral(u"Ogni giorno in cui l'archivio è cambiato, all'avvio il programma "
+                              u"ne conserva una copia di sicurezza nella cartella Copie di "
+                              u"sicurezza"),
+               QStringLiteral(u"Se l'archivio contiene schede con la data o i giorni di preavviso "
+                              u"non leggibili"),
            }
         << QList<int>();
     QStringList start{QStringLiteral(
         u"Orbelia è un software facile e intuitivo studiato per tenere sotto controllo qualsiasi "
         u"tipo di impegno prefissato")};
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 14; ++i)
         start << QString();
     start << QStringLiteral("La schermata di partenza del programma permette di essere informati "
                             "sugli appuntamenti imminenti")
@@ -71,8 +80,8 @@ void TestHelpTopics::topics_data()
           << QStringLiteral(u"Orbelia è quindi l'app ideale per le aziende, i professionisti o i "
                             u"privati cittadini");
     QTest::addRow("start screen") << HelpTopic::StartScreen
-                                  << QStringLiteral("Uno sguardo ad Orbelia.") << 19 << start
-                                  << QList<int>{17};
+                                  << QStringLiteral("Uno sguardo ad Orbelia.") << 23 << start
+                                  << QList<int>{21};
     QTest::addRow("archive export")
         << HelpTopic::ArchiveExport
         << QStringLiteral("Esportazione archivio appuntamenti in Microsoft Excel.") << 3
@@ -136,7 +145,7 @@ void TestHelpTopics::startScreenRepeatsTheCardEditorTopic()
 {
     const QStringList editor = helpText(HelpTopic::CardEditor).paragraphs;
     const QStringList start = helpText(HelpTopic::StartScreen).paragraphs;
-    QCOMPARE(start.mid(1, 10), editor);
+    QCOMPARE(start.mid(1, 14), editor);
     QVERIFY(
         helpText(HelpTopic::StartScreen).body().contains(helpText(HelpTopic::CardEditor).body()));
 }
@@ -144,7 +153,7 @@ void TestHelpTopics::startScreenRepeatsTheCardEditorTopic()
 void TestHelpTopics::gridsShareTheNoticeParagraphWithTheStartScreen()
 {
     QCOMPARE(helpText(HelpTopic::Grids).paragraphs.at(1),
-             helpText(HelpTopic::StartScreen).paragraphs.at(14));
+             helpText(HelpTopic::StartScreen).paragraphs.at(18));
 }
 
 void TestHelpTopics::eachTopicListsItsScreensKeys()

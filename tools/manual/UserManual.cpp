@@ -87,10 +87,12 @@ Chapter chapter(HelpTopic topic, const QString& where)
 QString ordinal(int number)
 {
     static const char16_t* const names[] = {
-        u"primo",   u"secondo", u"terzo", u"quarto", u"quinto",     u"sesto",
-        u"settimo", u"ottavo",  u"nono",  u"decimo", u"undicesimo", u"dodicesimo",
+        u"primo",       u"secondo",         u"terzo",        u"quarto",
+        u"quinto",      u"sesto",           u"settimo",      u"ottavo",
+        u"nono",        u"decimo",          u"undicesimo",   u"dodicesimo",
+        u"tredicesimo", u"quattordicesimo", u"quindicesimo", u"sedicesimo",
     };
-    return number >= 1 && number <= 12 ? QString::fromUtf16(names[number - 1])
+    return number >= 1 && number <= 16 ? QString::fromUtf16(names[number - 1])
                                        : QString::number(number) + u'\u00BA';
 }
 
