@@ -17,7 +17,7 @@ dpkg-query -W libbenchmark-dev >/dev/null 2>&1 || {
 
 build=build-bench
 cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=Release -DORBELIA_BENCH=ON >/dev/null
-cmake --build $build --target bench_lists bench_screens make_archive make_remind imminent_lines \
+cmake --build $build --target bench_lists bench_screens list_sort make_archive make_remind imminent_lines \
     startup_paint memory_probe
 bin=$build/bench
 data=${ORBELIA_BENCH_DATA:-${TMPDIR:-/tmp}/orbelia-bench}
@@ -59,6 +59,10 @@ grep -E '^[A-Z][A-Za-z]+/' "$results" | sed -E 's|/manual_time||' |
                    printf "%-22s %8.3f %8.3f %8.3f %10.2f %12.2f\n", p, card[p, "10000"], card[p, "100000"],
                           card[p, "1000000"], card[p, "1000000"] / card[p, "10000"],
                           ratio[p, "1000000"] / ratio[p, "10000"] } }'
+
+echo "== The sort of a summary list alone, in calendar order (best of seven)"
+"$bin/list_sort" 100000
+$quick || "$bin/list_sort" 1000000
 
 # median <runs> <command...>: the median wall time of a whole process, in milliseconds.
 median() {
