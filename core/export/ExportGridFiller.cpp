@@ -19,16 +19,16 @@ ExportRows ExportGridFiller::fill(const ExportProfile& profile, QDate today, QDa
         if (!profile.keyColumn) {
             rows.reserve(count);
             archive.scan([&](qint64 n, const RecordView& record) {
-                rows.append(quint32(n), record, false);
+                rows.append(quint32(n), quint32(n), record, false);
             });
             return rows;
         }
         const Selector selected(profile.selection, today, chosen);
         rows.reserve(count); // as many as the archive holds, at the most
         quint32 n = 0;
-        archive.scan([&](qint64, const RecordView& record) {
+        archive.scan([&](qint64 card, const RecordView& record) {
             if (selected(record))
-                rows.append(++n, record, true);
+                rows.append(++n, quint32(card), record, true);
         });
     } catch (const std::exception&) {
         // Also a grid too large for the memory, from a damaged archive of enormous length.

@@ -33,6 +33,14 @@ QString ExportGridModel::cell(qint64 row, int column) const
     return Windows1252::decode(m_rows.bytes(row, column));
 }
 
+std::optional<QString> ExportGridModel::typedText(qint64 row, int column) const
+{
+    const auto typed = m_typed.constFind(cellKey(row, column));
+    if (typed == m_typed.constEnd())
+        return std::nullopt;
+    return *typed;
+}
+
 bool ExportGridModel::storedCell(qint64 row, int column, StoredCell* stored) const
 {
     if (!m_typed.isEmpty() && m_typed.contains(cellKey(row, column)))

@@ -7,6 +7,8 @@
 #include <QAbstractTableModel>
 #include <QHash>
 
+#include <optional>
+
 // The cells of an export grid. Typed text is kept beside the rows and wins over the card's
 // text until the grid goes; it never reaches the archive.
 class ExportGridModel final : public QAbstractTableModel, public ExportCells
@@ -22,6 +24,10 @@ public:
     void setRows(ExportRows rows);
 
     qint64 rows() const override { return m_rows.size(); }
+    // The archive's number of the row's card; 0 for a row not filled.
+    qint64 cardNumber(qint64 row) const { return m_rows.card(row); }
+    // What the user typed into the cell, if anything.
+    std::optional<QString> typedText(qint64 row, int column) const;
     QString cell(qint64 row, int column) const override;
     bool storedCell(qint64 row, int column, StoredCell* stored) const override;
 

@@ -27,6 +27,11 @@ struct ExportProfile
     // Grid columns 1 to exportedColumns() are written, in order.
     int exportedColumns() const { return gridColumns() - 1; }
     bool isEditable(int column) const { return (editableColumns >> column) & 1u; }
+    // The calendar export's file: the spreadsheet's name with the extension .ics.
+    QString calendarFileName() const
+    {
+        return fileName.left(fileName.lastIndexOf(u'.')) + QStringLiteral(".ics");
+    }
 
     static const ExportProfile& of(ExportScreen screen);
 };

@@ -36,7 +36,8 @@ qsizetype ExportRows::writeKey(const RecordView& record, char* to)
     return to - start;
 }
 
-ExportRows::Row ExportRows::store(quint32 number, const RecordView& record, bool withKey)
+ExportRows::Row ExportRows::store(quint32 number, quint32 card, const RecordView& record,
+                                  bool withKey)
 {
     std::array<QByteArrayView, ExportColumns::TextColumns> texts;
     for (int column = 1; column < ExportColumns::Codice; ++column)
@@ -51,6 +52,7 @@ ExportRows::Row ExportRows::store(quint32 number, const RecordView& record, bool
 
     Row row;
     row.number = number;
+    row.card = card;
     if (length == 0)
         return row;
     char* to = m_blocks.reserve(length, &row.start);
@@ -64,9 +66,9 @@ ExportRows::Row ExportRows::store(quint32 number, const RecordView& record, bool
     return row;
 }
 
-void ExportRows::append(quint32 number, const RecordView& record, bool withKey)
+void ExportRows::append(quint32 number, quint32 card, const RecordView& record, bool withKey)
 {
-    m_rows.push_back(store(number, record, withKey));
+    m_rows.push_back(store(number, card, record, withKey));
     if (withKey)
         packKey(m_rows.size() - 1);
 }

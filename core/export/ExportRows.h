@@ -30,11 +30,13 @@ public:
         m_rows.reserve(std::size_t(count));
         m_packedKeys.reserve(std::size_t(count));
     }
-    // A row with the number and the card's fields; the key column too when withKey.
-    void append(quint32 number, const RecordView& record, bool withKey);
+    // A row with its number, the number of its card in the archive and the card's fields; the
+    // key column too when withKey.
+    void append(quint32 number, quint32 card, const RecordView& record, bool withKey);
 
     // 0 for a row not filled.
     quint32 number(qint64 row) const { return m_rows[std::size_t(row)].number; }
+    quint32 card(qint64 row) const { return m_rows[std::size_t(row)].card; }
     // The bytes of text column 1 to 14.
     QByteArrayView bytes(qint64 row, int column) const;
 
@@ -51,10 +53,11 @@ private:
     {
         qint64 start = 0;
         quint32 number = 0;
+        quint32 card = 0;
         std::array<quint16, ExportColumns::TextColumns> end{}; // relative to start
     };
 
-    Row store(quint32 number, const RecordView& record, bool withKey);
+    Row store(quint32 number, quint32 card, const RecordView& record, bool withKey);
     QByteArrayView keyOf(const Row& row) const;
     void packKey(std::size_t row);
 

@@ -4,6 +4,7 @@
 #include "core/base/Clock.h"
 #include "core/export/ExportGridFiller.h"
 #include "core/export/ExportGridModel.h"
+#include "screens/export/CalendarExport.h"
 #include "screens/export/SpreadsheetExport.h"
 #include "screens/help/TfrmGuida.h"
 #include "widgets/Colours.h"
@@ -45,6 +46,8 @@ ExportGrid::ExportGrid(QWidget* owner, ExportScreen screen, QDate chosen)
                                       QRect(528, 32, 31, 25));
     auto* cmdEsporta = Controls::command(panContainer, "cmdEsporta",
                                          QStringLiteral("export/esporta"), QRect(566, 15, 49, 50));
+    auto* cmdCalendario = Controls::command(
+        panContainer, "cmdCalendario", QStringLiteral("export/calendario"), QRect(618, 15, 49, 50));
     auto* cmdGuida = Controls::command(panContainer, "cmdGuida", QStringLiteral("export/guida"),
                                        QRect(670, 13, 50, 55));
     auto* cmdEsci = Controls::command(panContainer, "cmdEsci", QStringLiteral("export/esci"),
@@ -69,6 +72,9 @@ ExportGrid::ExportGrid(QWidget* owner, ExportScreen screen, QDate chosen)
     auto* status =
         new StatusLine(panInfo, QStringLiteral("Esportazione archivio in Microsoft Excel."), this);
     status->addHint(cmdEsporta, QStringLiteral("Esporta l'archivio in formato Microsoft Excel."));
+    status->addHint(cmdCalendario,
+                    QStringLiteral("Esporta gli appuntamenti in formato iCalendar (.ics) per il "
+                                   "telefono o un altro calendario."));
     status->addHint(cmdGuida,
                     QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
     status->addHint(cmdEsci, QStringLiteral("Esci da questo ambiente di lavoro."));
@@ -80,6 +86,7 @@ ExportGrid::ExportGrid(QWidget* owner, ExportScreen screen, QDate chosen)
     status->addSilent(icoHand);
 
     connect(cmdEsporta, &PictureCommand::clicked, this, &ExportGrid::cmdEsportaClick);
+    connect(cmdCalendario, &PictureCommand::clicked, this, &ExportGrid::cmdCalendarioClick);
     connect(cmdGuida, &PictureCommand::clicked, this, &ExportGrid::cmdGuidaClick);
     connect(cmdEsci, &PictureCommand::clicked, this, &ExportGrid::cmdEsciClick);
     CommandKeys::give(this, m_profile.helpTopic);
@@ -115,6 +122,12 @@ void ExportGrid::cmdEsportaClick()
 {
     m_grdRecords->commitEditing();
     SpreadsheetExport::run(this, m_profile, *m_model);
+}
+
+void ExportGrid::cmdCalendarioClick()
+{
+    m_grdRecords->commitEditing();
+    CalendarExport::run(this, m_profile, *m_model);
 }
 
 void ExportGrid::cmdGuidaClick()

@@ -25,6 +25,7 @@ protected:
 private:
     void FormShow();
     void cmdEsportaClick();
+    void cmdCalendarioClick();
     void cmdGuidaClick();
     void cmdEsciClick();
 

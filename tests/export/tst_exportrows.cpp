@@ -173,7 +173,8 @@ void TestExportRows::keysOutsideDigitsSortByCollationIgnoringCase()
     quint32 n = 0;
     for (const char* date : {"xx/yy/Bzzz", "xx/yy/azzz", "11/11/2024", "xx/yy/Czzz", "1/1/2024"}) {
         const QByteArray record = makeCard({{TScheda::Data, QString::fromLatin1(date)}}).encode();
-        rows.append(++n, RecordView(record), true);
+        ++n;
+        rows.append(n, n, RecordView(record), true);
     }
     QCollator collator(QLocale::c());
     collator.setCaseSensitivity(Qt::CaseInsensitive);

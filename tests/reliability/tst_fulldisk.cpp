@@ -39,6 +39,7 @@ private slots:
     void newCard();
     void changedCard();
     void exportGrid();
+    void exportCalendar();
 
 private:
     // Mounts the small disk over the editor's folder, then writes the archive into it.
@@ -265,6 +266,37 @@ void TestFullDisk::exportGrid()
     QCOMPARE(f->boxes.shown[1].kind, MessageKind::Plain);
     QCOMPARE(f->opened.targets, QStringList()); // nothing to open
     QCOMPARE(f->folder.archiveBytes(), before);
+}
+
+// The calendar file of before stays whole; no part of the new one is left anywhere.
+void TestFullDisk::exportCalendar()
+{
+    prepare(EditorFixture::numberedCards(10));
+    const QString exported = f->folder.file(QStringLiteral("Riepilogo_Appuntamenti.ics"));
+    {
+        QFile previous(exported);
+        QVERIFY(previous.open(QIODevice::WriteOnly));
+        previous.write("the previous export");
+    }
+    fill(0, 1000);
+
+    f->clickOpening("cmdEsporta", [&](QWidget* grid) {
+        f->boxes.shown.clear();
+        QTest::mouseClick(named<QWidget>(grid, "cmdCalendario"), Qt::LeftButton);
+        QTest::mouseClick(named<QWidget>(grid, "cmdEsci"), Qt::LeftButton);
+    });
+    QCOMPARE(f->boxes.texts(),
+             QStringList{QStringLiteral(
+                 "Attenzione: il sistema non permette di esportare gli appuntamenti nel file del "
+                 "calendario.\r\n\r\nAccertarsi che il disco non sia pieno e che la cartella del "
+                 "programma sia scrivibile.")});
+    QCOMPARE(f->boxes.shown[0].kind, MessageKind::Plain);
+    QCOMPARE(f->opened.targets, QStringList());
+    QFile previous(exported);
+    QVERIFY(previous.open(QIODevice::ReadOnly));
+    QCOMPARE(previous.readAll(), QByteArray("the previous export"));
+    QCOMPARE(folderNames(),
+             QStringList({ArchiveFile::fileName(), QStringLiteral("Riepilogo_Appuntamenti.ics")}));
 }
 
 int main(int argc, char** argv)
