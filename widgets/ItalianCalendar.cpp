@@ -76,11 +76,17 @@ QCalendarWidget* makeItalianCalendar(QWidget* parent, QDate selected)
     calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
     calendar->setGridVisible(false);
     calendar->setSelectedDate(selected);
-    QTextCharFormat today;
-    today.setFontWeight(QFont::Bold);
-    today.setForeground(Colours::Brick);
-    calendar->setDateTextFormat(Clock::today(), today);
+    markToday(calendar);
     if (auto* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton")))
         new MonthButtonFit(month);
     return calendar;
+}
+
+void markToday(QCalendarWidget* calendar)
+{
+    QTextCharFormat today;
+    today.setFontWeight(QFont::Bold);
+    today.setForeground(Colours::Brick);
+    calendar->setDateTextFormat(QDate(), QTextCharFormat()); // no day marked
+    calendar->setDateTextFormat(Clock::today(), today);
 }

@@ -9,6 +9,9 @@ class QWidget;
 // default language, named calAppuntamenti, with the given day selected and today in bold red.
 QCalendarWidget* makeItalianCalendar(QWidget* parent, QDate selected);
 
+// Moves the mark of today to today's date, when the date has changed since.
+void markToday(QCalendarWidget* calendar);
+
 class QToolButton;
 
 // The width of the arrow a calendar's month button draws in its right-hand corner.

@@ -11,10 +11,13 @@
 #include "screens/help/TfrmInfo.h"
 #include "screens/help/TfrmSplash.h"
 #include "screens/print/ListReport.h"
+#include "screens/start/ImminentNews.h"
+#include "screens/start/LiveRefresh.h"
 #include "widgets/AlertPlayer.h"
 #include "widgets/Colours.h"
 #include "widgets/Controls.h"
 #include "widgets/CommandKeys.h"
+#include "widgets/DesktopNotifier.h"
 #include "widgets/Dialogs.h"
 #include "widgets/ItalianCalendar.h"
 #include "widgets/LineListModel.h"
@@ -27,6 +30,7 @@
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QHideEvent>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -61,6 +65,11 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     m_alertFallback.setSingleShot(true);
     m_alertFallback.setInterval(AlertFallbackMs);
     connect(&m_alertFallback, &QTimer::timeout, this, &TfrmAvvio::playAlert);
+
+    m_liveRefresh = new LiveRefresh(ArchiveFile::defaultPath(), this);
+    connect(m_liveRefresh, &LiveRefresh::refreshDue, this, &TfrmAvvio::liveRebuild);
+    m_notifier = new DesktopNotifier(this);
+    connect(m_notifier, &DesktopNotifier::activated, this, &TfrmAvvio::bringForward);
 }
 
 void TfrmAvvio::buildPanel()
@@ -173,8 +182,20 @@ void TfrmAvvio::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // A window brought back from the task bar is not shown anew.
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        // Watching first: a save while the list is read then brings another rebuild.
+        m_liveRefresh->resume();
+        markToday(m_calAppuntamenti);
         FormShow();
+    }
+}
+
+void TfrmAvvio::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // Minimised, the screen stays on show and keeps following the present.
+    if (!event->spontaneous())
+        m_liveRefresh->pause();
 }
 
 void TfrmAvvio::closeEvent(QCloseEvent* event)
@@ -242,6 +263,31 @@ void TfrmAvvio::showPresence(bool present)
     m_imgAppuntamentiSI->setVisible(present);
     m_imgAssenti->setVisible(!present);
     m_imgAppuntamentiNO->setVisible(!present);
+}
+
+void TfrmAvvio::liveRebuild()
+{
+    markToday(m_calAppuntamenti);
+    const std::vector<qint64> before = ImminentNews::cardsOf(*m_lstRecords->lines());
+    const std::optional<qsizetype> imminent = loadList();
+    if (!imminent)
+        return;
+    showPresence(*imminent > 0);
+    const QStringList arrived = ImminentNews::arrived(before, *m_lstRecords->lines());
+    if (arrived.isEmpty())
+        return;
+    m_alertPending = true;
+    playAlert();
+    m_notifier->notify(ImminentNews::title(), ImminentNews::body(arrived));
+}
+
+void TfrmAvvio::bringForward()
+{
+    if (!isVisible())
+        return; // the card editor is open in its place
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    raise();
+    activateWindow();
 }
 
 void TfrmAvvio::playAlert()

@@ -9,7 +9,9 @@
 #include <future>
 #include <optional>
 
+class DesktopNotifier;
 class LineListView;
+class LiveRefresh;
 class Picture;
 class PictureCommand;
 class QCalendarWidget;
@@ -38,6 +40,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -53,6 +56,9 @@ private:
     // could not be read to its end.
     std::optional<qsizetype> loadList();
     void showPresence(bool present);
+    // While on show: the list rebuilt for the present, and the user told of new imminent cards.
+    void liveRebuild();
+    void bringForward();
     void playAlert();
 
     void appApriArchivioClick();
@@ -91,4 +97,6 @@ private:
     bool m_alertPending = false;
     QTimer m_alertFallback;
     std::future<CardLines> m_firstListing;
+    LiveRefresh* m_liveRefresh = nullptr;
+    DesktopNotifier* m_notifier = nullptr;
 };

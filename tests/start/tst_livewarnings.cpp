@@ -1,0 +1,318 @@
+#include "core/base/Clock.h"
+#include "core/lists/SummaryLine.h"
+#include "core/text/TextFormats.h"
+#include "screens/editor/TfrmArchivio_Scadenze.h"
+#include "screens/start/LiveRefresh.h"
+#include "screens/start/TfrmAvvio.h"
+#include "tests/support/ArchiveFixture.h"
+#include "tests/support/GuiSupport.h"
+#include "tests/support/ProgramScreens.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QListView>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextCharFormat>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QDate Today(2025, 6, 15);
+
+QString day(int fromToday)
+{
+    return TextFormats::dateText(Today.addDays(fromToday));
+}
+
+QString nameOnBus()
+{
+    return u"org.freedesktop.Notifications"_s;
+}
+
+bool serviceOnBus()
+{
+    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    return bus && bus->isServiceRegistered(nameOnBus()).value();
+}
+
+// Every message the program prints while a test runs.
+QStringList printed;
+void recordMessage(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    printed.append(text);
+}
+
+} // namespace
+
+// The start screen left open: it follows the date and the archive on disk, and tells the user of
+// appointments that have become imminent meanwhile, with the chime and a desktop notice.
+class TestLiveWarnings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void midnightBringsTheNewDaysCards();
+    void wakingIntoAnotherDay();
+    void saveFromAnotherProcess();
+    void burstOfSavesGivesOneRebuild();
+    void clickOnTheNoticeBringsTheScreenForward();
+    void hiddenScreenCatchesUpWhenShown();
+    void withoutServiceNothingFailsNorPrints();
+
+private:
+    void startService();
+    void stopService();
+    void showScreen();
+    void saveElsewhere(int fromToday, int count);
+    QStringList shownLines() const;
+    QList<QJsonObject> notices() const;
+
+    std::unique_ptr<ProgramScreens> m_screens;
+    std::unique_ptr<QProcess> m_service;
+    QByteArray m_serviceOutput;
+};
+
+void TestLiveWarnings::init()
+{
+    Clock::setNowForTesting(QDateTime(Today, QTime(10, 0)));
+    m_screens = std::make_unique<ProgramScreens>();
+    m_serviceOutput.clear();
+    if (QDBusConnection::sessionBus().isConnected())
+        startService();
+}
+
+void TestLiveWarnings::cleanup()
+{
+    qInstallMessageHandler(nullptr);
+    m_screens.reset();
+    stopService();
+    Clock::resetForTesting();
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void TestLiveWarnings::startService()
+{
+    m_service = std::make_unique<QProcess>();
+    m_service->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    connect(m_service.get(), &QProcess::readyReadStandardOutput, this,
+            [this] { m_serviceOutput += m_service->readAllStandardOutput(); });
+    m_service->start(QStringLiteral(FAKE_NOTIFICATIONS), {});
+    QTRY_VERIFY(m_serviceOutput.startsWith("ready\n"));
+    QTRY_VERIFY(serviceOnBus());
+}
+
+void TestLiveWarnings::stopService()
+{
+    if (!m_service)
+        return;
+    m_service->kill();
+    m_service->waitForFinished();
+    m_service.reset();
+    QTRY_VERIFY(!serviceOnBus());
+}
+
+void TestLiveWarnings::showScreen()
+{
+    m_screens->avvio()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_screens->avvio()));
+}
+
+void TestLiveWarnings::saveElsewhere(int fromToday, int count)
+{
+    QProcess copy;
+    copy.setProcessChannelMode(QProcess::ForwardedChannels);
+    copy.start(QStringLiteral(ARCHIVE_APPENDER),
+               {m_screens->folder.archivePath(), day(fromToday), QString::number(count)});
+    // The screen goes on meanwhile, as it does beside another copy of the program.
+    QTRY_COMPARE(copy.state(), QProcess::NotRunning);
+    QCOMPARE(copy.exitCode(), 0);
+}
+
+QStringList TestLiveWarnings::shownLines() const
+{
+    const QAbstractItemModel* model = named<QListView>(m_screens->avvio(), "lstRecords")->model();
+    QStringList lines;
+    for (int row = 0; row < model->rowCount(); ++row)
+        lines.append(model->index(row, 0).data().toString());
+    return lines;
+}
+
+QList<QJsonObject> TestLiveWarnings::notices() const
+{
+    QList<QJsonObject> sent;
+    for (const QByteArray& line : m_serviceOutput.split('\n')) {
+        if (line.startsWith('{'))
+            sent.append(QJsonDocument::fromJson(line).object());
+    }
+    return sent;
+}
+
+void TestLiveWarnings::midnightBringsTheNewDaysCards()
+{
+    // Imminent from tomorrow: two days ahead with one day of notice.
+    const TScheda tomorrows = appointment(day(2), u"08:00"_s, u"1"_s, u"Dal giorno dopo"_s);
+    const TScheda todays = appointment(day(0), u"09:30"_s, u"0"_s, u"Di oggi"_s);
+    m_screens->folder.writeArchive({todays, tomorrows});
+    Clock::setNowForTesting(QDateTime(Today, QTime(23, 59, 59, 700)));
+    showScreen();
+    QTRY_COMPARE(m_screens->player.played.size(), 1);
+    QCOMPARE(shownLines(), QStringList{RigaRiepilogo(todays)});
+    auto* calendar = named<QCalendarWidget>(m_screens->avvio(), "calAppuntamenti");
+    calendar->setSelectedDate(Today.addDays(-3)); // the user's day
+    QCOMPARE(calendar->dateTextFormat(Today).fontWeight(), int(QFont::Bold));
+
+    Clock::setNowForTesting(QDateTime(Today.addDays(1), QTime(0, 0, 0, 200)));
+
+    QTRY_COMPARE(shownLines(), QStringList({RigaRiepilogo(todays), RigaRiepilogo(tomorrows)}));
+    QTRY_COMPARE(m_screens->player.played.size(), 2);
+    QCOMPARE(calendar->selectedDate(), Today.addDays(-3));
+    QCOMPARE(calendar->dateTextFormat(Today.addDays(1)).fontWeight(), int(QFont::Bold));
+    QVERIFY(calendar->dateTextFormat(Today).fontWeight() != int(QFont::Bold));
+    if (m_service) {
+        QTRY_COMPARE(notices().size(), 1);
+        QCOMPARE(notices()[0][u"body"_s].toString(), RigaRiepilogo(tomorrows).simplified());
+    }
+}
+
+// A timer does not count the time the machine slept: the date is looked at now and then.
+void TestLiveWarnings::wakingIntoAnotherDay()
+{
+    LiveRefresh refresh(m_screens->folder.archivePath(), LiveRefresh::Timing{250, 2000, 50});
+    QSignalSpy due(&refresh, &LiveRefresh::refreshDue);
+    refresh.resume();
+    Clock::setNowForTesting(QDateTime(Today.addDays(2), QTime(10, 0))); // two days asleep
+    QVERIFY(due.wait());
+    QCOMPARE(due.size(), 1);
+}
+
+void TestLiveWarnings::saveFromAnotherProcess()
+{
+    if (!m_service)
+        QSKIP("no session bus of the test's own");
+    showScreen();
+    QCOMPARE(shownLines(), QStringList());
+
+    saveElsewhere(-1, 1);
+
+    const TScheda saved = appointment(day(-1), u"09:00"_s, u"0"_s, u"Da un'altra copia 1"_s);
+    QTRY_COMPARE(shownLines(), QStringList{RigaRiepilogo(saved)});
+    QTRY_COMPARE(m_screens->player.played.size(), 1);
+    QVERIFY(named<QWidget>(m_screens->avvio(), "imgPresenti")->isVisible());
+    QTRY_COMPARE(notices().size(), 1);
+    const QJsonObject notice = notices()[0];
+    QCOMPARE(notice[u"app"_s].toString(), u"Orbelia"_s);
+    QCOMPARE(notice[u"summary"_s].toString(), u"Orbelia: nuovi appuntamenti imminenti"_s);
+    QCOMPARE(notice[u"body"_s].toString(),
+             u"Data: %1 Ora: 09:00 Causale: Da un'altra copia 1 Contatto: Cel."_s.arg(day(-1)));
+    QCOMPARE(notice[u"actions"_s].toArray().first().toString(), u"default"_s);
+}
+
+void TestLiveWarnings::burstOfSavesGivesOneRebuild()
+{
+    if (!m_service)
+        QSKIP("no session bus of the test's own");
+    showScreen();
+
+    saveElsewhere(0, 8);
+
+    QTRY_COMPARE(shownLines().size(), 8);
+    QTRY_COMPARE(notices().size(), 1);
+    QStringList lines;
+    for (int i = 1; i <= 3; ++i)
+        lines << u"Data: %1 Ora: 09:00 Causale: Da un'altra copia %2 Contatto: Cel."_s.arg(day(0))
+                     .arg(i);
+    QCOMPARE(notices()[0][u"body"_s].toString(), lines.join(u'\n') + u"\ne altri 5 appuntamenti"_s);
+    // One more save later: had the burst given two rebuilds, this would be the third.
+    saveElsewhere(0, 1);
+    QTRY_COMPARE(shownLines().size(), 9);
+    QTRY_COMPARE(notices().size(), 2);
+    QCOMPARE(m_screens->player.played.size(), 2);
+    // The second replaces the first on the desktop.
+    QCOMPARE(notices()[1][u"replaces"_s], notices()[0][u"id"_s]);
+}
+
+void TestLiveWarnings::clickOnTheNoticeBringsTheScreenForward()
+{
+    if (!m_service)
+        QSKIP("no session bus of the test's own");
+    showScreen();
+    m_screens->avvio()->showMinimized();
+    QTRY_VERIFY(m_screens->avvio()->isMinimized());
+    saveElsewhere(-1, 1);
+    QTRY_COMPARE(notices().size(), 1);
+    QTRY_COMPARE(shownLines().size(), 1); // minimised, it still follows the archive
+
+    QDBusMessage click =
+        QDBusMessage::createMethodCall(nameOnBus(), u"/org/freedesktop/Notifications"_s,
+                                       u"org.freedesktop.Notifications"_s, u"Click"_s);
+    click << uint(notices()[0][u"id"_s].toInteger());
+    QVERIFY(QDBusConnection::sessionBus().send(click));
+
+    QTRY_VERIFY(!m_screens->avvio()->isMinimized());
+    QVERIFY(m_screens->avvio()->isVisible());
+}
+
+// While the card editor is open the start screen is hidden and reads nothing; shown again, it
+// reads the archive once, as every showing does, and keeps the user's day.
+void TestLiveWarnings::hiddenScreenCatchesUpWhenShown()
+{
+    if (!m_service)
+        QSKIP("no session bus of the test's own");
+    showScreen();
+    auto* calendar = named<QCalendarWidget>(m_screens->avvio(), "calAppuntamenti");
+    calendar->setSelectedDate(Today.addDays(5));
+    QTest::mouseClick(named<QWidget>(m_screens->avvio(), "btnArchivio"), Qt::LeftButton);
+    QVERIFY(!m_screens->avvio()->isVisible());
+
+    saveElsewhere(-1, 1);
+    Clock::setNowForTesting(QDateTime(Today.addDays(1), QTime(10, 0)));
+    m_screens->editor()->close();
+
+    QVERIFY(m_screens->avvio()->isVisible());
+    QCOMPARE(shownLines().size(), 1);
+    QTRY_COMPARE(m_screens->player.played.size(), 1);
+    QCOMPARE(calendar->selectedDate(), Today.addDays(5));
+    QCOMPARE(calendar->dateTextFormat(Today.addDays(1)).fontWeight(), int(QFont::Bold));
+    // A later save is told of as ever.
+    saveElsewhere(0, 1);
+    QTRY_COMPARE(notices().size(), 1);
+    QVERIFY(notices()[0][u"body"_s].toString().contains(u"Da un'altra copia 1"_s));
+    QCOMPARE(shownLines().size(), 2);
+}
+
+void TestLiveWarnings::withoutServiceNothingFailsNorPrints()
+{
+    stopService();
+    showScreen();
+    printed.clear();
+    qInstallMessageHandler(recordMessage);
+
+    saveElsewhere(-1, 1);
+
+    QTRY_COMPARE(shownLines().size(), 1);
+    QTRY_COMPARE(m_screens->player.played.size(), 1);
+    // The answer that no one serves the name has come and gone by the next save's rebuild.
+    saveElsewhere(-1, 1);
+    QTRY_COMPARE(shownLines().size(), 2);
+    QTRY_COMPARE(m_screens->player.played.size(), 2);
+    qInstallMessageHandler(nullptr);
+    QCOMPARE(printed, QStringList());
+}
+
+QTEST_MAIN(TestLiveWarnings)
+#include "tst_livewarnings.moc"
