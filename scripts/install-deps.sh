@@ -4,9 +4,10 @@
 # Usage: scripts/install-deps.sh [--test]
 set -euo pipefail
 
-# Running: the Qt libraries and plugins, the chime's decoders, the fonts, the opener of the manual.
+# Running: the Qt libraries and plugins, the chime's decoders, the fonts, the opener of the manual,
+# the calendar library.
 packages=(
-  qt6-qpa-plugins qt6-translations-l10n qt6-image-formats-plugins libqt6svg6
+  qt6-qpa-plugins qt6-translations-l10n qt6-image-formats-plugins libqt6svg6 libical3
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-liberation2 fonts-dejavu-core xdg-utils
 )
@@ -18,7 +19,8 @@ packages+=(
 )
 # Testing: a private X server and its tools, the manual's reader, the checkers of the desktop
 # files and the launcher of menu entries (gio), clang for the fuzz targets, and a private D-Bus
-# session with the accessibility bus and its Python client for the screen-reader test.
+# session with the accessibility bus and its Python client for the screen-reader test (the
+# session also carries the notification service of the live warnings' tests).
 if [ "${1-}" = --test ]; then
   packages+=(
     xvfb xauth xdotool x11-utils poppler-utils
