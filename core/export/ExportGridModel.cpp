@@ -33,12 +33,12 @@ QString ExportGridModel::cell(qint64 row, int column) const
     return Windows1252::decode(m_rows.bytes(row, column));
 }
 
-std::optional<QString> ExportGridModel::typedText(qint64 row, int column) const
+QList<ExportGridModel::TypedCell> ExportGridModel::typedCells() const
 {
-    const auto typed = m_typed.constFind(cellKey(row, column));
-    if (typed == m_typed.constEnd())
-        return std::nullopt;
-    return *typed;
+    QList<TypedCell> cells;
+    for (auto typed = m_typed.cbegin(); typed != m_typed.cend(); ++typed)
+        cells.append({qint64(typed.key() / 16), int(typed.key() % 16), typed.value()});
+    return cells;
 }
 
 bool ExportGridModel::storedCell(qint64 row, int column, StoredCell* stored) const

@@ -6,8 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
-
-#include <optional>
+#include <QList>
 
 // The cells of an export grid. Typed text is kept beside the rows and wins over the card's
 // text until the grid goes; it never reaches the archive.
@@ -26,8 +25,14 @@ public:
     qint64 rows() const override { return m_rows.size(); }
     // The archive's number of the row's card; 0 for a row not filled.
     qint64 cardNumber(qint64 row) const { return m_rows.card(row); }
-    // What the user typed into the cell, if anything.
-    std::optional<QString> typedText(qint64 row, int column) const;
+    // What the user typed into cells, in no particular order.
+    struct TypedCell
+    {
+        qint64 row;
+        int column;
+        QString text;
+    };
+    QList<TypedCell> typedCells() const;
     QString cell(qint64 row, int column) const override;
     bool storedCell(qint64 row, int column, StoredCell* stored) const override;
 
