@@ -37,7 +37,7 @@ QList<ExportGridModel::TypedCell> ExportGridModel::typedCells() const
 {
     QList<TypedCell> cells;
     for (auto typed = m_typed.cbegin(); typed != m_typed.cend(); ++typed)
-        cells.append({qint64(typed.key() / 16), int(typed.key() % 16), typed.value()});
+        cells.append({rowOf(typed.key()), columnOf(typed.key()), typed.value()});
     return cells;
 }
 

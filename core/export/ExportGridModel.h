@@ -46,6 +46,8 @@ public:
 
 private:
     static quint64 cellKey(qint64 row, int column) { return quint64(row) * 16 + quint64(column); }
+    static qint64 rowOf(quint64 key) { return qint64(key / 16); }
+    static int columnOf(quint64 key) { return int(key % 16); }
 
     const ExportProfile& m_profile;
     ExportRows m_rows;
