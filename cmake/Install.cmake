@@ -54,8 +54,9 @@ foreach(plugin IN LISTS ORBELIA_QT_PLUGINS)
     list(APPEND ORBELIA_QT_PLUGIN_FILES $<TARGET_FILE:Qt6::${plugin}>)
 endforeach()
 
-# Every Qt library the executable and those plugins link, found as the loader finds them, each
-# copied as a plain file under its soname (no links: a USB stick's file system may have none).
+# Every Qt library the executable and those plugins link, and the calendar library, found as the
+# loader finds them, each copied as a plain file under its soname (no links: a USB stick's file
+# system may have none).
 install(CODE "set(orbelia_executable \"$<TARGET_FILE:orbelia>\")
               set(orbelia_plugins \"${ORBELIA_QT_PLUGIN_FILES}\")")
 install(CODE [[
@@ -64,10 +65,10 @@ install(CODE [[
          MODULES ${orbelia_plugins}
          RESOLVED_DEPENDENCIES_VAR orbelia_libraries
          UNRESOLVED_DEPENDENCIES_VAR orbelia_unresolved
-         PRE_INCLUDE_REGEXES "^libQt6"
+         PRE_INCLUDE_REGEXES "^libQt6" "^libical\\.so"
          PRE_EXCLUDE_REGEXES ".")
     if(orbelia_unresolved)
-        message(FATAL_ERROR "Qt libraries not found: ${orbelia_unresolved}")
+        message(FATAL_ERROR "Libraries not found: ${orbelia_unresolved}")
     endif()
     foreach(library IN LISTS orbelia_libraries)
         get_filename_component(soname "${library}" NAME)
