@@ -10,11 +10,12 @@ CommandShortcut key(const char* command, const char16_t* word, const char* porta
             shown ? QString::fromUtf16(shown) : key};
 }
 
-// The three commands of every export grid.
+// The four commands of every export grid.
 QList<CommandShortcut> gridCommands()
 {
     return {
         key("cmdEsporta", u"Esporta in Excel", "Ctrl+E"),
+        key("cmdCalendario", u"Esporta calendario", "Ctrl+Shift+E", u"Ctrl+Maiusc+E"),
         key("cmdGuida", u"Guida", "F1"),
         key("cmdEsci", u"Esci", "Esc"),
     };
