@@ -76,6 +76,7 @@ ListPage::ListPage(const QString& banner, const QString& printTitle, QWidget* pa
     connect(chiudi, &QPushButton::clicked, this, &ListPage::chiudiClicked);
     connect(stampa, &QPushButton::clicked, this, &ListPage::btnStampaClick);
     m_lstRecords->viewport()->installEventFilter(this);
+    m_lstRecords->installEventFilter(this);
 }
 
 void ListPage::setLines(CardLineStore lines)
@@ -134,6 +135,12 @@ bool ListPage::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_lstRecords->viewport() && event->type() == QEvent::MouseButtonDblClick &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        emit listDoubleClicked();
+        return true;
+    }
+    // From the keyboard, Enter on a chosen line is the double click.
+    if (watched == m_lstRecords && EnterChain::isEnter(event) &&
+        m_lstRecords->selectedRow() >= 0) {
         emit listDoubleClicked();
         return true;
     }

@@ -323,15 +323,20 @@ void TestTrovaScadenze::accessFailureKeepsTheCriteria()
 void TestTrovaScadenze::doubleClickHandsTheCardToTheOpener_data()
 {
     QTest::addColumn<bool>("editorTakesTheCard");
+    QTest::addColumn<bool>("byKeyboard");
     QTest::addColumn<QString>("editorShows");
 
-    QTest::addRow("opened by the card editor") << true << QStringLiteral("5 Visita oculistica");
-    QTest::addRow("no one takes the card") << false << QStringLiteral("7 Prima del doppio clic");
+    QTest::addRow("opened by the card editor")
+        << true << false << QStringLiteral("5 Visita oculistica");
+    QTest::addRow("Enter on the line") << true << true << QStringLiteral("5 Visita oculistica");
+    QTest::addRow("no one takes the card")
+        << false << false << QStringLiteral("7 Prima del doppio clic");
 }
 
 void TestTrovaScadenze::doubleClickHandsTheCardToTheOpener()
 {
     QFETCH(bool, editorTakesTheCard);
+    QFETCH(bool, byKeyboard);
     QFETCH(QString, editorShows);
     m_folder->writeArchive(cards());
     const auto screen = open(editorTakesTheCard);
@@ -345,8 +350,17 @@ void TestTrovaScadenze::doubleClickHandsTheCardToTheOpener()
     // In calendar order: 28/03/2025 (card 2), 12/04/2025 (card 3), 15/03/2026 (card 5).
     LineListView* lines = results(screen.get());
     QCOMPARE(lines->lines()->rowCount(), 3);
-    const QRect item = lines->visualRect(lines->model()->index(2, 0));
-    doubleClick(lines->viewport(), QPoint(40, item.center().y()));
+    if (byKeyboard) {
+        // Tab from the find's field and button into the list, End to the last line, Enter.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), lines);
+        QTest::keyClick(lines, Qt::Key_End);
+        QTest::keyClick(lines, Qt::Key_Return);
+    } else {
+        const QRect item = lines->visualRect(lines->model()->index(2, 0));
+        doubleClick(lines->viewport(), QPoint(40, item.center().y()));
+    }
 
     QVERIFY(!screen->isVisible());
     QCOMPARE(named<QLabel>(m_editor.get(), "lblPosizione")->text() + u' ' +

@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# One whole road through the shipped program with the keyboard alone, in real windows: the card
+# editor from the start screen, a card typed and saved, found again by the search and brought
+# back into the editor, the archive exported, the card's print preview, and home again.
+# Usage: keyboard_road.sh <shipped folder>
+source "$(dirname "$0")/../window/xvfb.sh" "$1"
+ARCHIVE="$FOLDER/Archivio_Appuntamenti.pro"
+
+# The desktop's opener, faked: it only notes what it was asked to open.
+mkdir -p "$WORK/bin"
+printf '#!/bin/sh\necho "$@" >>"%s/opened.txt"\n' "$WORK" >"$WORK/bin/xdg-open"
+chmod +x "$WORK/bin/xdg-open"
+export PATH="$WORK/bin:$PATH"
+
+# Keys to a window, which takes the keyboard first; no mouse anywhere on this road.
+keys() {
+    local id=$1
+    shift
+    xdotool windowfocus --sync "$id" 2>/dev/null || true
+    sleep 0.2
+    xdotool key --delay 60 "$@"
+}
+type_text() {
+    xdotool type --delay 40 "$1"
+}
+wait_gone() {
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    fail "the window '$1' did not close"
+}
+
+(cd / && exec "$APP") >"$WORK/app.log" 2>&1 &
+APP_PID=$!
+
+start=$(wait_for_window " Orbelia") || fail "the start screen did not appear"
+sleep 1
+
+# Ctrl+O: Archivio appuntamenti.
+keys "$start" ctrl+o
+editor=$(wait_for_window " Orbelia - Archivio Appuntamenti") || fail "Ctrl+O opened no editor"
+sleep 0.5
+
+# Ctrl+G: the date picker on today; Enter imports the day.
+keys "$editor" ctrl+g
+picker=$(wait_for_window " Importazione data") || fail "Ctrl+G opened no date picker"
+keys "$picker" Return
+wait_gone " Importazione data"
+
+# Tab into the hour; F4 opens its list on "00", three arrows down walk it to "03", Enter
+# chooses. Then Enter along the
+# chain: minute, notice (its "0" selected, so 2 replaces it), type, reason.
+keys "$editor" Tab F4
+sleep 0.3
+xdotool key --delay 60 Down Down Down Return
+sleep 0.2
+xdotool key --delay 60 Return Return
+type_text "2"
+xdotool key Return
+type_text "Visita"
+xdotool key Return
+type_text "Controllo annuale"
+
+# Ctrl+S saves; Enter closes its information.
+keys "$editor" ctrl+s
+box=$(wait_for_window "Informazioni") || fail "Ctrl+S showed no information"
+keys "$box" Return
+wait_gone "Informazioni"
+
+today=$(date +%d/%m/%Y)
+
+card "$today" 03 00 03:00 2 Visita "Controllo annuale" "" "" "" "" "" "" "0,00" "" No \
+    >"$WORK/expected.pro"
+cmp "$WORK/expected.pro" "$ARCHIVE" || fail "the archive does not hold the typed card"
+
+# Ctrl+N: a blank card, so the search below visibly brings the saved one back.
+keys "$editor" ctrl+n
+sleep 0.3
+
+# Ctrl+F: the search. Enter twice to the type, "Visita", Ctrl+Enter searches; in the results,
+# Tab twice into the list, Enter on its line brings the card into the editor.
+keys "$editor" ctrl+f
+search=$(wait_for_window " Trova appuntamenti in archivio") || fail "Ctrl+F opened no search"
+keys "$search" Return Return
+type_text "Visita"
+xdotool key ctrl+Return
+sleep 0.5
+type_text "Controllo"
+xdotool key --delay 60 Return Return Tab Tab Return
+wait_gone " Trova appuntamenti in archivio"
+# The editor holds the found card again: Ctrl+S saves it in its place (a blank card would be
+# refused for its missing date).
+keys "$editor" ctrl+s
+box=$(wait_for_window "Informazioni") || fail "the found card was not brought back"
+keys "$box" Return
+wait_gone "Informazioni"
+cmp "$WORK/expected.pro" "$ARCHIVE" || fail "saving the found card changed the archive"
+
+# Ctrl+E: the export of the whole archive; there Ctrl+E writes the spreadsheet after its
+# question, and the second question opens it; Esc leaves the grid.
+keys "$editor" ctrl+e
+grid=$(wait_for_window " Esportazione archivio appuntamenti") || fail "Ctrl+E opened no grid"
+keys "$grid" ctrl+e
+question=$(wait_for_window "Conferma") || fail "the export asked nothing"
+keys "$question" Return
+sleep 0.5
+question=$(wait_for_window "Conferma") || fail "the export did not offer to open the file"
+keys "$question" Return
+wait_gone "Conferma"
+ls "$FOLDER"/*.xls >/dev/null 2>&1 || fail "no spreadsheet was written"
+grep -q "Controllo annuale" "$FOLDER"/*.xls || fail "the spreadsheet lacks the card"
+for _ in $(seq 50); do [ -s "$WORK/opened.txt" ] && break; sleep 0.1; done
+grep -q '\.xls' "$WORK/opened.txt" || fail "the spreadsheet was not handed to the desktop"
+keys "$grid" Escape
+wait_gone " Esportazione archivio appuntamenti"
+
+# Ctrl+Shift+P: the card's print preview; Enter shows it, Esc closes it.
+keys "$editor" ctrl+shift+p
+printing=$(wait_for_window " Anteprima di stampa") || fail "Ctrl+Shift+P opened nothing"
+keys "$printing" Return
+preview=
+for _ in $(seq 100); do
+    preview=$(xdotool search --onlyvisible --name "^ Anteprima di stampa - " 2>/dev/null | head -n1)
+    [ -n "$preview" ] && break
+    sleep 0.1
+done
+[ -n "$preview" ] || fail "no print preview appeared"
+keys "$preview" Escape
+for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "^ Anteprima di stampa" >/dev/null 2>&1 || break
+    sleep 0.1
+done
+
+# Esc leaves the editor for the start screen; Ctrl+Q ends the program.
+keys "$editor" Escape
+start=$(wait_for_window " Orbelia") || fail "Esc did not bring the start screen back"
+keys "$start" ctrl+q
+for _ in $(seq 100); do
+    kill -0 "$APP_PID" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$APP_PID" 2>/dev/null && fail "Ctrl+Q did not end the program"
+APP_PID=
+echo PASS
