@@ -139,8 +139,7 @@ bool ListPage::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     // From the keyboard, Enter on a chosen line is the double click.
-    if (watched == m_lstRecords && EnterChain::isEnter(event) &&
-        m_lstRecords->selectedRow() >= 0) {
+    if (watched == m_lstRecords && EnterChain::isEnter(event) && m_lstRecords->selectedRow() >= 0) {
         emit listDoubleClicked();
         return true;
     }

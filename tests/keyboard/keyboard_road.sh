@@ -79,7 +79,8 @@ keys "$editor" ctrl+n
 sleep 0.3
 
 # Ctrl+F: the search. Enter twice to the type, "Visita", Ctrl+Enter searches; in the results,
-# Tab twice into the list, Enter on its line brings the card into the editor.
+# the find runs from Enter on Trova, Tab goes on into the list, Enter on the line found brings
+# the card into the editor.
 keys "$editor" ctrl+f
 search=$(wait_for_window " Trova appuntamenti in archivio") || fail "Ctrl+F opened no search"
 keys "$search" Return Return
@@ -87,7 +88,7 @@ type_text "Visita"
 xdotool key ctrl+Return
 sleep 0.5
 type_text "Controllo"
-xdotool key --delay 60 Return Return Tab Tab Return
+xdotool key --delay 60 Return Return Tab Return
 wait_gone " Trova appuntamenti in archivio"
 # The editor holds the found card again: Ctrl+S saves it in its place (a blank card would be
 # refused for its missing date).
