@@ -1,4 +1,5 @@
 #include "core/base/ProgramVersion.h"
+#include "core/help/CommandShortcuts.h"
 #include "core/help/HelpTopics.h"
 
 #include <QFileInfo>
@@ -18,6 +19,7 @@ private slots:
     void everyTopicIsAChapterWithAllItsText();
     void repeatedParagraphsArePrintedOnce();
     void contentsPointToTheChapters();
+    void eachChapterOpensWithItsScreenAndKeys();
 };
 
 namespace {
@@ -144,6 +146,52 @@ void TestManual::contentsPointToTheChapters()
         QVERIFY2(
             opening.contains(QStringLiteral("CAPITOLO ") + QString::number(i + 1) + u' ' + title),
             qPrintable(opening));
+    }
+}
+
+void TestManual::eachChapterOpensWithItsScreenAndKeys()
+{
+    // The pictures of the file, by page: "page num type width height ...".
+    QHash<int, QSize> pictures;
+    const QStringList lines = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), manual})
+                                  .split(u'\n', Qt::SkipEmptyParts)
+                                  .mid(2);
+    for (const QString& line : lines) {
+        const QStringList columns = line.simplified().split(u' ');
+        QVERIFY2(!pictures.contains(columns.at(0).toInt()), qPrintable(line));
+        pictures.insert(columns.at(0).toInt(), QSize(columns.at(3).toInt(), columns.at(4).toInt()));
+    }
+    QCOMPARE(pictures.size(), topics.size());
+
+    // Each screen as the program draws it, at its window's size, on the page that opens its
+    // chapter; the table of its keys follows.
+    const QList<QSize> sizes = {{988, 660}, {988, 660}, {862, 560}, {862, 560}};
+    const QString contents = pageText(2, 2);
+    for (qsizetype i = 0; i < topics.size(); ++i) {
+        const QRegularExpressionMatch line =
+            QRegularExpression(QRegularExpression::escape(chapterTitle(topics.at(i))) +
+                               QStringLiteral(" (\\d+)"))
+                .match(contents);
+        QVERIFY(line.hasMatch());
+        const int page = line.captured(1).toInt();
+        QCOMPARE(pictures.value(page), sizes.at(i));
+        // As laid out, so a key and its command read on one line.
+        QString text;
+        const QStringList laidOut =
+            run(QStringLiteral("pdftotext"),
+                {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
+                 QStringLiteral("-l"), QString::number(qMin(page + 1, pages)), manual,
+                 QStringLiteral("-")})
+                .split(u'\n');
+        for (const QString& row : laidOut)
+            text += row.simplified() + u'\n';
+        const qsizetype table = text.indexOf(QStringLiteral("TASTI DI QUESTA SCHERMATA"));
+        QVERIFY2(table > 0, qPrintable(text));
+        for (const CommandShortcut& shortcut : commandShortcuts(topics.at(i)))
+            QVERIFY2(text.indexOf(u'\n' + shortcut.shown + u' ' + shortcut.word + u'\n', table) >
+                             0 ||
+                         shortcut.command == u"appApriArchivio",
+                     qPrintable(shortcut.shown + u' ' + shortcut.word));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/base/Maker.h"
 #include "core/base/ProgramVersion.h"
+#include "core/help/CommandShortcuts.h"
 #include "core/help/HelpTopics.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -73,12 +74,25 @@ struct Chapter
     QString title;
     int page = 0;           // counted from the title page, which is page 1
     QStringList paragraphs; // what the manual prints of the topic
+    QImage picture;         // the screen, when drawn
+    QList<CommandShortcut> keys;
 };
+
+// The keys of a screen as its table lists them: the second picture of one command (the start
+// screen's archive) shares the first one's key and is not listed again.
+QList<CommandShortcut> keyTable(HelpTopic topic)
+{
+    QList<CommandShortcut> listed;
+    for (const CommandShortcut& shortcut : commandShortcuts(topic))
+        if (listed.isEmpty() || listed.last().key != shortcut.key)
+            listed << shortcut;
+    return listed;
+}
 
 Chapter chapter(HelpTopic topic, const QString& where)
 {
     const HelpText text = helpText(topic);
-    Chapter made{topic, where, text.title, 0, text.paragraphs};
+    Chapter made{topic, where, text.title, 0, text.paragraphs, QImage(), keyTable(topic)};
     if (made.title.endsWith(u'.'))
         made.title.chop(1);
     return made;
@@ -132,7 +146,7 @@ void replaceRepeats(QList<Chapter>& chapters)
 }
 
 // The start screen's topic first: it is the overview of the whole program.
-QList<Chapter> chapters()
+QList<Chapter> chapters(const QHash<HelpTopic, QImage>& pictures)
 {
     QList<Chapter> all{
         chapter(HelpTopic::StartScreen, QStringLiteral("nella schermata di avvio")),
@@ -143,6 +157,8 @@ QList<Chapter> chapters()
                                                  "del giorno e del mese")),
     };
     replaceRepeats(all);
+    for (Chapter& each : all)
+        each.picture = pictures.value(each.topic);
     return all;
 }
 
@@ -164,9 +180,17 @@ public:
 
 private:
     void addChapter(QTextCursor& cursor, const Chapter& chapter, int number);
+    void addPicture(QTextCursor& cursor, const QImage& picture);
+    void addKeys(QTextCursor& cursor, const QList<CommandShortcut>& keys);
 
     QTextDocument m_document;
+    QList<QImage> m_pictures;
 };
+
+// The block that holds the place of a picture carries the picture's index.
+constexpr int PictureProperty = QTextFormat::UserProperty + 1;
+// Width of the body in millimetres, the pictures' width.
+constexpr qreal BodyWidthMm = 160;
 
 ChapterText::ChapterText(QPaintDevice* device, QSizeF bodySize, QList<Chapter>& chapters)
 {
@@ -230,6 +254,11 @@ void ChapterText::addChapter(QTextCursor& cursor, const Chapter& chapter, int nu
                                      u"pulsante della guida ") +
                       chapter.where + u'.');
 
+    if (!chapter.picture.isNull())
+        addPicture(cursor, chapter.picture);
+    if (!chapter.keys.isEmpty())
+        addKeys(cursor, chapter.keys);
+
     QTextBlockFormat paragraph;
     paragraph.setAlignment(Qt::AlignJustify);
     paragraph.setLineHeight(135, QTextBlockFormat::ProportionalHeight);
@@ -240,6 +269,49 @@ void ChapterText::addChapter(QTextCursor& cursor, const Chapter& chapter, int nu
     for (const QString& text : chapter.paragraphs) {
         cursor.insertBlock(paragraph, paragraphText);
         cursor.insertText(text);
+    }
+}
+
+void ChapterText::addPicture(QTextCursor& cursor, const QImage& picture)
+{
+    QTextBlockFormat place;
+    place.setProperty(PictureProperty, int(m_pictures.size()));
+    place.setLineHeight(layoutMm(BodyWidthMm * picture.height() / picture.width()),
+                        QTextBlockFormat::FixedHeight);
+    place.setBottomMargin(layoutMm(6));
+    cursor.insertBlock(place, QTextCharFormat());
+    cursor.insertText(QStringLiteral(" "));
+    m_pictures << picture;
+}
+
+// The table of the screen's keys: the key, then the command it gives.
+void ChapterText::addKeys(QTextCursor& cursor, const QList<CommandShortcut>& keys)
+{
+    QTextBlockFormat heading;
+    heading.setBottomMargin(layoutMm(2));
+    QTextCharFormat headingText;
+    headingText.setFont(sans(10.5, true));
+    headingText.setForeground(steelBlue);
+    cursor.insertBlock(heading, headingText);
+    cursor.insertText(QStringLiteral("TASTI DI QUESTA SCHERMATA"));
+
+    QTextBlockFormat row;
+    row.setTabPositions({QTextOption::Tab(layoutMm(48), QTextOption::LeftTab)});
+    row.setLeftMargin(layoutMm(4));
+    row.setBottomMargin(layoutMm(1));
+    QTextCharFormat keyText;
+    keyText.setFont(sans(10, true));
+    keyText.setForeground(darkBlue);
+    QTextCharFormat commandText;
+    commandText.setFont(serif(11.5));
+    commandText.setForeground(ink);
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        QTextBlockFormat line = row;
+        if (i == keys.size() - 1)
+            line.setBottomMargin(layoutMm(7));
+        cursor.insertBlock(line, keyText);
+        cursor.insertText(keys[i].shown);
+        cursor.insertText(QStringLiteral("\t") + keys[i].word, commandText);
     }
 }
 
@@ -264,6 +336,21 @@ void ChapterText::drawPage(QPainter& painter, int index, QPointF at) const
             if (onThisPage(area.center().y()))
                 painter.fillRect(QRectF(area.left(), area.center().y(), area.width(), mm(0.4)),
                                  gold);
+            continue;
+        }
+        if (block.blockFormat().hasProperty(PictureProperty)) {
+            const QImage& picture = m_pictures.at(block.blockFormat().intProperty(PictureProperty));
+            const QRectF place = m_document.documentLayout()->blockBoundingRect(block);
+            const QRectF area(place.left(), place.top(), mm(BodyWidthMm),
+                              mm(BodyWidthMm) * picture.height() / picture.width());
+            if (onThisPage(area.center().y())) {
+                // Lossless: the lettering of the screens stays sharp.
+                painter.setRenderHint(QPainter::LosslessImageRendering);
+                painter.drawImage(area, picture);
+                painter.setPen(QPen(slate, mm(0.3)));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(area);
+            }
             continue;
         }
         for (int i = 0; i < layout->lineCount(); ++i) {
@@ -433,7 +520,7 @@ void drawHeaderAndFooter(QPainter& painter, const Page& page, const QString& cha
 
 } // namespace
 
-bool UserManual::write(const QString& path)
+bool UserManual::write(const QString& path, const QHash<HelpTopic, QImage>& pictures)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
@@ -452,7 +539,7 @@ bool UserManual::write(const QString& path)
     page.full = QRectF(0, 0, writer.width(), writer.height());
     page.body = page.full.adjusted(mm(25), mm(30), -mm(25), -mm(27));
 
-    QList<Chapter> all = chapters();
+    QList<Chapter> all = chapters(pictures);
     const ChapterText text(&writer, page.body.size(), all);
 
     QPainter painter;
