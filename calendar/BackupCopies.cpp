@@ -1,6 +1,7 @@
 #include "calendar/BackupCopies.h"
 
 #include "core/archive/ArchiveFile.h"
+#include "core/archive/CardsInUse.h"
 #include "core/base/ProgramFolder.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <cstring>
 #include <exception>
 #include <zlib.h>
 
@@ -17,26 +19,33 @@ constexpr qsizetype Chunk = 256 * 1024;
 // gzip's wrapper around the deflate stream, in zlib's terms.
 constexpr int GzipWindowBits = 15 + 16;
 
-const QByteArray FreeRecord(TScheda::RecordSize, '\0');
+// Records read under one hold of the archive's lock: a save in the editor never waits for more
+// than the reading of these, and nothing is compressed while the lock is held.
+constexpr qint64 Stretch = 1024;
 
-// Hands every whole record of the archive to onRecord(QByteArrayView), free slots included,
-// from one reading under the archive's lock; false when stopped or when onRecord says so.
+// Hands every whole record of the archive to onRecord(QByteArrayView), free slots included;
+// false when stopped or when onRecord says so. Each record is whole; a card saved meanwhile may
+// be in the copy as it was or as it is.
 template <class OnRecord>
 bool eachRecord(ArchiveFile& archive, qint64 count, const std::atomic_bool& stop,
                 OnRecord&& onRecord)
 {
-    qint64 next = 1; // the scan passes over free slots: they are handed on as zeros
-    bool going = true;
-    archive.scanCards(0, count, [&](qint64 number, const RecordView& record) {
-        for (; going && next < number; ++next)
-            going = !stop && onRecord(QByteArrayView(FreeRecord));
-        if (going)
-            going = !stop && onRecord(record.whole());
-        next = number + 1;
-    });
-    for (; going && next <= count; ++next)
-        going = !stop && onRecord(QByteArrayView(FreeRecord));
-    return going;
+    QByteArray stretch;
+    for (qint64 from = 0; from < count; from += Stretch) {
+        const qint64 until = qMin(from + Stretch, count);
+        // The scan passes over free slots: they stay zeros here.
+        stretch.fill('\0', (until - from) * TScheda::RecordSize);
+        archive.scanCards(from, until, [&](qint64 number, const RecordView& record) {
+            std::memcpy(stretch.data() + (number - 1 - from) * TScheda::RecordSize,
+                        record.whole().data(), TScheda::RecordSize);
+        });
+        for (qint64 i = 0; i < until - from; ++i) {
+            if (stop || !onRecord(QByteArrayView(stretch).sliced(i * TScheda::RecordSize,
+                                                                 TScheda::RecordSize)))
+                return false;
+        }
+    }
+    return true;
 }
 
 // The uncompressed bytes of a gzip file, read a stretch at a time.
@@ -195,9 +204,7 @@ BackupCopies::Outcome BackupCopies::makeDailyCopy(QDate today, const std::atomic
     try {
         ArchiveFile archive(ArchiveFile::Access::Read, m_archive);
         const qint64 count = archive.count();
-        bool inUse = false;
-        archive.scanCards(0, count, [&](qint64, const RecordView&) { inUse = true; });
-        if (!inUse)
+        if (!CardsInUse::firstAfter(archive, 0))
             return Outcome::NoCards;
         const QDir folder(m_folder);
         if (!folder.exists() && !QDir().mkpath(m_folder))
