@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The first road through the program in real windows: from the start screen into the card
 # editor, a date from the picker, the required fields, Salva, back to the start screen, whose
-# list then shows the new card because it is due today.
+# list then shows the new card because it is due today. Then the card is changed and Nuovo asks
+# about the change (Annulla keeps it), and Elimina, confirmed, leaves its record all zeros; the
+# start screen's list is empty again.
 # Usage: first_road.sh <shipped folder> <screen_probe>
 source "$(dirname "$0")/../window/xvfb.sh" "$1"
 PROBE=$2
@@ -64,5 +66,40 @@ sleep 1
 ink=$(list_ink "$start")
 [ "$empty_ink" -lt 20 ] || fail "the list was not empty before the card was saved ($empty_ink)"
 [ "$ink" -gt 200 ] || fail "the start screen does not list the imminent card ($ink)"
+
+# Back into the editor, on the saved card, with a change in the notes.
+wait_box_gone() {
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    fail "the box '$1' did not close"
+}
+click "$start" 148 559
+editor=$(wait_for_window " Orbelia - Archivio Appuntamenti") || fail "the card editor did not appear again"
+sleep 0.5
+click "$editor" 802 613 # the first card
+sleep 0.3
+focus_and_type "$editor" 138 567 "cambiata"
+click "$editor" 870 60 # Nuovo
+box=$(wait_for_window "Conferma") || fail "Nuovo did not ask about the changed card"
+xdotool windowfocus --sync "$box" key Escape # Annulla
+wait_box_gone "Conferma"
+cmp "$WORK/expected.pro" "$ARCHIVE" || fail "the archive changed although the change was kept"
+
+sleep 0.3
+click "$editor" 870 554 # Elimina
+box=$(wait_for_window "Conferma") || fail "Elimina did not ask"
+xdotool windowfocus --sync "$box" key alt+s # Si
+wait_box_gone "Conferma"
+head -c 1265 /dev/zero >"$WORK/deleted.pro"
+cmp "$WORK/deleted.pro" "$ARCHIVE" || fail "the deleted card's record is not all zeros"
+
+# Nothing left to ask about: Esci goes straight back, and the list is empty again.
+click "$editor" 870 489
+start=$(wait_for_window " Orbelia") || fail "the start screen did not come back after Elimina"
+sleep 1
+after=$(list_ink "$start")
+[ "$after" -lt 20 ] || fail "the start screen still lists the deleted card ($after)"
 kill -0 "$APP_PID" || fail "the program ended by itself"
-echo "PASS (list ink before $empty_ink, after $ink)"
+echo "PASS (list ink before $empty_ink, after $ink, after deleting $after)"
