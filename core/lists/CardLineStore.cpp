@@ -62,7 +62,7 @@ struct Keyed
 
 // Deals a long list into buckets by where each key lies between the lowest and the highest
 // (lines without a date in the last), in one counting pass, and sorts each bucket, some tens of
-// lines, on its own within the processor's cache. At a million lines this saves about a quarter
+// lines, on its own within the processor's cache. At a million lines this saves about a fifth
 // of the sort (bench/README.md).
 template <class Less> void sortInBuckets(std::vector<Keyed>& keyed, Less less)
 {
