@@ -20,12 +20,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     ArchiveFile archive(ArchiveFile::Access::Read, path);
     require(archive.count() == qint64(size) / TScheda::RecordSize, "count");
-    qint64 seen = 0;
+    // A free slot (a deleted card, every field empty) is stepped over; every other card is handed
+    // over once, in the archive's order.
+    const auto isBlank = [&](qint64 n) {
+        return TScheda::decode(QByteArrayView(reinterpret_cast<const char*>(data) +
+                                                  (n - 1) * TScheda::RecordSize,
+                                              TScheda::RecordSize)) == TScheda();
+    };
+    qint64 last = 0;
     archive.scan([&](qint64 n, const RecordView& record) {
-        require(n == ++seen, "cards in order");
+        require(n > last, "cards in order");
+        for (qint64 skipped = last + 1; skipped < n; ++skipped)
+            require(isBlank(skipped), "only free slots stepped over");
+        last = n;
         checkRecord(record);
     });
-    require(seen == archive.count(), "every card scanned");
+    for (qint64 skipped = last + 1; skipped <= archive.count(); ++skipped)
+        require(isBlank(skipped), "every card scanned");
     if (archive.count() > 0) {
         require(archive.read(archive.count()) ==
                     TScheda::decode(QByteArrayView(reinterpret_cast<const char*>(data) +
