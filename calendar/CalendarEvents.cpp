@@ -13,13 +13,19 @@
 namespace {
 
 // The card's text of a field, or what was typed in its place; trimmed, with every line break
-// as one line feed (the calendar text has no other).
+// as one line feed and any other control character but the tab as a blank: the calendar's text
+// may hold no other.
 QString fieldText(const TScheda& card, const CalendarEvents::TypedTexts& extra, TScheda::Field f)
 {
     const auto typed = extra.constFind(f);
     QString text = Trim::text(typed != extra.constEnd() ? *typed : card[f]);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
+    for (QChar& c : text) {
+        if (c == u'\r')
+            c = u'\n';
+        else if ((c.unicode() < 32 && c != u'\n' && c != u'\t') || c.unicode() == 127)
+            c = u' ';
+    }
     return text;
 }
 

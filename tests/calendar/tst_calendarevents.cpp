@@ -94,15 +94,16 @@ private slots:
             QTest::addRow("fulfilled: no alarm") << card << TypedTexts() << e;
         }
         {
-            TScheda card = makeCard({{TScheda::Data, QStringLiteral("1/2/2027")},
-                                     {TScheda::OreApp, QStringLiteral("23")},
-                                     {TScheda::MinutiApp, QStringLiteral("05")},
-                                     {TScheda::Avviso, QStringLiteral("2")},
-                                     {TScheda::Tipologia, QStringLiteral(u"Città, lavoro; \\")},
-                                     {TScheda::Causale, QStringLiteral(u"Perché; sì, \\n no")},
-                                     {TScheda::Luogo, QStringLiteral(u"Sala \"A\"; piano 2")},
-                                     {TScheda::Note, QStringLiteral("prima\r\nseconda\rterza")},
-                                     {TScheda::Ottemperata, TScheda::notFulfilled()}});
+            TScheda card =
+                makeCard({{TScheda::Data, QStringLiteral("1/2/2027")},
+                          {TScheda::OreApp, QStringLiteral("23")},
+                          {TScheda::MinutiApp, QStringLiteral("05")},
+                          {TScheda::Avviso, QStringLiteral("2")},
+                          {TScheda::Tipologia, QStringLiteral(u"Città, lavoro; \\")},
+                          {TScheda::Causale, QStringLiteral(u"Perché; sì, \\n no")},
+                          {TScheda::Luogo, QStringLiteral(u"Sala \"A\"; piano 2")},
+                          {TScheda::Note, QStringLiteral("prima\r\nseconda\rterza\x01\x7F\tfine")},
+                          {TScheda::Ottemperata, TScheda::notFulfilled()}});
             ReadEvent e;
             e.uid = QStringLiteral("orbelia-scheda-7");
             e.stamp = QStringLiteral("20261224T083015Z");
@@ -113,12 +114,12 @@ private slots:
             // The calendar's list separator: each part of the type is a category of its own.
             e.categories = {QStringLiteral(u"Città"), QStringLiteral(u"lavoro; \\")};
             e.location = QStringLiteral(u"Sala \"A\"; piano 2");
-            e.description = QStringLiteral("Note: prima\nseconda\nterza");
+            e.description = QStringLiteral("Note: prima\nseconda\nterza  \tfine");
             e.alarms = 1;
             e.alarmAction = QStringLiteral("DISPLAY");
             e.alarmText = e.summary;
             e.trigger = QStringLiteral("-P2D");
-            QTest::addRow("accents, ; , \\ and line breaks; empty fields left out")
+            QTest::addRow("accents, ; , \\, line breaks and control characters; empty fields out")
                 << card << TypedTexts() << e;
         }
         {
