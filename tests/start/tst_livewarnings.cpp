@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCharFormat>
+#include <QTimer>
 
 #include <memory>
 
@@ -68,6 +69,7 @@ private slots:
 
     void midnightBringsTheNewDaysCards();
     void wakingIntoAnotherDay();
+    void endlessSavesStillRebuild();
     void saveFromAnotherProcess();
     void burstOfSavesGivesOneRebuild();
     void clickOnTheNoticeBringsTheScreenForward();
@@ -198,6 +200,27 @@ void TestLiveWarnings::wakingIntoAnotherDay()
     Clock::setNowForTesting(QDateTime(Today.addDays(2), QTime(10, 0))); // two days asleep
     QVERIFY(due.wait());
     QCOMPARE(due.size(), 1);
+}
+
+// Saves that never pause for long still bring a rebuild, a little while after the first.
+void TestLiveWarnings::endlessSavesStillRebuild()
+{
+    m_screens->folder.writeArchive({});
+    LiveRefresh refresh(m_screens->folder.archivePath(), LiveRefresh::Timing{300, 600, 60000});
+    QSignalSpy due(&refresh, &LiveRefresh::refreshDue);
+    refresh.resume();
+    int saves = 0;
+    QTimer saver;
+    connect(&saver, &QTimer::timeout, this, [&] {
+        ++saves;
+        QFile archive(m_screens->folder.archivePath());
+        QVERIFY(archive.open(QIODevice::Append));
+        archive.write(QByteArray(TScheda::RecordSize, '\0'));
+    });
+    saver.start(50); // closer together than the quiet the refresh waits for
+    QVERIFY(due.wait(5000));
+    saver.stop();
+    QVERIFY2(saves < 60, qPrintable(QString::number(saves)));
 }
 
 void TestLiveWarnings::saveFromAnotherProcess()
