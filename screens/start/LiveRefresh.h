@@ -20,7 +20,7 @@ class LiveRefresh final : public QObject
 public:
     struct Timing
     {
-        int quietMs = 250;        // after the last write of a burst
+        int quietMs = 400;        // after the last write of a burst
         int longestWaitMs = 2000; // after its first write, however long the burst
         int dateCheckMs = 60000;  // the date compared, for a machine woken from sleep
     };
