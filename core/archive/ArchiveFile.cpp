@@ -1,14 +1,11 @@
 #include "core/archive/ArchiveFile.h"
 
+#include "core/archive/FileCalls.h"
 #include "core/base/ProgramFolder.h"
 
 #include <QFileInfo>
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -45,41 +42,10 @@ quint64 take(const char* at)
     return value;
 }
 
-bool writeFully(int fd, const char* bytes, qsizetype size, off_t offset)
-{
-    qsizetype done = 0;
-    while (done < size) {
-        const ssize_t written = ::pwrite(fd, bytes + done, size - done, offset + done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return true;
-}
-
-qsizetype readFully(int fd, char* into, qsizetype size)
-{
-    qsizetype done = 0;
-    while (done < size) {
-        const ssize_t got = ::pread(fd, into + done, size - done, done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        done += got;
-    }
-    return done;
-}
-
 bool sameFile(int fd, quint64 device, quint64 inode)
 {
-    struct stat info
-    {
-    };
-    return ::fstat(fd, &info) == 0 && quint64(info.st_dev) == device &&
-           quint64(info.st_ino) == inode;
+    FileCalls::Status status;
+    return FileCalls::status(fd, &status) && status.device == device && status.inode == inode;
 }
 
 } // namespace
@@ -94,24 +60,19 @@ ArchiveFile::ArchiveFile(Access access, const QString& path)
     , m_journal(m_name + ".journal")
     , m_folder(QFileInfo(path).absolutePath().toLocal8Bit())
 {
-    // Never blocking: a pipe in place of the archive would otherwise wait for a writer for ever.
-    const int flags = O_CLOEXEC | O_NONBLOCK;
     if (access == Access::Read)
-        m_fd = ::open(m_name.constData(), O_RDONLY | flags);
+        m_fd = FileCalls::open(m_name, FileCalls::Open::Read);
     if (m_fd < 0) {
-        m_fd = ::open(m_name.constData(), O_RDWR | O_CREAT | flags, 0666);
+        m_fd = FileCalls::open(m_name, FileCalls::Open::ReadWriteCreate);
         m_writable = m_fd >= 0;
     }
     if (m_fd < 0)
         fail("the archive cannot be opened or created");
-    struct stat info
-    {
-    };
-    if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    FileCalls::Status status;
+    if (!FileCalls::status(m_fd, &status) || !status.regular) {
         close();
         fail("the archive is not a regular file");
     }
-    ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
     mendInterruptedWrite();
 }
 
@@ -122,8 +83,7 @@ ArchiveFile::~ArchiveFile()
 
 void ArchiveFile::close()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    FileCalls::close(m_fd);
     m_fd = -1;
 }
 
@@ -136,36 +96,23 @@ void ArchiveFile::requireOpen() const
 ArchiveFile::Lock::Lock(int fd, Kind kind)
     : m_fd(fd)
 {
-    struct flock request
-    {
-    };
-    request.l_type = kind == Shared ? F_RDLCK : F_WRLCK;
-    request.l_whence = SEEK_SET;
-    while (::fcntl(m_fd, F_OFD_SETLKW, &request) != 0) {
-        if (errno != EINTR)
-            fail("the archive cannot be locked");
-    }
+    if (!FileCalls::lock(m_fd, kind == Shared ? FileCalls::LockKind::Shared
+                                              : FileCalls::LockKind::Exclusive))
+        fail("the archive cannot be locked");
 }
 
 ArchiveFile::Lock::~Lock()
 {
-    struct flock request
-    {
-    };
-    request.l_type = F_UNLCK;
-    request.l_whence = SEEK_SET;
-    ::fcntl(m_fd, F_OFD_SETLK, &request);
+    FileCalls::unlock(m_fd);
 }
 
 qint64 ArchiveFile::size() const
 {
     requireOpen();
-    struct stat info
-    {
-    };
-    if (::fstat(m_fd, &info) != 0)
+    FileCalls::Status status;
+    if (!FileCalls::status(m_fd, &status))
         fail("the archive's length cannot be read");
-    return info.st_size;
+    return status.size;
 }
 
 qint64 ArchiveFile::count() const
@@ -175,17 +122,9 @@ qint64 ArchiveFile::count() const
 
 void ArchiveFile::readBlock(qint64 firstIndex, qint64 records, char* into) const
 {
-    const qint64 wanted = records * TScheda::RecordSize;
-    qint64 done = 0;
-    while (done < wanted) {
-        const ssize_t got =
-            ::pread(m_fd, into + done, wanted - done, firstIndex * TScheda::RecordSize + done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            fail("the archive cannot be read");
-        done += got;
-    }
+    if (!FileCalls::readAt(m_fd, into, records * TScheda::RecordSize,
+                           firstIndex * TScheda::RecordSize))
+        fail("the archive cannot be read");
 }
 
 TScheda ArchiveFile::read(qint64 n)
@@ -202,55 +141,48 @@ TScheda ArchiveFile::read(qint64 n)
 
 void ArchiveFile::writeJournal(qint64 offset, const char* record) const
 {
-    struct stat info
-    {
-    };
-    if (::fstat(m_fd, &info) != 0)
+    FileCalls::Status status;
+    if (!FileCalls::status(m_fd, &status))
         fail("the archive's length cannot be read");
     char entry[JournalSize];
     std::memcpy(entry, JournalMark, sizeof JournalMark);
-    put(entry + 8, quint64(info.st_dev));
-    put(entry + 16, quint64(info.st_ino));
+    put(entry + 8, status.device);
+    put(entry + 16, status.inode);
     put(entry + 24, quint64(offset));
     std::memcpy(entry + JournalHeader, record, TScheda::RecordSize);
     put(entry + JournalSize - 8, checksum(entry, JournalSize - 8));
 
-    const int fd = ::open(m_journal.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = FileCalls::open(m_journal, FileCalls::Open::WriteNew);
     if (fd < 0)
         fail("the archive's journal cannot be created");
-    bool written = writeFully(fd, entry, JournalSize, 0) && ::fdatasync(fd) == 0;
-    written = ::close(fd) == 0 && written;
+    const bool written = FileCalls::writeAt(fd, entry, JournalSize, 0) && FileCalls::syncData(fd);
+    FileCalls::close(fd);
     if (!written) {
         dropJournal();
         fail("the archive's journal cannot be written");
     }
     // The journal's name must reach the disk before the record it guards is touched.
-    const int folder = ::open(m_folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
+    FileCalls::syncFolder(m_folder);
 }
 
 void ArchiveFile::replayJournal(int fd) const
 {
-    const int journal = ::open(m_journal.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int journal = FileCalls::open(m_journal, FileCalls::Open::Read);
     if (journal < 0)
         return; // the usual case: no write was cut short
     char entry[JournalSize + 1];
-    const qsizetype got = readFully(journal, entry, sizeof entry);
-    ::close(journal);
-    struct stat info
-    {
-    };
+    const qint64 got = FileCalls::readFromStart(journal, entry, sizeof entry);
+    FileCalls::close(journal);
+    FileCalls::Status status;
     // A journal cut short was being written: the archive itself was not touched yet.
     const bool whole = got == JournalSize && std::memcmp(entry, JournalMark, 8) == 0 &&
                        take(entry + JournalSize - 8) == checksum(entry, JournalSize - 8) &&
-                       sameFile(fd, take(entry + 8), take(entry + 16)) && ::fstat(fd, &info) == 0;
+                       sameFile(fd, take(entry + 8), take(entry + 16)) &&
+                       FileCalls::status(fd, &status);
     const quint64 offset = take(entry + 24);
-    if (whole && offset % TScheda::RecordSize == 0 && offset <= quint64(info.st_size)) {
-        if (!writeFully(fd, entry + JournalHeader, TScheda::RecordSize, off_t(offset)) ||
-            ::fdatasync(fd) != 0)
+    if (whole && offset % TScheda::RecordSize == 0 && offset <= quint64(status.size)) {
+        if (!FileCalls::writeAt(fd, entry + JournalHeader, TScheda::RecordSize, qint64(offset)) ||
+            !FileCalls::syncData(fd))
             fail("the archive cannot be written");
     }
     dropJournal();
@@ -258,14 +190,14 @@ void ArchiveFile::replayJournal(int fd) const
 
 void ArchiveFile::dropJournal() const
 {
-    ::unlink(m_journal.constData());
+    FileCalls::remove(m_journal);
 }
 
 void ArchiveFile::mendInterruptedWrite() const
 {
-    if (::access(m_journal.constData(), F_OK) != 0)
+    if (!FileCalls::exists(m_journal))
         return;
-    const int fd = m_writable ? m_fd : ::open(m_name.constData(), O_RDWR | O_CLOEXEC);
+    const int fd = m_writable ? m_fd : FileCalls::open(m_name, FileCalls::Open::ReadWrite);
     if (fd < 0)
         return; // read-only: the next copy that may write will mend it
     try {
@@ -275,16 +207,17 @@ void ArchiveFile::mendInterruptedWrite() const
         // Left for the next write, which mends it or reports the failure.
     }
     if (fd != m_fd)
-        ::close(fd);
+        FileCalls::close(fd);
 }
 
 void ArchiveFile::writeRecord(qint64 index, const TScheda& card, qint64 sizeBefore)
 {
     char record[TScheda::RecordSize];
     card.encodeInto(record);
-    const off_t offset = index * TScheda::RecordSize;
+    const qint64 offset = index * TScheda::RecordSize;
     writeJournal(offset, record);
-    if (writeFully(m_fd, record, TScheda::RecordSize, offset) && ::fdatasync(m_fd) == 0) {
+    if (FileCalls::writeAt(m_fd, record, TScheda::RecordSize, offset) &&
+        FileCalls::syncData(m_fd)) {
         dropJournal();
         return;
     }
@@ -293,7 +226,7 @@ void ArchiveFile::writeRecord(qint64 index, const TScheda& card, qint64 sizeBefo
     // saved. A failed update keeps its journal: the next opening finishes it rather than
     // leave the card half written.
     if (offset >= sizeBefore - sizeBefore % TScheda::RecordSize) {
-        (void)::ftruncate(m_fd, sizeBefore);
+        (void)FileCalls::truncate(m_fd, sizeBefore);
         dropJournal();
     }
     fail("the archive cannot be written");
