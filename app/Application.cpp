@@ -28,10 +28,13 @@ std::future<CardLines> startFirstListing()
     // In two stretches at once: a large archive is then read in half the time, well before the
     // windows are built.
     constexpr int Stretches = 2;
-    return std::async(
-        std::launch::async, [path = ArchiveFile::defaultPath(), today = Clock::today()] {
-            return listCardLines(Selector(Selection::Imminent, today), path, Stretches);
-        });
+    return std::async(std::launch::async,
+                      [path = ArchiveFile::defaultPath(), today = Clock::today()] {
+                          // Without waiting for a lock held elsewhere: the start screen tries again
+                          // itself.
+                          return listCardLines(Selector(Selection::Imminent, today), path,
+                                               Stretches, ArchiveFile::Patience::TryOnce);
+                      });
 }
 
 void connectProgramWindows(TfrmAvvio& avvio, TfrmArchivio_Scadenze& editor)

@@ -1,10 +1,13 @@
 #include "core/archive/ArchiveFile.h"
 
 #include "core/archive/FileCalls.h"
+#include "core/archive/LockWait.h"
 #include "core/base/ProgramFolder.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -55,10 +58,11 @@ QString ArchiveFile::defaultPath()
     return ProgramFolder::path() + fileName();
 }
 
-ArchiveFile::ArchiveFile(Access access, const QString& path)
+ArchiveFile::ArchiveFile(Access access, const QString& path, Patience patience)
     : m_name(path.toLocal8Bit())
     , m_journal(m_name + ".journal")
     , m_folder(QFileInfo(path).absolutePath().toLocal8Bit())
+    , m_patience(patience)
 {
     if (access == Access::Read)
         m_fd = FileCalls::open(m_name, FileCalls::Open::Read);
@@ -93,12 +97,29 @@ void ArchiveFile::requireOpen() const
         fail("the archive is closed");
 }
 
-ArchiveFile::Lock::Lock(int fd, Kind kind)
+ArchiveFile::Lock::Lock(int fd, Kind kind, Patience patience)
     : m_fd(fd)
 {
-    if (!FileCalls::lock(m_fd, kind == Shared ? FileCalls::LockKind::Shared
-                                              : FileCalls::LockKind::Exclusive))
-        fail("the archive cannot be locked");
+    const FileCalls::LockKind wanted =
+        kind == Shared ? FileCalls::LockKind::Shared : FileCalls::LockKind::Exclusive;
+    // Never a waiting call: tries a moment apart, so a waiting window keeps drawing and a lock
+    // that never comes free is given up after the limit.
+    const QDeadlineTimer deadline(LockWait::Limit);
+    for (int tries = 1;; ++tries) {
+        switch (FileCalls::tryLock(m_fd, wanted)) {
+        case FileCalls::LockTry::Taken:
+            return;
+        case FileCalls::LockTry::Failed:
+            fail("the archive cannot be locked");
+        case FileCalls::LockTry::Held:
+            break;
+        }
+        if (patience == Patience::TryOnce || deadline.hasExpired())
+            throw ArchiveAccessError("another program holds the archive's lock",
+                                     ArchiveAccessError::Reason::Held);
+        LockWait::pause(std::min(LockWait::pauseAfter(tries),
+                                 std::chrono::milliseconds(deadline.remainingTime() + 1)));
+    }
 }
 
 ArchiveFile::Lock::~Lock()
@@ -130,7 +151,7 @@ void ArchiveFile::readBlock(qint64 firstIndex, qint64 records, char* into) const
 TScheda ArchiveFile::read(qint64 n)
 {
     requireOpen();
-    Lock lock(m_fd, Lock::Shared);
+    Lock lock(m_fd, Lock::Shared, m_patience);
     if (n < 1 || n > count())
         fail("no such card");
     char record[TScheda::RecordSize];
@@ -153,8 +174,9 @@ void ArchiveFile::writeJournal(qint64 offset, const char* record) const
     put(entry + JournalSize - 8, checksum(entry, JournalSize - 8));
 
     const int fd = FileCalls::open(m_journal, FileCalls::Open::WriteNew);
-    if (fd < 0)
-        fail("the archive's journal cannot be created");
+    if (fd < 0) // the folder does not let the journal be made, however writable the archive is
+        throw ArchiveAccessError("the archive's journal cannot be created",
+                                 ArchiveAccessError::Reason::JournalFolder);
     const bool written = FileCalls::writeAt(fd, entry, JournalSize, 0) && FileCalls::syncData(fd);
     FileCalls::close(fd);
     if (!written) {
@@ -201,7 +223,7 @@ void ArchiveFile::mendInterruptedWrite() const
     if (fd < 0)
         return; // read-only: the next copy that may write will mend it
     try {
-        Lock lock(fd, Lock::Exclusive);
+        Lock lock(fd, Lock::Exclusive, Patience::TryOnce);
         replayJournal(fd);
     } catch (const ArchiveAccessError&) {
         // Left for the next write, which mends it or reports the failure.
@@ -235,7 +257,7 @@ void ArchiveFile::writeRecord(qint64 index, const TScheda& card, qint64 sizeBefo
 void ArchiveFile::update(qint64 n, const TScheda& card)
 {
     requireOpen();
-    Lock lock(m_fd, Lock::Exclusive);
+    Lock lock(m_fd, Lock::Exclusive, m_patience);
     replayJournal(m_fd);
     const qint64 before = size();
     if (n < 1 || n > before / TScheda::RecordSize)
@@ -247,7 +269,7 @@ void ArchiveFile::update(qint64 n, const TScheda& card)
 qint64 ArchiveFile::append(const TScheda& card)
 {
     requireOpen();
-    Lock lock(m_fd, Lock::Exclusive);
+    Lock lock(m_fd, Lock::Exclusive, m_patience);
     replayJournal(m_fd);
     const qint64 before = size();
     const qint64 index = before / TScheda::RecordSize;

@@ -13,7 +13,21 @@
 class ArchiveAccessError final : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    enum class Reason {
+        Access,        // the archive cannot be opened, read or written
+        Held,          // another program held its lock beyond the wait's limit (LockWait)
+        JournalFolder, // a write's journal cannot be made in the archive's folder
+    };
+
+    explicit ArchiveAccessError(const char* what, Reason reason = Reason::Access)
+        : std::runtime_error(what)
+        , m_reason(reason)
+    {
+    }
+    Reason reason() const { return m_reason; }
+
+private:
+    Reason m_reason;
 };
 
 // The archive file: a bare sequence of 1265-byte records, card N at (N - 1) x 1265. Each action
@@ -22,7 +36,8 @@ public:
 //
 // Two copies of the program may share one archive: every write holds an exclusive lock on the
 // file from the count to the flush, and a scan holds a shared one, so no two appends take the
-// same slot and a reader never meets half a record.
+// same slot and a reader never meets half a record. A lock held elsewhere is waited for up to
+// LockWait::Limit, or not at all where the caller would rather try again later itself.
 //
 // A copy killed in the middle of a write may leave part of a record on disk: the kernel copies
 // a write page by page and stops between two pages when the process receives a fatal signal.
@@ -33,6 +48,8 @@ class ArchiveFile final
 {
 public:
     enum class Access { ReadWrite, Read };
+    // Whether a lock held elsewhere is waited for, or fails the operation at once as Held.
+    enum class Patience { WaitBriefly, TryOnce };
 
     static QString fileName() { return QStringLiteral("Archivio_Appuntamenti.pro"); }
     // The archive in the program's folder.
@@ -40,7 +57,8 @@ public:
 
     // Opens the file, creating it empty when it is missing. Read access leaves an existing file
     // read-only, so a screen that only lists cards also works on a write-protected archive.
-    explicit ArchiveFile(Access access = Access::ReadWrite, const QString& path = defaultPath());
+    explicit ArchiveFile(Access access = Access::ReadWrite, const QString& path = defaultPath(),
+                         Patience patience = Patience::WaitBriefly);
     ~ArchiveFile();
     ArchiveFile(const ArchiveFile&) = delete;
     ArchiveFile& operator=(const ArchiveFile&) = delete;
@@ -67,7 +85,7 @@ public:
     template <class OnRecord> void scanCards(qint64 after, qint64 until, OnRecord&& onRecord)
     {
         requireOpen();
-        Lock lock(m_fd, Lock::Shared);
+        Lock lock(m_fd, Lock::Shared, m_patience);
         const qint64 total = qMin(until, count());
         std::vector<char> block(BlockRecords * TScheda::RecordSize);
         for (qint64 first = after; first < total; first += BlockRecords) {
@@ -92,7 +110,7 @@ private:
     {
     public:
         enum Kind { Shared, Exclusive };
-        Lock(int fd, Kind kind);
+        Lock(int fd, Kind kind, Patience patience);
         ~Lock();
         Lock(const Lock&) = delete;
         Lock& operator=(const Lock&) = delete;
@@ -116,6 +134,7 @@ private:
     QByteArray m_name;    // the archive's path, in the system's encoding
     QByteArray m_journal; // the journal's path
     QByteArray m_folder;  // the folder holding both
+    Patience m_patience;
     bool m_writable = false;
     int m_fd = -1;
     qint64 m_position = 0;

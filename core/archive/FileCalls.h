@@ -51,8 +51,6 @@ void remove(const QByteArray& path);
 enum class LockKind { Shared, Exclusive };
 enum class LockTry { Taken, Held, Failed }; // Held: someone else has a lock that stands against
 LockTry tryLock(int fd, LockKind kind);
-// Waits for the lock as long as it takes; false on a failure.
-bool lock(int fd, LockKind kind);
 void unlock(int fd);
 
 } // namespace FileCalls

@@ -13,6 +13,7 @@ struct CardLines
 {
     enum class Outcome {
         NotOpened, // the archive could not be opened or created: nothing was read
+        Held,      // another program held the archive's lock: the reading may be tried again
         CutShort,  // a read failed: the lines are those of the cards before it
         Complete,
     };
@@ -33,16 +34,25 @@ void keep(CardLines& listed, ArchiveFile& archive, const Test& belongs, qint64 a
     });
 }
 
+inline void noteHeld(CardLines& listed, const ArchiveAccessError& error)
+{
+    if (error.reason() == ArchiveAccessError::Reason::Held)
+        listed.outcome = CardLines::Outcome::Held;
+}
+
 template <class Test>
-CardLines stretch(const Test& belongs, const QString& archivePath, qint64 after, qint64 until)
+CardLines stretch(const Test& belongs, const QString& archivePath, qint64 after, qint64 until,
+                  ArchiveFile::Patience patience)
 {
     CardLines listed;
     try {
-        ArchiveFile archive(ArchiveFile::Access::Read, archivePath);
+        ArchiveFile archive(ArchiveFile::Access::Read, archivePath, patience);
         listed.outcome = CardLines::Outcome::CutShort;
         keep(listed, archive, belongs, after, until);
         archive.close();
         listed.outcome = CardLines::Outcome::Complete;
+    } catch (const ArchiveAccessError& error) {
+        noteHeld(listed, error);
     } catch (const std::exception&) {
     }
     return listed;
@@ -54,14 +64,16 @@ CardLines stretch(const Test& belongs, const QString& archivePath, qint64 after,
 // belongs(const RecordView&) holds (a Selector, the search's criteria). With parts above one the
 // archive is read in so many stretches at once, each but the first on a thread of its own: the
 // start-up does so beside the building of the windows. The lines come in archive order all the
-// same, and after a stretch that failed come none of the stretches after it.
+// same, and after a stretch that failed come none of the stretches after it. A lock held
+// elsewhere is waited for as patience says; given up, the outcome is Held.
 template <class Test>
 CardLines listCardLines(const Test& belongs,
-                        const QString& archivePath = ArchiveFile::defaultPath(), int parts = 1)
+                        const QString& archivePath = ArchiveFile::defaultPath(), int parts = 1,
+                        ArchiveFile::Patience patience = ArchiveFile::Patience::WaitBriefly)
 {
     CardLines listed;
     try {
-        ArchiveFile archive(ArchiveFile::Access::Read, archivePath);
+        ArchiveFile archive(ArchiveFile::Access::Read, archivePath, patience);
         listed.outcome = CardLines::Outcome::CutShort;
         // Stretch k holds the cards after bound(k) up to bound(k + 1); the last one goes on to
         // whatever the archive holds when it is read, as a single reading does.
@@ -72,7 +84,8 @@ CardLines listCardLines(const Test& belongs,
         std::vector<std::future<CardLines>> others;
         for (int k = 1; k < parts; ++k) {
             others.push_back(std::async(std::launch::async, [&, k] {
-                return CardLinesDetail::stretch(belongs, archivePath, bound(k), bound(k + 1));
+                return CardLinesDetail::stretch(belongs, archivePath, bound(k), bound(k + 1),
+                                                patience);
             }));
         }
         CardLinesDetail::keep(listed, archive, belongs, 0, bound(1));
@@ -84,8 +97,12 @@ CardLines listCardLines(const Test& belongs,
                 continue;
             listed.lines.append(std::move(part.lines));
             if (part.outcome != CardLines::Outcome::Complete)
-                listed.outcome = CardLines::Outcome::CutShort;
+                listed.outcome = part.outcome == CardLines::Outcome::Held
+                                     ? CardLines::Outcome::Held
+                                     : CardLines::Outcome::CutShort;
         }
+    } catch (const ArchiveAccessError& error) {
+        CardLinesDetail::noteHeld(listed, error);
     } catch (const std::exception&) {
         // Also a list too large for the memory: what was read so far is kept.
     }

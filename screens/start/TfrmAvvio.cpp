@@ -1,6 +1,7 @@
 #include "screens/start/TfrmAvvio.h"
 
 #include "core/archive/ArchiveFile.h"
+#include "core/archive/LockWait.h"
 #include "core/base/Clock.h"
 #include "core/base/Maker.h"
 #include "core/base/ProgramFolder.h"
@@ -41,6 +42,8 @@ namespace {
 
 // How long the chime may wait for the first paint.
 constexpr int AlertFallbackMs = 300;
+// How long the screen lets pass before it reads again an archive whose lock is held elsewhere.
+constexpr int HeldRetryMs = 100;
 
 Shape* whiteBox(const char* name, QWidget* parent, const QRect& geometry)
 {
@@ -70,6 +73,9 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     connect(m_liveRefresh, &LiveRefresh::refreshDue, this, &TfrmAvvio::liveRebuild);
     m_notifier = new DesktopNotifier(this);
     connect(m_notifier, &DesktopNotifier::activated, this, &TfrmAvvio::bringForward);
+    m_heldRetry.setSingleShot(true);
+    m_heldRetry.setInterval(HeldRetryMs);
+    connect(&m_heldRetry, &QTimer::timeout, this, &TfrmAvvio::retryWhileHeld);
 }
 
 void TfrmAvvio::buildPanel()
@@ -127,7 +133,11 @@ void TfrmAvvio::buildPanel()
                                       QRect(548, 104, 271, 215));
     m_imgAssenti = Controls::picture(pan, "imgAssenti", QStringLiteral("start/assenti"),
                                      QRect(548, 104, 271, 215));
-    showPresence(false);
+    m_imgIlleggibile = Controls::picture(pan, "imgIlleggibile", QStringLiteral("start/illeggibile"),
+                                         QRect(548, 104, 271, 215));
+    m_imgIlleggibile->setToolTip(
+        QStringLiteral(u"Non \u00E8 stato possibile leggere l'archivio degli appuntamenti."));
+    showPresence(Presence::Absent);
 
     m_btnStampa = Controls::command(pan, "btnStampa", QStringLiteral("start/stampa"),
                                     QRect(608, 326, 158, 43));
@@ -144,6 +154,7 @@ void TfrmAvvio::buildPanel()
     m_lstRecords->setAccessibleName(QStringLiteral("Appuntamenti imminenti"));
     m_imgPresenti->setAccessibleName(QStringLiteral("Ci sono appuntamenti"));
     m_imgAssenti->setAccessibleName(QStringLiteral("Non ci sono appuntamenti"));
+    m_imgIlleggibile->setAccessibleName(QStringLiteral("Archivio non leggibile"));
 }
 
 void TfrmAvvio::buildFooter()
@@ -213,11 +224,34 @@ void TfrmAvvio::paintEvent(QPaintEvent* event)
 
 void TfrmAvvio::FormShow()
 {
-    const std::optional<qsizetype> imminent = loadList();
-    if (!imminent)
-        return; // the archive failed: the pictures keep what they said
-    showPresence(*imminent > 0);
-    if (*imminent > 0) {
+    m_heldRetry.stop();
+    m_heldUntil.setRemainingTime(LockWait::Limit);
+    showReading(loadList());
+}
+
+void TfrmAvvio::retryWhileHeld()
+{
+    if (isVisible()) // else the next showing reads afresh
+        showReading(loadList());
+}
+
+void TfrmAvvio::showReading(CardLines::Outcome read)
+{
+    if (read == CardLines::Outcome::Held) {
+        if (!m_heldUntil.hasExpired()) {
+            m_heldRetry.start();
+            return;
+        }
+        m_lstRecords->lines()->setLines(CardLineStore());
+    }
+    // A failure is never told as "no appointments", and no chime sounds for it.
+    if (read != CardLines::Outcome::Complete) {
+        showPresence(Presence::Unreadable);
+        return;
+    }
+    const bool present = m_lstRecords->lines()->rowCount() > 0;
+    showPresence(present ? Presence::Present : Presence::Absent);
+    if (present) {
         m_alertPending = true;
         m_alertFallback.start();
         update();
@@ -241,38 +275,46 @@ void TfrmAvvio::btnCaricaListaClick()
     loadList();
 }
 
-std::optional<qsizetype> TfrmAvvio::loadList()
+CardLines::Outcome TfrmAvvio::loadList()
 {
-    CardLines listed = m_firstListing.valid()
-                           ? m_firstListing.get()
-                           : listCardLines(Selector(Selection::Imminent, Clock::today()));
-    // Silently: a list the archive could not even be opened for keeps what it showed, and
-    // after a failed read what was read so far stays listed.
-    if (listed.outcome == CardLines::Outcome::NotOpened)
-        return std::nullopt;
-    const qsizetype count = qsizetype(listed.lines.size());
-    m_lstRecords->lines()->setLines(std::move(listed.lines));
-    if (listed.outcome == CardLines::Outcome::CutShort)
-        return std::nullopt;
-    return count;
+    CardLines listed =
+        m_firstListing.valid()
+            ? m_firstListing.get()
+            : listCardLines(Selector(Selection::Imminent, Clock::today()),
+                            ArchiveFile::defaultPath(), 1, ArchiveFile::Patience::TryOnce);
+    // A lock held elsewhere changes nothing yet; after a failed read what was read so far stays
+    // listed.
+    if (listed.outcome != CardLines::Outcome::Held)
+        m_lstRecords->lines()->setLines(std::move(listed.lines));
+    return listed.outcome;
 }
 
-void TfrmAvvio::showPresence(bool present)
+void TfrmAvvio::showPresence(Presence presence)
 {
-    m_imgPresenti->setVisible(present);
-    m_imgAppuntamentiSI->setVisible(present);
-    m_imgAssenti->setVisible(!present);
-    m_imgAppuntamentiNO->setVisible(!present);
+    m_presence = presence;
+    m_imgPresenti->setVisible(presence == Presence::Present);
+    m_imgAppuntamentiSI->setVisible(presence == Presence::Present);
+    m_imgAssenti->setVisible(presence == Presence::Absent);
+    m_imgIlleggibile->setVisible(presence == Presence::Unreadable);
+    m_imgAppuntamentiNO->setVisible(presence != Presence::Present);
 }
 
 void TfrmAvvio::liveRebuild()
 {
     markToday(m_calAppuntamenti);
     const std::vector<qint64> before = ImminentNews::cardsOf(*m_lstRecords->lines());
-    const std::optional<qsizetype> imminent = loadList();
-    if (!imminent)
+    const bool wasUnreadable = m_presence == Presence::Unreadable;
+    const CardLines::Outcome read = loadList();
+    if (read == CardLines::Outcome::Held)
+        return; // the next refresh reads again
+    if (read != CardLines::Outcome::Complete) {
+        showPresence(Presence::Unreadable);
         return;
-    showPresence(*imminent > 0);
+    }
+    const qsizetype imminent = m_lstRecords->lines()->rowCount();
+    showPresence(imminent > 0 ? Presence::Present : Presence::Absent);
+    if (wasUnreadable)
+        return; // what is new since the archive was last read is not known
     const QStringList arrived = ImminentNews::arrived(before, *m_lstRecords->lines());
     if (arrived.isEmpty())
         return;

@@ -3,6 +3,7 @@
 #include "core/lists/CardLines.h"
 
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -52,10 +53,15 @@ private:
     void FormShow();
     void FormClose();
     void btnCaricaListaClick();
-    // The imminent cards' lines in archive order; the number listed, or nothing when the archive
-    // could not be read to its end.
-    std::optional<qsizetype> loadList();
-    void showPresence(bool present);
+    // The imminent cards' lines in archive order, and how far the reading got.
+    CardLines::Outcome loadList();
+    enum class Presence { Present, Absent, Unreadable };
+    void showPresence(Presence presence);
+    // While another program holds the archive's lock the screen shows itself as it is and tries
+    // again a moment later, up to the lock's wait limit; it never waits for the lock itself.
+    void retryWhileHeld();
+    // The list's state said by the pictures, and the chime when appointments are imminent.
+    void showReading(CardLines::Outcome read);
     // While on show: the list rebuilt for the present, and the user told of new imminent cards.
     void liveRebuild();
     void bringForward();
@@ -80,6 +86,7 @@ private:
     Picture* m_imgAssenti = nullptr;
     Picture* m_imgAppuntamentiSI = nullptr;
     Picture* m_imgAppuntamentiNO = nullptr;
+    Picture* m_imgIlleggibile = nullptr;
     PictureCommand* m_appApriArchivio = nullptr;
     PictureCommand* m_btnArchivio = nullptr;
     PictureCommand* m_btnGiorno = nullptr;
@@ -99,4 +106,7 @@ private:
     std::future<CardLines> m_firstListing;
     LiveRefresh* m_liveRefresh = nullptr;
     DesktopNotifier* m_notifier = nullptr;
+    QTimer m_heldRetry;
+    QDeadlineTimer m_heldUntil;
+    Presence m_presence = Presence::Absent;
 };

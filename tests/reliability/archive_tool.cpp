@@ -11,6 +11,10 @@
 //   archive_tool backup <archive> <folder> <yyyy-mm-dd>
 //       writes "started", then makes the day's backup copy of the archive in the folder and
 //       writes "done <outcome>".
+//   archive_tool hold <archive> <posix|ofd> <stop file>
+//       takes an exclusive lock on the whole archive, a classic record lock of the process or a
+//       lock of the open file, writes "held" and keeps it until the stop file exists (two
+//       minutes at most), as a hung copy or a backup tool would.
 
 #include "calendar/BackupCopies.h"
 #include "core/archive/ArchiveFile.h"
@@ -22,6 +26,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -104,6 +109,25 @@ int read(const QString& path, const QString& stopFile)
     return bad == 0 ? 0 : 1;
 }
 
+int hold(const QString& path, const QString& kind, const QString& stopFile)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return 2;
+    struct flock request
+    {
+    };
+    request.l_type = F_WRLCK;
+    request.l_whence = SEEK_SET;
+    if (::fcntl(fd, kind == u"ofd" ? F_OFD_SETLK : F_SETLK, &request) != 0)
+        return 3;
+    report("held");
+    for (int waited = 0; waited < 120000 && !QFile::exists(stopFile); waited += 5)
+        QThread::msleep(5);
+    ::close(fd);
+    return 0;
+}
+
 } // namespace
 
 int backup(const QString& archive, const QString& folder, const QString& day)
@@ -127,11 +151,14 @@ int main(int argc, char** argv)
             return read(args[2], args[3]);
         if (args.size() == 5 && args[1] == u"backup")
             return backup(args[2], args[3], args[4]);
+        if (args.size() == 5 && args[1] == u"hold")
+            return hold(args[2], args[3], args[4]);
     } catch (const ArchiveAccessError& error) {
         report(QByteArray("access failure: ") + error.what());
         return 2;
     }
     std::fprintf(stderr, "usage: archive_tool save <archive> <seed> <cards> | read <archive> "
-                         "<stop file> | backup <archive> <folder> <yyyy-mm-dd>\n");
+                         "<stop file> | backup <archive> <folder> <yyyy-mm-dd> | hold <archive> "
+                         "<posix|ofd> <stop file>\n");
     return 64;
 }

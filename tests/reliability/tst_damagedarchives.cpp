@@ -29,8 +29,9 @@
 #include <sys/stat.h>
 
 // Damaged archives against every screen that reads the archive and the editor's paging. Each
-// screen shows every card it can read, says of a failure what it always says (or nothing), goes
-// on past cards it cannot use, and never writes to the archive.
+// screen shows every card it can read, says of a failure what it always says (the start screen:
+// that the archive could not be read), goes on past cards it cannot use, and never writes to
+// the archive.
 class TestDamagedArchives : public QObject
 {
     Q_OBJECT
@@ -53,6 +54,7 @@ enum class Damage {
     EmptyFile,
     Directory,
     Pipe,
+    DeviceLink,
     NoReadPermission,
     ReadOnlyFolder,
     ReadOnlyFolderWithoutArchive,
@@ -264,6 +266,11 @@ Damaged damage(Damage kind, const TestFolder& folder)
         d.accessible = false;
         if (::mkfifo(QFile::encodeName(path).constData(), 0644) != 0)
             qFatal("cannot make a pipe");
+        return d;
+    case Damage::DeviceLink:
+        d.accessible = false;
+        if (!QFile::link(QStringLiteral("/dev/zero"), path))
+            qFatal("cannot make a link");
         return d;
     case Damage::NoReadPermission:
         d.accessible = false;
@@ -485,11 +492,19 @@ struct Program
                !named<Picture>(avvio.get(), "imgAssenti")->isVisible() &&
                !named<Picture>(avvio.get(), "imgAppuntamentiNO")->isVisible();
     }
+    bool picturesSayUnreadable() const
+    {
+        return !named<Picture>(avvio.get(), "imgPresenti")->isVisible() &&
+               !named<Picture>(avvio.get(), "imgAssenti")->isVisible() &&
+               named<Picture>(avvio.get(), "imgIlleggibile")->isVisible() &&
+               !named<Picture>(avvio.get(), "imgAppuntamentiSI")->isVisible();
+    }
     bool picturesSayAbsent() const
     {
         return !named<Picture>(avvio.get(), "imgPresenti")->isVisible() &&
                !named<Picture>(avvio.get(), "imgAppuntamentiSI")->isVisible() &&
                named<Picture>(avvio.get(), "imgAssenti")->isVisible() &&
+               !named<Picture>(avvio.get(), "imgIlleggibile")->isVisible() &&
                named<Picture>(avvio.get(), "imgAppuntamentiNO")->isVisible();
     }
 
@@ -564,6 +579,7 @@ void TestDamagedArchives::screens_data()
         {Damage::EmptyFile, "0-byte file"},
         {Damage::Directory, "directory in place of the file"},
         {Damage::Pipe, "pipe in place of the file"},
+        {Damage::DeviceLink, "link to a device in place of the file"},
         {Damage::NoReadPermission, "file without read permission"},
         {Damage::ReadOnlyFolder, "read-only folder"},
         {Damage::ReadOnlyFolderWithoutArchive, "read-only folder without archive"},
@@ -611,8 +627,9 @@ void TestDamagedArchives::screens()
         p.showAvvio();
         const QList<TScheda> imminent = d.in(u'I');
         if (!d.accessible) {
-            QCOMPARE(shownLines(p.avvio.get()), linesOf({before}));
-            QVERIFY(p.picturesSayPresent());
+            // Said plainly, not as "no appointments", and without the chime.
+            QCOMPARE(shownLines(p.avvio.get()), QStringList());
+            QVERIFY(p.picturesSayUnreadable());
             QTest::qWait(450); // time for a chime that should not come
             QCOMPARE(p.player.played.size(), 1);
         } else {

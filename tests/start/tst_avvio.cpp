@@ -46,7 +46,7 @@ private slots:
     void aCardEntersTheListOnItsFirstNoticeDay();
     void rebuiltAtEveryReturnFromTheEditor();
     void damagedCardsAreSkipped();
-    void archiveFailureKeepsWhatWasShown();
+    void unreadableArchiveIsSaidPlainly();
     void closingStopsTheChime();
     void exitCommandClosesTheScreen();
     void realPlayerWithoutSoundFile();
@@ -350,7 +350,7 @@ void TestAvvio::damagedCardsAreSkipped()
     QCOMPARE(m_screens->boxes.shown.size(), 0);
 }
 
-void TestAvvio::archiveFailureKeepsWhatWasShown()
+void TestAvvio::unreadableArchiveIsSaidPlainly()
 {
     const QList<TScheda> cards{imminent(QStringLiteral("Uno")), imminent(QStringLiteral("Due"))};
     m_screens->folder.writeArchive(cards);
@@ -361,11 +361,24 @@ void TestAvvio::archiveFailureKeepsWhatWasShown()
     QVERIFY(QFile::remove(m_screens->folder.archivePath()));
     QVERIFY(QDir().mkdir(m_screens->folder.archivePath())); // cannot be opened as the archive
     showScreen();
-    QCOMPARE(shownLines(), linesOf(cards));
-    QVERIFY(presentPictures());
+    // Neither the old lines nor "no appointments": the balloon says the archive is unreadable.
+    QCOMPARE(shownLines(), QStringList());
+    const auto visible = [this](const char* name) {
+        return named<Picture>(m_screens->avvio(), name)->isVisible();
+    };
+    QVERIFY(visible("imgIlleggibile"));
+    QVERIFY(!visible("imgPresenti") && !visible("imgAssenti") && !visible("imgAppuntamentiSI"));
     waitForNoChime();
     QCOMPARE(m_screens->player.played.size(), 1);
     QCOMPARE(m_screens->boxes.shown.size(), 0);
+
+    // Readable again, the screen says what it holds.
+    m_screens->avvio()->hide();
+    QVERIFY(QDir().rmdir(m_screens->folder.archivePath()));
+    m_screens->folder.writeArchive(cards);
+    showScreen();
+    QVERIFY(presentPictures() && !visible("imgIlleggibile"));
+    QCOMPARE(shownLines(), linesOf(cards));
 }
 
 void TestAvvio::closingStopsTheChime()

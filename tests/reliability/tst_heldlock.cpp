@@ -1,0 +1,229 @@
+#include "app/Application.h"
+#include "core/archive/LockWait.h"
+#include "core/base/Clock.h"
+#include "core/text/TextFormats.h"
+#include "screens/start/TfrmAvvio.h"
+#include "tests/editor/EditorFixture.h"
+#include "widgets/PictureCommand.h"
+#include "widgets/Pictures.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListView>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
+
+// Another program holds a lock on the archive (a hung copy, a backup tool): the start-up shows
+// its window all the same and then says that the archive cannot be read; Salva gives up after
+// the wait's limit with the access message, the window drawing all along. Both kinds of lock a
+// program may take: the classic record lock of a process and the lock of an open file.
+class TestHeldLock : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startUp_data();
+    void startUp();
+    void startUpAfterALockLetGo_data();
+    void startUpAfterALockLetGo();
+    void salva_data();
+    void salva();
+};
+
+namespace {
+
+const QDate Today(2025, 6, 15);
+
+// The other program: holds an exclusive lock on the archive until it is let go.
+class LockHolder final
+{
+public:
+    LockHolder(const TestFolder& folder, const QString& kind)
+        : m_stop(folder.file(QStringLiteral("stop-holding")))
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral(ARCHIVE_TOOL),
+                        {QStringLiteral("hold"), folder.archivePath(), kind, m_stop});
+        if (!m_process.waitForReadyRead(10000) || m_process.readLine() != "held\n")
+            qFatal("the lock holder did not take the lock");
+    }
+    ~LockHolder() { letGo(); }
+
+    bool holding() const { return m_process.state() == QProcess::Running; }
+
+    void letGo()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        QFile(m_stop).open(QIODevice::WriteOnly);
+        m_process.waitForFinished(10000);
+    }
+
+private:
+    QString m_stop;
+    QProcess m_process;
+};
+
+void addKinds()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addRow("record lock of a process") << QStringLiteral("posix");
+    QTest::addRow("lock of an open file") << QStringLiteral("ofd");
+}
+
+TScheda imminentCard()
+{
+    return appointment(TextFormats::dateText(Today), QStringLiteral("09:30"), QStringLiteral("0"),
+                       QStringLiteral("Oggi"));
+}
+
+bool visible(const QWidget* screen, const char* picture)
+{
+    return named<Picture>(screen, picture)->isVisible();
+}
+
+int listedLines(const QWidget* screen)
+{
+    return named<QListView>(screen, "lstRecords")->model()->rowCount();
+}
+
+} // namespace
+
+void TestHeldLock::init()
+{
+    Clock::setNowForTesting(QDateTime(Today, QTime(10, 0)));
+}
+
+void TestHeldLock::cleanup()
+{
+    Clock::resetForTesting();
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void TestHeldLock::startUp_data()
+{
+    addKinds();
+}
+
+void TestHeldLock::startUp()
+{
+    QFETCH(QString, kind);
+    TestFolder folder;
+    folder.writeArchive({imminentCard()});
+    FakeAlertPlayer player;
+    LockHolder holder(folder, kind);
+
+    {
+        const ProgramWindows windows(startFirstListing());
+        TfrmAvvio* avvio = &windows.avvio();
+        avvio->show();
+        QVERIFY(QTest::qWaitForWindowExposed(avvio));
+        QVERIFY(holder.holding()); // shown while the lock is still held
+        // Past the wait's limit, the screen says the archive could not be read; never that there
+        // are no appointments, and no chime.
+        QTRY_VERIFY_WITH_TIMEOUT(visible(avvio, "imgIlleggibile"),
+                                 4 * int(LockWait::Limit.count()));
+        QVERIFY(!visible(avvio, "imgAssenti") && !visible(avvio, "imgPresenti"));
+        QCOMPARE(listedLines(avvio), 0);
+        QVERIFY(holder.holding());
+        QVERIFY(player.played.isEmpty());
+
+        // Once the lock is let go, the next showing lists the card.
+        holder.letGo();
+        avvio->hide();
+        avvio->show();
+        QVERIFY(visible(avvio, "imgPresenti") && !visible(avvio, "imgIlleggibile"));
+        QCOMPARE(listedLines(avvio), 1);
+        closeAllWindows();
+    }
+}
+
+void TestHeldLock::startUpAfterALockLetGo_data()
+{
+    addKinds();
+}
+
+void TestHeldLock::startUpAfterALockLetGo()
+{
+    QFETCH(QString, kind);
+    TestFolder folder;
+    folder.writeArchive({imminentCard()});
+    FakeAlertPlayer player;
+    LockHolder holder(folder, kind);
+
+    const ProgramWindows windows(startFirstListing());
+    TfrmAvvio* avvio = &windows.avvio();
+    avvio->show();
+    QVERIFY(QTest::qWaitForWindowExposed(avvio));
+    QCOMPARE(listedLines(avvio), 0);
+    // A lock let go within the limit: the screen reads again by itself.
+    holder.letGo();
+    QTRY_COMPARE(listedLines(avvio), 1);
+    QVERIFY(visible(avvio, "imgPresenti") && !visible(avvio, "imgIlleggibile"));
+    QTRY_COMPARE(player.played.size(), 1);
+    closeAllWindows();
+}
+
+void TestHeldLock::salva_data()
+{
+    addKinds();
+}
+
+void TestHeldLock::salva()
+{
+    QFETCH(QString, kind);
+    EditorFixture f;
+    f.folder.writeArchive(EditorFixture::numberedCards(2));
+    const QByteArray before = f.folder.archiveBytes();
+    f.fillRequired(QStringLiteral("Scheda nell'attesa"));
+    LockHolder holder(f.folder, kind);
+
+    // The window keeps drawing while Salva waits: a timer of its event loop goes on firing.
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longestGap = 0;
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] {
+        const qint64 now = clock.elapsed();
+        longestGap = qMax(longestGap, now - last);
+        last = now;
+        ++ticks;
+    });
+    ticker.start(10);
+    clock.start();
+    f.click("cmdSalva");
+    ticker.stop();
+    longestGap = qMax(longestGap, clock.elapsed() - last);
+
+    QVERIFY(holder.holding()); // Salva gave up by itself
+    QCOMPARE(f.boxes.texts(),
+             QStringList{QStringLiteral(
+                 "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+                 "Accertarsi di possedere i privilegi di scrittura nella cartella di "
+                 "installazione del programma.")});
+    QCOMPARE(f.boxes.shown[0].kind, MessageKind::Error);
+    QCOMPARE(f.position(), QString());
+    QCOMPARE(f.folder.archiveBytes(), before);
+    QVERIFY2(ticks > 1, qPrintable(QString::number(ticks)));
+    // Frozen, the window would have missed the whole wait; it misses no more than a moment.
+    QVERIFY2(longestGap < LockWait::Limit.count() / 3, qPrintable(QString::number(longestGap)));
+
+    holder.letGo();
+    f.boxes.shown.clear();
+    f.click("cmdSalva");
+    QCOMPARE(f.boxes.texts(),
+             QStringList{QStringLiteral(u"La scheda corrente \u00E8 stata inserita in archivio.")});
+    QCOMPARE(f.position(), QStringLiteral("3"));
+}
+
+QTEST_MAIN(TestHeldLock)
+#include "tst_heldlock.moc"
