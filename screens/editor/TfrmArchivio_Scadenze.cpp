@@ -289,8 +289,8 @@ template <class Action> bool TfrmArchivio_Scadenze::guarded(Action&& action)
     try {
         action();
         return true;
-    } catch (const ArchiveAccessError&) {
-        Messages::error(this, archiveAccessMessage());
+    } catch (const ArchiveAccessError& error) {
+        Messages::error(this, accessMessageFor(error));
         return false;
     }
 }

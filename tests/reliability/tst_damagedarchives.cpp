@@ -42,6 +42,7 @@ private slots:
 
     void screens_data();
     void screens();
+    void savingInAFolderThatIsNotWritable();
 };
 
 enum class Damage {
@@ -746,6 +747,35 @@ void TestDamagedArchives::screens()
     }
     if (QTest::currentTestFailed())
         return;
+    const FolderState after = FolderState::of(p.folder);
+    QVERIFY2(after == untouched, qPrintable(describe(untouched) + u" became " + describe(after)));
+}
+
+// A writable archive in a folder that is not: every save fails, for its journal cannot be made
+// beside the archive, and the message says that the folder is what must be writable.
+void TestDamagedArchives::savingInAFolderThatIsNotWritable()
+{
+    if (!Unprivileged::boundByPermissions())
+        QSKIP("permissions do not bind root, and the run as nobody could not start");
+    Program p;
+    p.folder.writeArchive(
+        {card(QStringLiteral("10/06/2025"), QStringLiteral("0"),
+              QStringLiteral("Nella cartella protetta"), TScheda::notFulfilled())});
+    setPermissions(p.folder.archivePath(), 0644);
+    setPermissions(p.folder.path(), 0555);
+    const FolderState untouched = FolderState::of(p.folder);
+
+    p.showEditor();
+    click(named<QWidget>(p.editor.get(), "cmdPrimo"));
+    click(named<QWidget>(p.editor.get(), "cmdSalva"));
+    QCOMPARE(texts(p.boxes),
+             QStringList{QStringLiteral(
+                 "Attenzione: il sistema non permette di salvare la scheda in archivio.\n\r\n\r"
+                 "Per salvare, il programma deve poter scrivere nella cartella di installazione "
+                 "e non soltanto nell'archivio: accertarsi di possedere i privilegi di scrittura "
+                 "sulla cartella.")});
+    QCOMPARE(p.boxes.shown[0].kind, MessageKind::Error);
+    QCOMPARE(named<QLabel>(p.editor.get(), "lblPosizione")->text(), QStringLiteral("1"));
     const FolderState after = FolderState::of(p.folder);
     QVERIFY2(after == untouched, qPrintable(describe(untouched) + u" became " + describe(after)));
 }
