@@ -6,24 +6,34 @@
 #include "widgets/TMisc.h"
 
 #include <QCursor>
-#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QSaveFile>
 
 namespace {
 
-// Writes the whole file; false when it cannot be created, written or closed.
+// Writes the whole file; false when it cannot be created, written or put in place. The new file
+// is written beside the old one and takes its name only once whole and on the disk, so a failed
+// export leaves the last good file as it was, and nothing of its own behind.
 bool writeFile(const QString& path, const ExportProfile& profile, const ExportCells& cells)
 {
-    QFile file(path);
+    // A name that leads to a device, a pipe or a folder is no export's to replace.
+    const QFileInfo existing(path);
+    if (existing.exists() && !existing.isFile())
+        return false;
+    QSaveFile file(path);
     // Unbuffered: the writer hands over large blocks itself, and each refused one shows at once.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     const bool written =
         SpreadsheetWriter::write(&file, profile.worksheetName, profile.exportedColumns(), cells);
     QGuiApplication::restoreOverrideCursor();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+    if (!written) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 QString askText()

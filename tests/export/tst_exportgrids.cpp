@@ -10,13 +10,16 @@
 #include <QCalendarWidget>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
 #include <QTest>
 
+#include <csignal>
 #include <functional>
 #include <memory>
+#include <sys/resource.h>
 #include <type_traits>
 
 using namespace Qt::StringLiterals;
@@ -384,31 +387,53 @@ void TestExportGrids::noToTheSecondQuestionOpensNothing()
 
 void TestExportGrids::failureShowsTheNotice_data()
 {
-    QTest::addColumn<bool>("fullDevice");
-    QTest::addRow("a folder in the file's place") << false;
-    QTest::addRow("a write fails part-way") << true;
+    QTest::addColumn<QString>("obstacle");
+    QTest::addRow("a folder in the file's place") << u"folder"_s;
+    QTest::addRow("a link to a device in the file's place") << u"device"_s;
+    QTest::addRow("a write fails part-way") << u"size limit"_s;
 }
 
 void TestExportGrids::failureShowsTheNotice()
 {
-    QFETCH(bool, fullDevice);
+    QFETCH(QString, obstacle);
     const QString path = m_folder->file(u"Appuntamenti_Imminenti.xls"_s);
-    if (fullDevice) {
+    if (obstacle == u"device") {
         if (!QFile::exists(u"/dev/full"_s))
             QSKIP("this system has no /dev/full");
         QVERIFY(QFile::link(u"/dev/full"_s, path));
-    } else {
+    } else if (obstacle == u"folder") {
         QVERIFY(QDir().mkpath(path));
     }
     m_folder->writeArchive({everyField(), withoutTime()});
     const auto window = open<TfrmExpImminenti>();
+    // Files may grow to a few hundred bytes: the export fails after its first block.
+    struct rlimit unlimited
+    {
+    };
+    ::getrlimit(RLIMIT_FSIZE, &unlimited);
+    if (obstacle == u"size limit") {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = unlimited;
+        limit.rlim_cur = 300;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
     QTest::mouseClick(named<QWidget>(window.get(), "cmdEsporta"), Qt::LeftButton);
+    ::setrlimit(RLIMIT_FSIZE, &unlimited);
 
     QCOMPARE(m_boxes->texts(), QStringList({AskText, FailureText}));
     QCOMPARE(m_boxes->shown.last().kind, MessageKind::Plain);
     QCOMPARE(m_boxes->shown.last().buttons, MessageButtons::Ok);
     QVERIFY(m_opened->targets.isEmpty());
     QVERIFY(window->isVisible());
+    // Nothing of the failed export stays behind, and what stood in its place is untouched.
+    QStringList names =
+        QDir(m_folder->path())
+            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    names.removeAll(u"Archivio_Appuntamenti.pro"_s);
+    QCOMPARE(names,
+             obstacle == u"size limit" ? QStringList() : QStringList{path.section(u'/', -1)});
+    if (obstacle == u"device")
+        QCOMPARE(QFileInfo(path).symLinkTarget(), u"/dev/full"_s);
 }
 
 void TestExportGrids::typedTextReachesTheExportUntilTheWindowCloses()

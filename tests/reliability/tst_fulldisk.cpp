@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -245,11 +246,16 @@ void TestFullDisk::exportGrid()
 {
     prepare(EditorFixture::numberedCards(3));
     const QByteArray before = f->folder.archiveBytes();
+    // The last good export, which a failed one must leave as it was.
     const QString exported = f->folder.file(QStringLiteral("Riepilogo_Appuntamenti.xls"));
-    if (m_mounted)
-        fill(0, 0);
-    else
-        QVERIFY(QFile::link(QStringLiteral("/dev/full"), exported));
+    const QByteArray lastGood = "<html><body><table x:str><tr><td>ultima</td></tr></table>";
+    {
+        QFile old(exported);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        QCOMPARE(old.write(lastGood), lastGood.size());
+    }
+    // Without a disk of its own: files may grow to less than the new export's length.
+    fill(0, 1000);
 
     f->clickOpening("cmdEsporta", [&](QWidget* grid) {
         f->boxes.shown.clear();
@@ -266,6 +272,10 @@ void TestFullDisk::exportGrid()
     QCOMPARE(f->boxes.shown[1].kind, MessageKind::Plain);
     QCOMPARE(f->opened.targets, QStringList()); // nothing to open
     QCOMPARE(f->folder.archiveBytes(), before);
+    QFile old(exported);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), lastGood);
+    QCOMPARE(folderNames(), QStringList({ArchiveFile::fileName(), QFileInfo(exported).fileName()}));
 }
 
 // The calendar file of before stays whole; no part of the new one is left anywhere.
