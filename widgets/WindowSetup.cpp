@@ -1,5 +1,7 @@
 #include "widgets/WindowSetup.h"
 
+#include "widgets/PlainTextFields.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLinearGradient>
@@ -52,6 +54,7 @@ void fixed(QWidget* window, const QString& caption, QSize client, TitleButtons b
             Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowSystemMenuHint;
     window->setWindowFlags(flags);
     new Centring(window, placement);
+    PlainTextFields::install();
 }
 
 void centreOnScreen(QWidget* window)

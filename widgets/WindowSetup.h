@@ -18,7 +18,8 @@ enum class TitleButtons {
 
 enum class Placement { CentredOnScreen, CentredOnOwner };
 
-// Also centres the window each time it is shown.
+// Also centres the window each time it is shown, and keeps control characters out of the
+// program's text fields (PlainTextFields).
 void fixed(QWidget* window, const QString& caption, QSize client, TitleButtons buttons,
            Placement placement = Placement::CentredOnScreen);
 

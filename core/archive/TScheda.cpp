@@ -1,6 +1,7 @@
 #include "core/archive/TScheda.h"
 
 #include "core/archive/RecordView.h"
+#include "core/text/ControlCharacters.h"
 #include "core/text/Trim.h"
 #include "core/text/Windows1252.h"
 
@@ -18,7 +19,8 @@ void TScheda::encodeInto(char* record) const
     std::memset(record, 0, RecordSize);
     for (int f = 0; f < FieldCount; ++f) {
         const Slot slot = Layout[f];
-        const QByteArray bytes = Windows1252::encode(Trim::view(fields[f])).left(slot.capacity);
+        const QString text = ControlCharacters::blanked(fields[f]);
+        const QByteArray bytes = Windows1252::encode(Trim::view(text)).left(slot.capacity);
         record[slot.offset] = static_cast<char>(bytes.size());
         std::memcpy(record + slot.offset + 1, bytes.constData(), bytes.size());
     }

@@ -75,8 +75,8 @@ struct TScheda
     const QString& operator[](Field f) const { return fields[f]; }
     bool operator==(const TScheda&) const = default;
 
-    // Each field trimmed, in Windows-1252 ('?' for what the code page lacks), cut to its
-    // capacity; the bytes after a text are zeros.
+    // Each field with its control characters as blanks, trimmed, in Windows-1252 ('?' for what
+    // the code page lacks), cut to its capacity; the bytes after a text are zeros.
     QByteArray encode() const;
     void encodeInto(char* record) const;
 

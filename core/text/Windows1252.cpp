@@ -2,7 +2,17 @@
 
 namespace {
 
-QByteArray encodeWith(QStringView text, bool bestFit)
+// Below U+0300 no character is ever composed with another.
+bool mayCompose(QStringView text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x300)
+            return true;
+    }
+    return false;
+}
+
+QByteArray encodeComposed(QStringView text, bool bestFit)
 {
     QByteArray out;
     out.reserve(text.size());
@@ -29,6 +39,15 @@ QByteArray encodeWith(QStringView text, bool bestFit)
         out.append('?');
     }
     return out;
+}
+
+QByteArray encodeWith(QStringView text, bool bestFit)
+{
+    // A letter followed by a combining accent is one character of the code page when composed:
+    // "e" and U+0301 are "\u00E9".
+    if (mayCompose(text))
+        return encodeComposed(text.toString().normalized(QString::NormalizationForm_C), bestFit);
+    return encodeComposed(text, bestFit);
 }
 
 } // namespace

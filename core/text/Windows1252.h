@@ -27,7 +27,8 @@ QString decode(QByteArrayView bytes);
 // Writes bytes.size() characters at to.
 void decodeInto(QByteArrayView bytes, char16_t* to);
 
-// A character the code page lacks becomes '?'.
+// The text in its composed form (a letter and its combining accents as one character, where
+// Unicode has one); a character the code page still lacks becomes '?'.
 QByteArray encode(QStringView text);
 
 // As encode(), but a character the code page lacks becomes its plain letter where it has one

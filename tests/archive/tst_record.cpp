@@ -90,6 +90,17 @@ void TestRecord::fieldBytes_data()
         << int(TScheda::Luogo) << QStringLiteral("\x01Via  Roma\x1f") << 744
         << QByteArray("\x09"
                       "Via  Roma");
+    QTest::addRow("control characters inside become blanks")
+        << int(TScheda::Luogo)
+        << QString::fromUtf16(u"Via\tRoma\n1\r2\x1b"
+                              u"3\x7f"
+                              u"4\u0085"
+                              u"5\0"
+                              u"6\0",
+                              21)
+        << 744
+        << QByteArray("\x14"
+                      "Via Roma 1 2 3 4 5 6");
     QTest::addRow("blank only is empty")
         << int(TScheda::Note) << QStringLiteral("   ") << 1011 << QByteArray("\x00", 1);
 }
@@ -159,6 +170,13 @@ void TestRecord::codePage_data()
     QTest::addRow("lacking: one emoji is one '?'")
         << QStringLiteral(u"a\U0001F600b") << QByteArray("a?b");
     QTest::addRow("right-to-left") << QStringLiteral(u"\u05E9\u05DC") << QByteArray("??");
+    // Composed before encoding: only what still has no character of the code page is '?'.
+    QTest::addRow("decomposed accents") << QStringLiteral(u"caffe\u0301 E\u0300 pero\u0300 n\u0303")
+                                        << QByteArray("caff\xe9 \xc8 per\xf2 \xf1");
+    QTest::addRow("a sign that composes to a letter")
+        << QStringLiteral(u"\u212B") << QByteArray("\xc5");
+    QTest::addRow("an accent with no composed letter")
+        << QStringLiteral(u"q\u0301a\u0301\u0301") << QByteArray("q?\xe1?");
 }
 
 void TestRecord::codePage()

@@ -4,6 +4,8 @@
 #include "core/archive/TScheda.h"
 #include "core/lists/Selections.h"
 #include "core/lists/SummaryLine.h"
+#include "core/text/ControlCharacters.h"
+#include "core/text/Trim.h"
 
 #include <QDate>
 
@@ -12,7 +14,7 @@
 
 // What must hold for any record, whatever its bytes: the stored view and the decoded card give
 // the same line and the same selections, the line has its fixed length, and a decoded card
-// written again gives back the same card.
+// written again gives back the same card, with a blank for each control character inside a text.
 inline void require(bool condition, const char* what)
 {
     if (!condition) {
@@ -36,5 +38,8 @@ inline void checkRecord(const RecordView& record)
         const Selector selector(selection, today, chosen);
         require(selector(record) == selector(card), "same selection from bytes and from card");
     }
-    require(TScheda::decode(card.encode()) == card, "decode(encode(card)) == card");
+    TScheda clean = card;
+    for (QString& text : clean.fields)
+        text = Trim::text(ControlCharacters::blanked(text));
+    require(TScheda::decode(card.encode()) == clean, "decode(encode(card)) == card");
 }

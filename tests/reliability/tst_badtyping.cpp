@@ -3,6 +3,7 @@
 #include "tests/editor/EditorFixture.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +24,8 @@ private slots:
 
     void fields_data();
     void fields();
+    void pasted_data();
+    void pasted();
 };
 
 namespace {
@@ -300,6 +303,62 @@ void TestBadTyping::fields()
     f->click("cmdPrimo");
     QCOMPARE(f->position(), QStringLiteral("1"));
     QCOMPARE(edit->text(), readBack);
+}
+
+void TestBadTyping::pasted_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<TScheda::Field>("field");
+    QTest::addColumn<QString>("way");
+
+    for (const char* way : {"Ctrl+V", "Shift+Insert", "middle button"})
+        QTest::addRow("%s / txtLuogo", way)
+            << QStringLiteral("txtLuogo") << TScheda::Luogo << QString::fromLatin1(way);
+    for (const Field& f : FreeText) {
+        if (f.field != TScheda::Luogo)
+            QTest::addRow("Ctrl+V / %s", f.name)
+                << QString::fromLatin1(f.name) << f.field << QStringLiteral("Ctrl+V");
+    }
+}
+
+// Pasting goes past the keys' filter: each control character of the text becomes a blank in the
+// field, and the archive gets none.
+void TestBadTyping::pasted()
+{
+    QFETCH(QString, name);
+    QFETCH(TScheda::Field, field);
+    QFETCH(QString, way);
+    // No NUL: a clipboard ends its text at the first one.
+    const QString clip = QStringLiteral(u"Via\tRoma\n1\r2\x1b"
+                                        u"3\x7f"
+                                        u"4\u0085"
+                                        u"5");
+    const QString lands = QStringLiteral("Via Roma 1 2 3 4 5");
+
+    const auto f = std::make_unique<EditorFixture>();
+    f->fillRequired(QStringLiteral("Visita di controllo"));
+    const QByteArray fieldName = name.toLatin1();
+    auto* edit = f->control<QLineEdit>(fieldName.constData());
+    f->click(fieldName.constData());
+    clearField(edit);
+    if (way == u"middle button") {
+        if (!QGuiApplication::clipboard()->supportsSelection())
+            QSKIP("this platform has no selection to paste with the middle button");
+        QGuiApplication::clipboard()->setText(clip, QClipboard::Selection);
+        QTest::mouseClick(edit, Qt::MiddleButton);
+    } else {
+        QGuiApplication::clipboard()->setText(clip);
+        if (way == u"Ctrl+V")
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        else
+            QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+    }
+    QCOMPARE(edit->text(), lands);
+
+    f->click("cmdSalva");
+    QCOMPARE(f->boxes.texts(),
+             QStringList{QStringLiteral(u"La scheda corrente \u00E8 stata inserita in archivio.")});
+    QCOMPARE(storedField(f->folder.archiveBytes(), field), lands.toLatin1());
 }
 
 QTEST_MAIN(TestBadTyping)

@@ -3,6 +3,7 @@
 #include "core/base/Clock.h"
 #include "core/export/ExportColumns.h"
 #include "core/lists/SummaryLine.h"
+#include "core/text/ControlCharacters.h"
 #include "screens/editor/TfrmArchivio_Scadenze.h"
 #include "screens/start/TfrmAvvio.h"
 #include "tests/reliability/Unprivileged.h"
@@ -542,10 +543,15 @@ TScheda editorCard(const QWidget* editor)
 }
 
 // A card as the editor shows it: the tick is not a text, and a flag other than "S\u00EC" or
-// "No" leaves it as it was.
+// "No" leaves it as it was; a text field shows each control character as a blank (the hidden
+// time label holds its text as it came).
 TScheda asShown(TScheda c)
 {
     c[TScheda::Ottemperata].clear();
+    for (int f = 0; f < TScheda::FieldCount; ++f) {
+        if (f != TScheda::Ora)
+            ControlCharacters::blankIn(c.fields[f]);
+    }
     return c;
 }
 
