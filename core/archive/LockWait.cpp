@@ -11,8 +11,8 @@ namespace LockWait {
 
 std::chrono::milliseconds pauseAfter(int tries)
 {
-    constexpr std::chrono::milliseconds Longest{20};
-    return std::min(Longest, std::chrono::milliseconds(1 << std::min(tries, 5)));
+    constexpr std::chrono::milliseconds Longest{5};
+    return std::min(Longest, std::chrono::milliseconds(1 << std::min(tries, 3)));
 }
 
 void pause(std::chrono::milliseconds time)

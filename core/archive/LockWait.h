@@ -10,8 +10,8 @@ namespace LockWait {
 
 inline constexpr std::chrono::milliseconds Limit{3000};
 
-// The pause before the next try: short at first, so that a lock our own copies hold for a few
-// milliseconds is had at once, then growing to a steady few tries a second.
+// The pause before the next try: a few milliseconds, so that a copy waiting behind another one
+// that saves card after card finds the lock in the moment between two saves.
 std::chrono::milliseconds pauseAfter(int tries);
 
 // Lets about the given time pass. On the program's main thread the event loop runs meanwhile
