@@ -19,7 +19,9 @@ QUrl mailUrl(const QString& target)
     const QString link = target.mid(int(QStringLiteral("mailto:").size()));
     const qsizetype question = link.indexOf(u'?');
     const QString recipient = question < 0 ? link : link.left(question);
-    QByteArray encoded = "mailto:" + QUrl::toPercentEncoding(recipient, "@+");
+    // Escapes already in the recipient (mailLink's) stand for their characters.
+    QByteArray encoded =
+        "mailto:" + QUrl::toPercentEncoding(QUrl::fromPercentEncoding(recipient.toUtf8()), "@+");
     if (question >= 0) {
         const QStringList pairs = link.mid(question + 1).split(u'&');
         QByteArrayList parts;
@@ -53,6 +55,11 @@ QUrl TMisc::urlFor(const QString& sCommand)
     if (isWebAddress(target))
         return QUrl::fromUserInput(target);
     return QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
+}
+
+QString TMisc::mailLink(const QString& address)
+{
+    return QStringLiteral("mailto:") + QString::fromLatin1(QUrl::toPercentEncoding(address, "@+"));
 }
 
 void TMisc::Open(const QString& sCommand)

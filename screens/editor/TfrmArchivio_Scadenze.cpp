@@ -519,7 +519,7 @@ void TfrmArchivio_Scadenze::impDataClick()
 
 void TfrmArchivio_Scadenze::btnEmailClick()
 {
-    TMisc::Open(u'"' + QStringLiteral("mailto:") + trimmed(m_ui.txtEmail) + u'"');
+    TMisc::Open(u'"' + TMisc::mailLink(trimmed(m_ui.txtEmail)) + u'"');
 }
 
 void TfrmArchivio_Scadenze::btnFocusClick()

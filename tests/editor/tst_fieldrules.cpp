@@ -1,6 +1,7 @@
 #include "core/base/Clock.h"
 #include "screens/editor/TfrmCalendario.h"
 #include "tests/editor/EditorFixture.h"
+#include "widgets/TMisc.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -454,8 +455,21 @@ void TestFieldRules::emailIsTrimmedWhileTyping()
     f->click("btnEmail");
     email->clear();
     f->click("btnEmail");
-    QCOMPARE(f->opened.targets, (QStringList{QStringLiteral("\"mailto:xanna @example.it\""),
+    QCOMPARE(f->opened.targets, (QStringList{QStringLiteral("\"mailto:xanna%20@example.it\""),
                                              QStringLiteral("\"mailto:\"")}));
+
+    // The field is the recipient and nothing else: a '?' or '&' in it adds no parameter.
+    f->opened.targets.clear();
+    QTest::keyClicks(email, QStringLiteral("x@y.it?attach=/etc/passwd&body=ciao&cc=z@w.it"));
+    f->click("btnEmail");
+    QCOMPARE(f->opened.targets,
+             QStringList{QStringLiteral(
+                 "\"mailto:x@y.it%3Fattach%3D%2Fetc%2Fpasswd%26body%3Dciao%26cc%3Dz@w.it\"")});
+    const QUrl link = TMisc::urlFor(f->opened.targets.front());
+    QVERIFY(!link.hasQuery());
+    QCOMPARE(link.path(QUrl::FullyDecoded), email->text());
+    QCOMPARE(link.toEncoded(),
+             QByteArray("mailto:x@y.it%3Fattach%3D%2Fetc%2Fpasswd%26body%3Dciao%26cc%3Dz@w.it"));
 }
 
 void TestFieldRules::focusButtonTrimsTheDate()
