@@ -4,7 +4,6 @@
 #include "core/archive/LockWait.h"
 #include "core/base/ProgramFolder.h"
 
-#include <QDeadlineTimer>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -97,29 +96,27 @@ void ArchiveFile::requireOpen() const
         fail("the archive is closed");
 }
 
-ArchiveFile::Lock::Lock(int fd, Kind kind, Patience patience)
+ArchiveFile::Lock::Lock(int& fd, Kind kind, Patience patience)
     : m_fd(fd)
 {
-    const FileCalls::LockKind wanted =
-        kind == Shared ? FileCalls::LockKind::Shared : FileCalls::LockKind::Exclusive;
-    // Never a waiting call: tries a moment apart, so a waiting window keeps drawing and a lock
-    // that never comes free is given up after the limit.
-    const QDeadlineTimer deadline(LockWait::Limit);
-    for (int tries = 1;; ++tries) {
-        switch (FileCalls::tryLock(m_fd, wanted)) {
-        case FileCalls::LockTry::Taken:
-            return;
-        case FileCalls::LockTry::Failed:
-            fail("the archive cannot be locked");
-        case FileCalls::LockTry::Held:
-            break;
-        }
-        if (patience == Patience::TryOnce || deadline.hasExpired())
-            throw ArchiveAccessError("another program holds the archive's lock",
-                                     ArchiveAccessError::Reason::Held);
-        LockWait::pause(std::min(LockWait::pauseAfter(tries),
-                                 std::chrono::milliseconds(deadline.remainingTime() + 1)));
+    switch (LockWait::take(
+        fd, kind == Shared ? FileCalls::LockKind::Shared : FileCalls::LockKind::Exclusive,
+        patience == Patience::WaitBriefly)) {
+    case LockWait::Outcome::Taken:
+        return;
+    case LockWait::Outcome::Failed:
+        fail("the archive cannot be locked");
+    case LockWait::Outcome::Held:
+        break;
     }
+    // The lock may still come to the thread that waited for it, which lets it go then; the
+    // descriptor is no use for anything else from now on.
+    if (patience == Patience::WaitBriefly) {
+        FileCalls::close(fd);
+        fd = -1;
+    }
+    throw ArchiveAccessError("another program holds the archive's lock",
+                             ArchiveAccessError::Reason::Held);
 }
 
 ArchiveFile::Lock::~Lock()
@@ -219,7 +216,7 @@ void ArchiveFile::mendInterruptedWrite() const
 {
     if (!FileCalls::exists(m_journal))
         return;
-    const int fd = m_writable ? m_fd : FileCalls::open(m_name, FileCalls::Open::ReadWrite);
+    int fd = m_writable ? m_fd : FileCalls::open(m_name, FileCalls::Open::ReadWrite);
     if (fd < 0)
         return; // read-only: the next copy that may write will mend it
     try {
@@ -256,14 +253,31 @@ void ArchiveFile::writeRecord(qint64 index, const TScheda& card, qint64 sizeBefo
 
 void ArchiveFile::update(qint64 n, const TScheda& card)
 {
+    updateCard(n, card, nullptr);
+}
+
+bool ArchiveFile::updateIfUnchanged(qint64 n, const TScheda& card, const TScheda& expected)
+{
+    return updateCard(n, card, &expected);
+}
+
+bool ArchiveFile::updateCard(qint64 n, const TScheda& card, const TScheda* expected)
+{
     requireOpen();
     Lock lock(m_fd, Lock::Exclusive, m_patience);
     replayJournal(m_fd);
     const qint64 before = size();
     if (n < 1 || n > before / TScheda::RecordSize)
         fail("no such card");
+    if (expected) {
+        char record[TScheda::RecordSize];
+        readBlock(n - 1, 1, record);
+        if (TScheda::decode(QByteArrayView(record, TScheda::RecordSize)) != *expected)
+            return false;
+    }
     writeRecord(n - 1, card, before);
     m_position = n;
+    return true;
 }
 
 qint64 ArchiveFile::append(const TScheda& card)

@@ -72,6 +72,9 @@ public:
 
     // Replaces card n; returns only once the record is on disk. Afterwards position() is n.
     void update(qint64 n, const TScheda& card);
+    // The same, but only while card n still reads as expected, under the same lock: false, and
+    // nothing written, when another copy changed it since it was read.
+    bool updateIfUnchanged(qint64 n, const TScheda& card, const TScheda& expected);
     // Writes the card at count() x 1265, over any fragment; returns its number once on disk.
     qint64 append(const TScheda& card);
 
@@ -110,7 +113,8 @@ private:
     {
     public:
         enum Kind { Shared, Exclusive };
-        Lock(int fd, Kind kind, Patience patience);
+        // A wait given up closes fd.
+        Lock(int& fd, Kind kind, Patience patience);
         ~Lock();
         Lock(const Lock&) = delete;
         Lock& operator=(const Lock&) = delete;
@@ -123,6 +127,7 @@ private:
     qint64 size() const;
     void readBlock(qint64 firstIndex, qint64 records, char* into) const;
     void writeRecord(qint64 index, const TScheda& card, qint64 sizeBefore);
+    bool updateCard(qint64 n, const TScheda& card, const TScheda* expected);
 
     // The journal of the write in progress; all three under the exclusive lock.
     void writeJournal(qint64 offset, const char* record) const;

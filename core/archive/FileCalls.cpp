@@ -144,6 +144,25 @@ LockTry tryLock(int fd, LockKind kind)
     }
 }
 
+bool waitForLock(int fd, LockKind kind)
+{
+    struct flock request
+    {
+    };
+    request.l_type = kind == LockKind::Shared ? F_RDLCK : F_WRLCK;
+    request.l_whence = SEEK_SET;
+    while (::fcntl(fd, F_OFD_SETLKW, &request) != 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return true;
+}
+
+int duplicate(int fd)
+{
+    return ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+}
+
 void unlock(int fd)
 {
     struct flock request

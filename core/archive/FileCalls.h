@@ -51,6 +51,12 @@ void remove(const QByteArray& path);
 enum class LockKind { Shared, Exclusive };
 enum class LockTry { Taken, Held, Failed }; // Held: someone else has a lock that stands against
 LockTry tryLock(int fd, LockKind kind);
+// Blocks until the lock is had, handed over by the system the moment it is let go; false on a
+// failure. For a thread of its own only.
+bool waitForLock(int fd, LockKind kind);
 void unlock(int fd);
+
+// A second descriptor of the same open file: its locks are those of fd.
+int duplicate(int fd);
 
 } // namespace FileCalls

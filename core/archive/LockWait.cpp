@@ -5,26 +5,88 @@
 #include <QThread>
 #include <QTimer>
 
-#include <algorithm>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace LockWait {
 
-std::chrono::milliseconds pauseAfter(int tries)
-{
-    constexpr std::chrono::milliseconds Longest{5};
-    return std::min(Longest, std::chrono::milliseconds(1 << std::min(tries, 3)));
-}
+namespace {
 
-void pause(std::chrono::milliseconds time)
+// How often the main thread looks whether the waiting thread has the lock.
+constexpr std::chrono::milliseconds MainThreadLook{2};
+
+bool onMainThread()
 {
     const QCoreApplication* application = QCoreApplication::instance();
-    if (!application || QThread::currentThread() != application->thread()) {
-        QThread::msleep(static_cast<unsigned long>(time.count()));
-        return;
-    }
+    return application && QThread::currentThread() == application->thread();
+}
+
+// Lets the event loop run for a moment, without the user's input.
+void runEventLoop(std::chrono::milliseconds time)
+{
     QEventLoop loop;
     QTimer::singleShot(time, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+struct Waiting
+{
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    bool taken = false;
+    bool abandoned = false;
+};
+
+} // namespace
+
+Outcome take(int fd, FileCalls::LockKind kind, bool patient)
+{
+    switch (FileCalls::tryLock(fd, kind)) {
+    case FileCalls::LockTry::Taken:
+        return Outcome::Taken;
+    case FileCalls::LockTry::Failed:
+        return Outcome::Failed;
+    case FileCalls::LockTry::Held:
+        break;
+    }
+    if (!patient)
+        return Outcome::Held;
+    // The second descriptor shares fd's locks, and keeps the file open for the waiting thread
+    // however long the wait.
+    const int second = FileCalls::duplicate(fd);
+    if (second < 0)
+        return Outcome::Failed;
+    const auto waiting = std::make_shared<Waiting>();
+    std::thread([waiting, second, kind] {
+        const bool taken = FileCalls::waitForLock(second, kind);
+        const std::lock_guard guard(waiting->mutex);
+        if (taken && waiting->abandoned)
+            FileCalls::unlock(second);
+        FileCalls::close(second);
+        waiting->taken = taken;
+        waiting->done = true;
+        waiting->finished.notify_all();
+    }).detach();
+
+    const auto deadline = std::chrono::steady_clock::now() + Limit;
+    const bool mainThread = onMainThread();
+    for (;;) {
+        {
+            std::unique_lock guard(waiting->mutex);
+            if (!mainThread)
+                waiting->finished.wait_until(guard, deadline, [&] { return waiting->done; });
+            if (waiting->done)
+                return waiting->taken ? Outcome::Taken : Outcome::Failed;
+            if (std::chrono::steady_clock::now() >= deadline) {
+                waiting->abandoned = true;
+                return Outcome::Held;
+            }
+        }
+        runEventLoop(MainThreadLook);
+    }
 }
 
 } // namespace LockWait

@@ -203,6 +203,7 @@ void TfrmArchivio_Scadenze::fillCard(qint64 number, const TScheda& card)
         m_ui.chkOttemperata->setChecked(false);
     setPosition(number);
     m_shown.remember(cardOnScreen());
+    m_cardAsRead = card;
 }
 
 void TfrmArchivio_Scadenze::importDate(QDate date)
@@ -224,6 +225,7 @@ void TfrmArchivio_Scadenze::blankCard()
     setWholeText(m_ui.txtImporto, QStringLiteral("0,00"));
     m_ui.chkOttemperata->setChecked(false);
     setPosition(std::nullopt);
+    m_cardAsRead.reset();
     m_ui.txtData->setFocus(Qt::OtherFocusReason);
     m_shown.remember(cardOnScreen());
 }
@@ -336,6 +338,7 @@ void TfrmArchivio_Scadenze::cmdDuplicaClick()
         return;
     }
     setPosition(std::nullopt);
+    m_cardAsRead.reset();
     const bool done = guarded([this] {
         ArchiveFile archive(ArchiveFile::Access::Read);
         setWholeText(m_ui.txtOreApp, QStringLiteral("00"));
@@ -393,19 +396,23 @@ void TfrmArchivio_Scadenze::cmdSalvaClick()
     m_ui.lblOra->setText(trimmed(m_ui.txtOreApp) + u':' + trimmed(m_ui.txtMinutiApp));
 
     bool appended = false;
+    bool kept = false; // the other copy's change, at the user's word
     const bool saved = guarded([&] {
         ArchiveFile archive;
         const TScheda card = cardOnScreen();
         if (const std::optional<qint64> number = position()) {
-            archive.update(*number, card);
-            setPosition(archive.position());
+            kept = !replaceCard(archive, *number, card);
+            if (kept)
+                return;
+            setPosition(number);
         } else {
             setPosition(archive.append(card));
             appended = true;
         }
         archive.close();
+        m_cardAsRead = TScheda::decode(card.encode());
     });
-    if (!saved)
+    if (!saved || kept)
         return;
     m_shown.remember(cardOnScreen());
     if (appended)
@@ -414,6 +421,27 @@ void TfrmArchivio_Scadenze::cmdSalvaClick()
     else
         Messages::information(this, QStringLiteral("Le modifiche apportate alla scheda corrente "
                                                    "sono state salvate in archivio."));
+}
+
+bool TfrmArchivio_Scadenze::replaceCard(ArchiveFile& archive, qint64 number, const TScheda& card)
+{
+    if (!m_cardAsRead) {
+        archive.update(number, card);
+        return true;
+    }
+    if (archive.updateIfUnchanged(number, card, *m_cardAsRead))
+        return true;
+    archive.close(); // not held while the user thinks it over
+    const QString question = QStringLiteral(
+        u"Attenzione: la scheda \u00E8 stata modificata da un'altra copia di Orbelia dopo essere "
+        u"stata aperta.\r\n\r\nSovrascrivere le modifiche dell'altra copia?");
+    if (MessageBoxes::current().show(this, MessageKind::Confirmation, MessageButtons::YesNo,
+                                     question) != MessageAnswer::Yes)
+        return false;
+    ArchiveFile again;
+    again.update(number, card);
+    again.close();
+    return true;
 }
 
 // The deleted cards' free slots are stepped over; the card is read and the archive closed

@@ -9,8 +9,11 @@
 
 #include <optional>
 
+class ArchiveFile;
+
 // The card editor: the only screen that writes the archive. It shows one card at a time; the
-// text of lblPosizione, the card's number or empty for a new card, is its only state.
+// text of lblPosizione, the card's number or empty for a new card, says which card a save
+// replaces, and the card as it was read tells whether another copy changed it meanwhile.
 class TfrmArchivio_Scadenze final : public QWidget
 {
     Q_OBJECT
@@ -59,6 +62,9 @@ private:
     void cmdSalvaClick();
     bool requiredFieldsPresent();
     void cmdEliminaClick();
+    // Replaces card number with card; if another copy changed it since this screen read it, only
+    // when the user says so. False when the other copy's change is kept.
+    bool replaceCard(ArchiveFile& archive, qint64 number, const TScheda& card);
     void cmdPrimoClick();
     void cmdIndietroClick();
     void cmdAvantiClick();
@@ -75,4 +81,6 @@ private:
 
     EditorControls m_ui;
     ShownCard m_shown;
+    // The card shown as the archive held it when it was read or saved.
+    std::optional<TScheda> m_cardAsRead;
 };
