@@ -5,28 +5,30 @@
 set -euo pipefail
 
 # Running: the Qt libraries and plugins, the chime's decoders, the fonts, the opener of the manual,
-# the calendar library.
+# the calendar library and the keyring's.
 packages=(
   qt6-qpa-plugins qt6-translations-l10n qt6-image-formats-plugins libqt6svg6 libical3
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  fonts-liberation2 fonts-dejavu-core xdg-utils
+  fonts-liberation2 fonts-dejavu-core xdg-utils libqt6keychain1
 )
 # Building.
 packages+=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev qt6-l10n-tools
-  libgl-dev libical-dev zlib1g-dev
+  libgl-dev libical-dev zlib1g-dev qtkeychain-qt6-dev
 )
 # Testing: a private X server and its tools, the manual's reader, the checkers of the desktop
 # files and the launcher of menu entries (gio), clang for the fuzz targets, and a private D-Bus
 # session with the accessibility bus and its Python client for the screen-reader test (the
-# session also carries the notification service of the live warnings' tests).
+# session also carries the notification service of the live warnings' tests), and a calendar
+# server, an HTTP client and the maker of a certificate for the publishing tests.
 if [ "${1-}" = --test ]; then
   packages+=(
     xvfb xauth xdotool x11-utils poppler-utils
     desktop-file-utils appstream libglib2.0-bin
     clang libclang-rt-14-dev
     dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
+    radicale curl openssl
   )
 fi
 

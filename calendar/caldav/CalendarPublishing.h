@@ -1,0 +1,77 @@
+#pragma once
+
+#include "calendar/caldav/CalendarPublisher.h"
+#include "calendar/caldav/CalendarSettings.h"
+#include "calendar/caldav/PasswordStore.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <optional>
+
+// The program's publishing to its calendar in the network. With "Pubblica automaticamente"
+// on, it publishes at start-up and after each change of the archive, in the background; a run
+// that could not finish is tried again at the next change, the next start or every few
+// minutes. "Pubblica ora" publishes on request, tick or no tick.
+//
+// The password comes from the desktop's keyring; where there is none, whoever listens to
+// passwordNeeded() asks the user once and hands it over with setSessionPassword(), and it is
+// kept in memory for this run only.
+class CalendarPublishing final : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int RetryMs = 5 * 60 * 1000;
+    // Changes close together (a burst of saves) are published by one run.
+    static constexpr int GatherMs = 300;
+
+    explicit CalendarPublishing(
+        PasswordStore& passwords,
+        const CalendarPublisher::Files& files = CalendarPublisher::defaultFiles(),
+        const QString& settingsPath = CalendarSettings::defaultPath(), QObject* parent = nullptr);
+
+    CalendarSettings settings() const { return m_settings; }
+    // Writes the settings file and hands the password to the keyring; keyringAnswered() tells
+    // where the password went.
+    void setSettings(const CalendarSettings& settings, const QString& password);
+    void setSessionPassword(const QString& password);
+    // The password at hand for this run (typed in, or read from the keyring), if any.
+    std::optional<QString> sessionPassword() const { return m_password; }
+    PasswordStore& passwords() { return m_passwords; }
+
+    // With the tick on: the state of the last run and what the start screen says.
+    bool upToDate() const { return m_upToDate; }
+    bool running() const { return m_publisher.running(); }
+
+    void startUp();
+    void archiveChanged();
+    void publishNow();
+
+signals:
+    void upToDateChanged(bool upToDate);
+    void progress(int done, int total);
+    void finished(const PublishReport& report);
+    void passwordNeeded();
+    void keyringAnswered(PasswordStore::Outcome outcome);
+
+private:
+    void runWhenAutomatic();
+    void run();
+    void runWith(const QString& password);
+    void runFinished(const PublishReport& report);
+    void setUpToDate(bool upToDate);
+
+    PasswordStore& m_passwords;
+    CalendarPublisher::Files m_files;
+    QString m_settingsPath;
+    CalendarSettings m_settings;
+    std::optional<QString> m_password;
+    bool m_askedForPassword = false;
+    bool m_readingPassword = false;
+    bool m_upToDate = true;
+    bool m_again = false; // a change came during a run
+    CalendarPublisher m_publisher;
+    QTimer m_gather;
+    QTimer m_retry;
+};

@@ -1,0 +1,46 @@
+#include "calendar/caldav/CalendarSettings.h"
+
+#include "core/base/ProgramFolder.h"
+
+#include <QSettings>
+
+namespace {
+const QString AddressKey = QStringLiteral("Calendario/Indirizzo");
+const QString UserKey = QStringLiteral("Calendario/Utente");
+const QString AutoKey = QStringLiteral("Calendario/PubblicaAutomaticamente");
+} // namespace
+
+QString CalendarSettings::defaultPath()
+{
+    return ProgramFolder::file(fileName());
+}
+
+CalendarSettings CalendarSettings::load(const QString& path)
+{
+    const QSettings file(path, QSettings::IniFormat);
+    CalendarSettings settings;
+    settings.address = QUrl(file.value(AddressKey).toString(), QUrl::StrictMode);
+    settings.user = file.value(UserKey).toString();
+    settings.autoPublish = file.value(AutoKey, false).toBool();
+    return settings;
+}
+
+bool CalendarSettings::save(const QString& path) const
+{
+    QSettings file(path, QSettings::IniFormat);
+    file.setValue(AddressKey, address.toString());
+    file.setValue(UserKey, user);
+    file.setValue(AutoKey, autoPublish);
+    file.sync();
+    return file.status() == QSettings::NoError;
+}
+
+QUrl CalendarSettings::collection() const
+{
+    QUrl url = address;
+    QString path = url.path();
+    while (path.endsWith(u'/'))
+        path.chop(1);
+    url.setPath(path + u'/');
+    return url;
+}

@@ -1,0 +1,36 @@
+#include "calendar/caldav/PublishReport.h"
+
+QString PublishReport::stopText() const
+{
+    switch (stop) {
+    case Stop::None:
+        return {};
+    case Stop::Problem:
+        return problemText(problem, httpStatus);
+    case Stop::NoArchive:
+        return QStringLiteral(u"L'archivio non può essere letto: il calendario non è stato "
+                              u"toccato.");
+    case Stop::NoPassword:
+        return QStringLiteral(u"Manca la password del calendario in rete.");
+    case Stop::Busy:
+        return QStringLiteral(u"Un'altra copia di Orbelia sta pubblicando lo stesso archivio: "
+                              u"la pubblicazione riprenderà fra poco.");
+    }
+    return {};
+}
+
+QString PublishReport::text() const
+{
+    QString text = complete() ? QStringLiteral(u"Pubblicazione completata.")
+                              : QStringLiteral(u"Pubblicazione non completata.");
+    text += QStringLiteral(u"\n\nCreati: %1\nAggiornati: %2\nRimossi: %3\nSovrascritti: %4\n"
+                           u"Non riusciti: %5")
+                .arg(created)
+                .arg(updated)
+                .arg(removed)
+                .arg(overwritten)
+                .arg(failed);
+    if (stop != Stop::None)
+        text += QStringLiteral("\n\n") + stopText();
+    return text;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "calendar/caldav/CalDavClient.h"
+
+#include <QString>
+
+// What a publishing run did, object by object, and what stopped it, if anything.
+struct PublishReport
+{
+    int created = 0;
+    int updated = 0;
+    int removed = 0;
+    int overwritten = 0; // changed on the server since Orbelia sent them, replaced by the card
+    int failed = 0;
+
+    enum class Stop { None, Problem, NoArchive, NoPassword, Busy };
+    Stop stop = Stop::None;
+    CalDavProblem problem = CalDavProblem::None;
+    int httpStatus = 0;
+
+    bool complete() const { return stop == Stop::None && failed == 0; }
+    int sent() const { return created + updated + removed + overwritten; }
+
+    // Why the run stopped, in plain Italian; empty when it did not.
+    QString stopText() const;
+    // The closing report of "Pubblica ora".
+    QString text() const;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QUrl>
+
+// What Orbelia has published to one calendar, kept beside the settings: for each object it
+// sent, the server's tag of that version and a digest of what was sent, so a run sends only
+// what changed and touches only objects it published itself. `pending` says the last run did
+// not finish, so the calendar is not up to date.
+struct PublishState
+{
+    struct Sent
+    {
+        QByteArray etag;   // as the server gave it; empty when the server gave none
+        QByteArray digest; // of the object as sent, apart from its time stamp
+        bool operator==(const Sent&) const = default;
+    };
+
+    QUrl collection;
+    QHash<QString, Sent> objects; // by UID
+    bool pending = false;
+
+    static QString fileName() { return QStringLiteral("Calendario_in_rete.stato"); }
+    static QString defaultPath();
+
+    // The state kept for `collection`; an empty one when the file is missing, unreadable or
+    // about another calendar (a new address starts afresh).
+    static PublishState load(const QUrl& collection, const QString& path = defaultPath());
+    // Replaces the file whole; false when it could not be written.
+    bool save(const QString& path = defaultPath()) const;
+};
