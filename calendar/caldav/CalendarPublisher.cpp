@@ -14,7 +14,7 @@ CalendarPublisher::Files CalendarPublisher::defaultFiles()
 CalendarPublisher::CalendarPublisher(QObject* parent)
     : QObject(parent)
 {
-    connect(&m_planning, &QFutureWatcher<PublishPlan>::finished, this, &CalendarPublisher::planned);
+    connect(&m_planning, &QFutureWatcher<Planned>::finished, this, &CalendarPublisher::planned);
 }
 
 CalendarPublisher::~CalendarPublisher()
@@ -43,7 +43,9 @@ bool CalendarPublisher::start(const CalendarSettings& settings, const QString& p
         QMetaObject::invokeMethod(this, &CalendarPublisher::finishIfIdle, Qt::QueuedConnection);
         return true;
     }
-    m_state = PublishState::load(settings.collection(), files.state);
+    m_collection = settings.collection();
+    m_state = PublishState();
+    m_stateLoaded = false;
     m_client = std::make_unique<CalDavClient>(settings.collection(), settings.user, password);
     QNetworkReply* reply = m_client->listing(1);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { listed(reply); });
@@ -74,13 +76,21 @@ void CalendarPublisher::listed(QNetworkReply* reply)
         stopWith(PublishReport::Stop::Problem, problem, status);
         return;
     }
-    m_planning.setFuture(QtConcurrent::run(&PublishPlan::make, m_files.archive, m_state,
-                                           std::move(onServer), Clock::now()));
+    m_planning.setFuture(QtConcurrent::run(
+        [files = m_files, collection = m_collection, onServer = std::move(onServer),
+         now = Clock::now()] {
+            PublishState state = PublishState::load(collection, files.state);
+            PublishPlan plan = PublishPlan::make(files.archive, state, onServer, now);
+            return Planned{std::move(state), std::move(plan)};
+        }));
 }
 
 void CalendarPublisher::planned()
 {
-    m_plan = m_planning.result();
+    Planned planned = m_planning.result();
+    m_state = std::move(planned.state);
+    m_stateLoaded = true;
+    m_plan = std::move(planned.plan);
     if (!m_plan.archiveRead) {
         stopWith(PublishReport::Stop::NoArchive);
         return;
@@ -182,6 +192,9 @@ void CalendarPublisher::finishIfIdle()
     if (!allSent)
         return;
     if (m_lock) {
+        // A run stopped before its plan still marks the calendar as not up to date.
+        if (!m_stateLoaded)
+            m_state = PublishState::load(m_collection, m_files.state);
         m_state.pending = !m_report.complete();
         m_state.save(m_files.state);
         m_lock.reset();

@@ -55,13 +55,22 @@ private:
                   int status = 0);
     void finishIfIdle();
 
+    // The work of the worker thread: the state file read and the plan made.
+    struct Planned
+    {
+        PublishState state;
+        PublishPlan plan;
+    };
+
     bool m_running = false;
     Files m_files;
     std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<CalDavClient> m_client;
     PublishState m_state;
+    bool m_stateLoaded = false;
     PublishPlan m_plan;
-    QFutureWatcher<PublishPlan> m_planning;
+    QFutureWatcher<Planned> m_planning;
+    QUrl m_collection;
     PublishReport m_report;
     qsizetype m_next = 0;
     int m_inFlight = 0;

@@ -1,7 +1,5 @@
 #include "calendar/caldav/CalendarPublishing.h"
 
-#include "calendar/caldav/PublishState.h"
-
 CalendarPublishing::CalendarPublishing(PasswordStore& passwords,
                                        const CalendarPublisher::Files& files,
                                        const QString& settingsPath, QObject* parent)
@@ -43,8 +41,6 @@ void CalendarPublishing::startUp()
 {
     if (!m_settings.configured() || !m_settings.autoPublish)
         return;
-    // What the last run left undone shows at once.
-    setUpToDate(!PublishState::load(m_settings.collection(), m_files.state).pending);
     m_gather.start();
 }
 
@@ -113,7 +109,7 @@ void CalendarPublishing::runFinished(const PublishReport& report)
             m_retry.start();
     }
     emit finished(report);
-    if (m_again && m_settings.autoPublish)
+    if (m_again)
         m_gather.start();
     m_again = false;
 }

@@ -278,8 +278,13 @@ void TestCalDavPublish::failuresStopWithOneClearText()
     QFETCH(int, problem);
     QFETCH(QString, text);
 
-    m_folder->writeArchive({card(2, QStringLiteral("Dentista"))});
+    // One card already published, a second one waiting.
+    const TScheda first = card(2, QStringLiteral("Dentista"));
+    m_folder->writeArchive({first});
+    QVERIFY(publish().complete());
+    m_folder->writeArchive({first, card(3, QStringLiteral("Banca"))});
     const QByteArray archive = m_folder->archiveBytes();
+    const QUrl calendar = m_settings.collection();
     if (address == u"down")
         m_server->stop();
     else if (!address.isEmpty())
@@ -290,9 +295,13 @@ void TestCalDavPublish::failuresStopWithOneClearText()
     QCOMPARE(int(report.problem), problem);
     QCOMPARE(report.stopText(), text);
     QCOMPARE(report.sent(), 0);
-    QVERIFY(PublishState::load(m_settings.collection(), files().state).pending);
     QCOMPARE(m_folder->archiveBytes(), archive);
-    QVERIFY(m_server->storedNames().isEmpty());
+    QCOMPARE(m_server->storedNames(), QStringList({objectFile(1)}));
+    const PublishState state = PublishState::load(m_settings.collection(), files().state);
+    QVERIFY(state.pending);
+    // What was sent to the calendar before is still known.
+    if (m_settings.collection() == calendar)
+        QCOMPARE(state.objects.keys(), QStringList({CalendarEvents::uid(1)}));
 }
 
 void TestCalDavPublish::unreadableArchiveRemovesNothing()
