@@ -1,6 +1,8 @@
 #include "app/Application.h"
 
 #include "app/DailyChecks.h"
+#include "calendar/caldav/CalendarPublishing.h"
+#include "calendar/caldav/KeychainPasswordStore.h"
 #include "core/base/Clock.h"
 #include "core/lists/CardLines.h"
 #include "core/lists/Selections.h"
@@ -52,6 +54,14 @@ ProgramWindows::ProgramWindows(std::future<CardLines> firstListing)
 {
     connectProgramWindows(*m_avvio, *m_editor);
     m_avvio->setFirstListing(std::move(firstListing));
+
+    // Publishing to the calendar in the network, in the background after each save.
+    m_passwords = std::make_unique<KeychainPasswordStore>();
+    m_publishing = std::make_unique<CalendarPublishing>(*m_passwords);
+    QObject::connect(m_editor.get(), &TfrmArchivio_Scadenze::archiveChanged, m_publishing.get(),
+                     &CalendarPublishing::archiveChanged);
+    m_avvio->attachCalendar(*m_publishing);
+    m_publishing->startUp();
 }
 
 ProgramWindows::~ProgramWindows() = default;

@@ -6,6 +6,8 @@
 #include <future>
 #include <memory>
 
+class CalendarPublishing;
+class PasswordStore;
 class QApplication;
 class TfrmAvvio;
 class TfrmArchivio_Scadenze;
@@ -35,6 +37,9 @@ public:
     TfrmAvvio& avvio() const { return *m_avvio; }
 
 private:
+    // Before the windows, so it outlives them.
+    std::unique_ptr<PasswordStore> m_passwords;
+    std::unique_ptr<CalendarPublishing> m_publishing;
     std::unique_ptr<TfrmAvvio> m_avvio;
     std::unique_ptr<TfrmArchivio_Scadenze> m_editor;
 };

@@ -4,6 +4,8 @@
 #include <QNetworkRequest>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int TransferTimeoutMs = 30000;
@@ -142,7 +144,23 @@ CalDavProblem CalDavClient::problemOf(QNetworkReply* reply)
     return CalDavProblem::Server;
 }
 
-QList<CalDavClient::Entry> CalDavClient::entries(const QByteArray& multistatus) const
+CalDavProblem CalDavClient::listingResult(QNetworkReply* reply, QList<Entry>& entries) const
+{
+    entries.clear();
+    const CalDavProblem problem = problemOf(reply);
+    const int code = status(reply);
+    if (problem == CalDavProblem::Server && (code == 404 || code == 405))
+        return CalDavProblem::NotCalendar;
+    if (problem != CalDavProblem::None)
+        return problem;
+    entries = entriesOf(reply->readAll());
+    const bool calendar = std::any_of(entries.cbegin(), entries.cend(), [](const Entry& e) {
+        return e.name.isEmpty() && e.calendar;
+    });
+    return calendar ? CalDavProblem::None : CalDavProblem::NotCalendar;
+}
+
+QList<CalDavClient::Entry> CalDavClient::entriesOf(const QByteArray& multistatus) const
 {
     QList<Entry> found;
     QXmlStreamReader xml(multistatus);

@@ -56,10 +56,13 @@ public:
     static CalDavProblem problemOf(QNetworkReply* reply);
     static int status(QNetworkReply* reply);
     static QByteArray etagOf(QNetworkReply* reply);
-    // The entries of a multi-status body; the collection's own entry has an empty name.
-    QList<Entry> entries(const QByteArray& multistatus) const;
+    // What a finished listing says: None only when the server answered and the address is a
+    // calendar collection; `entries` then holds its entries, the collection's own with an
+    // empty name.
+    CalDavProblem listingResult(QNetworkReply* reply, QList<Entry>& entries) const;
 
 private:
+    QList<Entry> entriesOf(const QByteArray& multistatus) const;
     QNetworkRequest request(const QUrl& url) const;
     static void setCondition(QNetworkRequest& request, const Condition& condition);
 

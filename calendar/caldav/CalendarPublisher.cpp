@@ -55,34 +55,23 @@ bool CalendarPublisher::start(const CalendarSettings& settings, const QString& p
 void CalendarPublisher::listed(QNetworkReply* reply)
 {
     reply->deleteLater();
-    CalDavProblem problem = CalDavClient::problemOf(reply);
-    const QList<CalDavClient::Entry> entries = problem == CalDavProblem::None
-                                                   ? m_client->entries(reply->readAll())
-                                                   : QList<CalDavClient::Entry>();
-    QHash<QString, QByteArray> onServer;
-    bool calendar = false;
-    for (const CalDavClient::Entry& entry : entries) {
-        if (entry.name.isEmpty())
-            calendar = entry.calendar;
-        else
-            onServer.insert(entry.name, entry.etag);
-    }
-    if (problem == CalDavProblem::None && !calendar)
-        problem = CalDavProblem::NotCalendar;
-    const int status = CalDavClient::status(reply);
-    if (problem == CalDavProblem::Server && (status == 404 || status == 405))
-        problem = CalDavProblem::NotCalendar;
+    QList<CalDavClient::Entry> entries;
+    const CalDavProblem problem = m_client->listingResult(reply, entries);
     if (problem != CalDavProblem::None) {
-        stopWith(PublishReport::Stop::Problem, problem, status);
+        stopWith(PublishReport::Stop::Problem, problem, CalDavClient::status(reply));
         return;
     }
-    m_planning.setFuture(QtConcurrent::run(
-        [files = m_files, collection = m_collection, onServer = std::move(onServer),
-         now = Clock::now()] {
-            PublishState state = PublishState::load(collection, files.state);
-            PublishPlan plan = PublishPlan::make(files.archive, state, onServer, now);
-            return Planned{std::move(state), std::move(plan)};
-        }));
+    QHash<QString, QByteArray> onServer;
+    for (const CalDavClient::Entry& entry : std::as_const(entries)) {
+        if (!entry.name.isEmpty())
+            onServer.insert(entry.name, entry.etag);
+    }
+    m_planning.setFuture(QtConcurrent::run([files = m_files, collection = m_collection,
+                                            onServer = std::move(onServer), now = Clock::now()] {
+        PublishState state = PublishState::load(collection, files.state);
+        PublishPlan plan = PublishPlan::make(files.archive, state, onServer, now);
+        return Planned{std::move(state), std::move(plan)};
+    }));
 }
 
 void CalendarPublisher::planned()

@@ -28,7 +28,9 @@ void CalendarPublishing::setSettings(const CalendarSettings& settings, const QSt
     m_passwords.write(settings.account(), password, [this](const PasswordStore::Answer& answer) {
         emit keyringAnswered(answer.outcome);
     });
-    if (!m_settings.autoPublish)
+    if (m_settings.autoPublish)
+        runWhenAutomatic();
+    else
         m_retry.stop();
 }
 

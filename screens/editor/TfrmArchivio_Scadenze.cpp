@@ -415,6 +415,7 @@ void TfrmArchivio_Scadenze::cmdSalvaClick()
     if (!saved || kept)
         return;
     m_shown.remember(cardOnScreen());
+    emit archiveChanged();
     if (appended)
         Messages::information(
             this, QStringLiteral(u"La scheda corrente \u00E8 stata inserita in archivio."));
@@ -527,6 +528,7 @@ void TfrmArchivio_Scadenze::cmdEliminaClick()
     });
     if (!deleted)
         return;
+    emit archiveChanged();
     if (next)
         fillCard(next->first, next->second);
     else

@@ -34,6 +34,8 @@ public:
 signals:
     // The editor was closed, by its command or its close box, and is now hidden.
     void closed();
+    // A card was written to the archive, or emptied.
+    void archiveChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;

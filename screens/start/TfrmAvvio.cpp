@@ -7,6 +7,7 @@
 #include "core/base/ProgramFolder.h"
 #include "core/lists/Selections.h"
 #include "core/lists/SummaryLine.h"
+#include "screens/calendar/CalendarCommand.h"
 #include "screens/export/ExportGrid.h"
 #include "screens/help/TfrmGuida.h"
 #include "screens/help/TfrmInfo.h"
@@ -268,6 +269,11 @@ void TfrmAvvio::FormClose()
 void TfrmAvvio::setFirstListing(std::future<CardLines> listing)
 {
     m_firstListing = std::move(listing);
+}
+
+void TfrmAvvio::attachCalendar(CalendarPublishing& publishing)
+{
+    new CalendarCommand(publishing, m_panContainer, QPoint(878, 110));
 }
 
 void TfrmAvvio::btnCaricaListaClick()

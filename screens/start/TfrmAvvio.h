@@ -10,6 +10,7 @@
 #include <future>
 #include <optional>
 
+class CalendarPublishing;
 class DesktopNotifier;
 class LineListView;
 class LiveRefresh;
@@ -34,6 +35,9 @@ public:
 
     // The imminent cards' lines for the first showing, read while the windows were being built.
     void setFirstListing(std::future<CardLines> listing);
+
+    // The command to the calendar in the network, with its "not up to date" sign.
+    void attachCalendar(CalendarPublishing& publishing);
 
 signals:
     // The user asked for the card editor (appApriArchivio or btnArchivio).

@@ -1,0 +1,77 @@
+#include "screens/calendar/CalendarCommand.h"
+
+#include "calendar/caldav/CalendarPublishing.h"
+#include "screens/calendar/TfrmCalendarioInRete.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/PictureCommand.h"
+
+#include <QInputDialog>
+#include <QShortcut>
+
+CalendarCommand::CalendarCommand(CalendarPublishing& publishing, QWidget* panel, QPoint place)
+    : QObject(panel)
+    , m_publishing(publishing)
+    , m_panel(panel)
+    , m_cmdCalendarioInRete(new PictureCommand(QStringLiteral("cmdCalendarioInRete"),
+                                               QStringLiteral("start/calendario-rete"), panel))
+    , m_imgNonAggiornato(new Picture(QStringLiteral("imgCalendarioNonAggiornato"),
+                                     QStringLiteral("start/non-aggiornato"), panel))
+{
+    m_cmdCalendarioInRete->setGeometry(QRect(place, Size));
+    m_cmdCalendarioInRete->setToolTip(QStringLiteral(
+        u"Calendario in rete: gli appuntamenti sul telefono e per i colleghi (Ctrl+R)"));
+    m_cmdCalendarioInRete->setAccessibleName(QStringLiteral("Calendario in rete"));
+    m_imgNonAggiornato->setGeometry(place.x() + Size.width() - 14, place.y() - 4, 18, 18);
+    m_imgNonAggiornato->setToolTip(QStringLiteral(
+        u"Il calendario in rete non è aggiornato: la pubblicazione riprenderà appena possibile."));
+    m_imgNonAggiornato->setAccessibleName(QStringLiteral(u"Calendario in rete non aggiornato"));
+    showUpToDate(m_publishing.upToDate());
+
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), panel->window());
+    shortcut->setObjectName(QStringLiteral("keyCalendarioInRete"));
+    connect(shortcut, &QShortcut::activated, this, &CalendarCommand::cmdCalendarioInReteClick);
+    connect(m_cmdCalendarioInRete, &PictureCommand::clicked, this,
+            &CalendarCommand::cmdCalendarioInReteClick);
+    connect(&m_publishing, &CalendarPublishing::upToDateChanged, this,
+            &CalendarCommand::showUpToDate);
+    connect(&m_publishing, &CalendarPublishing::passwordNeeded, this,
+            &CalendarCommand::askPassword);
+    connect(&m_publishing, &CalendarPublishing::keyringAnswered, this,
+            &CalendarCommand::keyringAnswered);
+}
+
+void CalendarCommand::cmdCalendarioInReteClick()
+{
+    TfrmCalendarioInRete dialog(m_publishing, m_panel->window());
+    dialog.exec();
+}
+
+void CalendarCommand::showUpToDate(bool upToDate)
+{
+    m_imgNonAggiornato->setVisible(!upToDate);
+}
+
+void CalendarCommand::askPassword()
+{
+    bool given = false;
+    const QString password =
+        QInputDialog::getText(m_panel->window(), QStringLiteral(" Calendario in rete"),
+                              QStringLiteral(u"Password del calendario in rete per %1:")
+                                  .arg(m_publishing.settings().user),
+                              QLineEdit::Password, QString(), &given);
+    if (!given || password.isEmpty())
+        return;
+    m_publishing.setSessionPassword(password);
+    m_publishing.publishNow();
+}
+
+void CalendarCommand::keyringAnswered(PasswordStore::Outcome outcome)
+{
+    if (outcome == PasswordStore::Outcome::Done)
+        return;
+    Messages::information(
+        m_panel->window(),
+        QStringLiteral(u"La password non può essere conservata nel portachiavi del computer: "
+                       u"resta in memoria fino alla chiusura di Orbelia e sarà chiesta di nuovo "
+                       u"al prossimo avvio."));
+}

@@ -1,0 +1,230 @@
+#include "screens/calendar/TfrmCalendarioInRete.h"
+
+#include "calendar/caldav/CalendarPublishing.h"
+#include "calendar/caldav/ConnectionCheck.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/Shape.h"
+#include "widgets/WindowSetup.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+const QColor SteelBlue(0x46, 0x82, 0xB4);
+const QColor DarkBlue(0x1F, 0x3A, 0x5F);
+const QColor PanelFill(0xEE, 0xF3, 0xF9);
+constexpr QSize Client(520, 470);
+
+QLabel* caption(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
+                bool bold = true)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFont(Fonts::verdana(8, bold));
+    label->setStyleSheet(QStringLiteral("color: #1F3A5F;"));
+    label->setGeometry(geometry);
+    return label;
+}
+
+QLineEdit* field(QWidget* parent, const char* name, const QRect& geometry)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setFont(Fonts::verdana(9));
+    edit->setGeometry(geometry);
+    return edit;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
+{
+    auto* pushButton = new QPushButton(text, parent);
+    pushButton->setObjectName(QString::fromLatin1(name));
+    pushButton->setFont(Fonts::verdana(8, true));
+    pushButton->setGeometry(geometry);
+    return pushButton;
+}
+
+} // namespace
+
+TfrmCalendarioInRete::TfrmCalendarioInRete(CalendarPublishing& publishing, QWidget* owner)
+    : QDialog(owner)
+    , m_publishing(publishing)
+    , m_check(new ConnectionCheck(this))
+{
+    setObjectName(QStringLiteral("frmCalendarioInRete"));
+    WindowSetup::fixed(this, QStringLiteral(" Calendario in rete"), Client,
+                       WindowSetup::TitleButtons::None, WindowSetup::Placement::CentredOnOwner);
+    WindowSetup::setVerticalGradient(this, SteelBlue, DarkBlue);
+
+    auto* panel = new Shape(QStringLiteral("panContainer"), this,
+                            QRect(12, 12, Client.width() - 24, Client.height() - 24), PanelFill,
+                            QColor(0x2F, 0x4F, 0x6F));
+    buildFields(panel);
+    buildCommands(panel);
+
+    const CalendarSettings settings = m_publishing.settings();
+    m_txtIndirizzo->setText(settings.address.toString());
+    m_txtUtente->setText(settings.user);
+    m_chkPubblicaAutomaticamente->setChecked(settings.autoPublish);
+    if (const std::optional<QString> password = m_publishing.sessionPassword()) {
+        m_txtPassword->setText(*password);
+    } else if (settings.configured()) {
+        // The keyring answers later; what the user has typed meanwhile stays.
+        QPointer<QLineEdit> target = m_txtPassword;
+        m_publishing.passwords().read(settings.account(), [target](const PasswordStore::Answer& a) {
+            if (target && target->text().isEmpty() && a.outcome == PasswordStore::Outcome::Done)
+                target->setText(a.password);
+        });
+    }
+
+    connect(m_check, &ConnectionCheck::finished, this, &TfrmCalendarioInRete::checkFinished);
+    connect(&m_publishing, &CalendarPublishing::progress, this,
+            &TfrmCalendarioInRete::publishProgress);
+    connect(&m_publishing, &CalendarPublishing::finished, this,
+            &TfrmCalendarioInRete::publishFinished);
+    setBusy(m_publishing.running());
+}
+
+void TfrmCalendarioInRete::buildFields(QWidget* panel)
+{
+    const int width = panel->width() - 32;
+    auto* title =
+        caption(panel, "lblTitolo", QStringLiteral("Calendario in rete"), QRect(16, 12, width, 22));
+    title->setFont(Fonts::verdana(11, true));
+    auto* lblSpiegazione = caption(
+        panel, "lblSpiegazione",
+        QStringLiteral(u"Orbelia pubblica ogni scheda come appuntamento in un calendario CalDAV "
+                       u"(Nextcloud, Radicale e altri), che il telefono e i colleghi possono "
+                       u"seguire. La pubblicazione va in un solo senso: le modifiche fatte "
+                       u"altrove non tornano nell'archivio e alla pubblicazione successiva la "
+                       u"scheda le sostituisce."),
+        QRect(16, 38, width, 72), false);
+    lblSpiegazione->setWordWrap(true);
+
+    caption(panel, "lblIndirizzo", QStringLiteral("Indirizzo del calendario:"),
+            QRect(16, 118, width, 18));
+    m_txtIndirizzo = field(panel, "txtIndirizzo", QRect(16, 138, width, 24));
+    m_txtIndirizzo->setPlaceholderText(
+        QStringLiteral("https://cloud.example.it/remote.php/dav/calendars/utente/personale/"));
+    caption(panel, "lblUtente", QStringLiteral("Nome utente:"), QRect(16, 172, 220, 18));
+    m_txtUtente = field(panel, "txtUtente", QRect(16, 192, 220, 24));
+    caption(panel, "lblPassword", QStringLiteral("Password:"), QRect(252, 172, 220, 18));
+    m_txtPassword = field(panel, "txtPassword", QRect(252, 192, width - 236, 24));
+    m_txtPassword->setEchoMode(QLineEdit::Password);
+
+    m_chkPubblicaAutomaticamente = new QCheckBox(QStringLiteral("Pubblica automaticamente"), panel);
+    m_chkPubblicaAutomaticamente->setObjectName(QStringLiteral("chkPubblicaAutomaticamente"));
+    m_chkPubblicaAutomaticamente->setFont(Fonts::verdana(8, true));
+    m_chkPubblicaAutomaticamente->setGeometry(16, 226, width, 22);
+    m_chkPubblicaAutomaticamente->setToolTip(
+        QStringLiteral(u"Pubblica all'avvio e dopo ogni salvataggio, senza fermare il lavoro."));
+}
+
+void TfrmCalendarioInRete::buildCommands(QWidget* panel)
+{
+    const int width = panel->width() - 32;
+    m_btnProvaCollegamento = button(panel, "btnProvaCollegamento",
+                                    QStringLiteral("Prova collegamento"), QRect(16, 258, 170, 30));
+    m_btnPubblicaOra =
+        button(panel, "btnPubblicaOra", QStringLiteral("Pubblica ora"), QRect(200, 258, 130, 30));
+    m_prbPubblicazione = new QProgressBar(panel);
+    m_prbPubblicazione->setObjectName(QStringLiteral("prbPubblicazione"));
+    m_prbPubblicazione->setGeometry(16, 298, width, 18);
+    m_prbPubblicazione->setFont(Fonts::verdana(7));
+    m_prbPubblicazione->hide();
+    m_lblEsito = caption(panel, "lblEsito", QString(), QRect(16, 322, width, 62), false);
+    m_lblEsito->setWordWrap(true);
+    m_lblEsito->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    const int bottom = panel->height() - 44;
+    m_btnAnnulla =
+        button(panel, "btnAnnulla", QStringLiteral("Annulla"), QRect(width - 200, bottom, 96, 30));
+    m_btnSalva =
+        button(panel, "btnSalva", QStringLiteral("Salva"), QRect(width - 88, bottom, 104, 30));
+    m_btnSalva->setDefault(true);
+
+    connect(m_btnProvaCollegamento, &QPushButton::clicked, this,
+            &TfrmCalendarioInRete::btnProvaCollegamentoClick);
+    connect(m_btnPubblicaOra, &QPushButton::clicked, this,
+            &TfrmCalendarioInRete::btnPubblicaOraClick);
+    connect(m_btnSalva, &QPushButton::clicked, this, &TfrmCalendarioInRete::btnSalvaClick);
+    connect(m_btnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+CalendarSettings TfrmCalendarioInRete::typedSettings() const
+{
+    return {QUrl(m_txtIndirizzo->text().trimmed(), QUrl::StrictMode), m_txtUtente->text().trimmed(),
+            m_chkPubblicaAutomaticamente->isChecked()};
+}
+
+void TfrmCalendarioInRete::setBusy(bool busy)
+{
+    m_btnPubblicaOra->setEnabled(!busy);
+    m_prbPubblicazione->setVisible(busy);
+}
+
+void TfrmCalendarioInRete::btnProvaCollegamentoClick()
+{
+    if (m_check->running())
+        return;
+    m_btnProvaCollegamento->setEnabled(false);
+    m_lblEsito->setText(QStringLiteral(u"Collegamento in corso…"));
+    m_check->start(typedSettings(), m_txtPassword->text());
+}
+
+void TfrmCalendarioInRete::checkFinished(CalDavProblem, const QString& text)
+{
+    m_btnProvaCollegamento->setEnabled(true);
+    m_lblEsito->setText(text);
+}
+
+void TfrmCalendarioInRete::btnPubblicaOraClick()
+{
+    const CalendarSettings settings = typedSettings();
+    if (!settings.configured()) {
+        m_lblEsito->setText(ConnectionCheck::invalidAddressText());
+        return;
+    }
+    m_publishing.setSettings(settings, m_txtPassword->text());
+    m_publishRequested = true;
+    m_lblEsito->setText(QStringLiteral(u"Pubblicazione in corso…"));
+    m_prbPubblicazione->setRange(0, 0);
+    setBusy(true);
+    m_publishing.publishNow();
+}
+
+void TfrmCalendarioInRete::publishProgress(int done, int total)
+{
+    m_prbPubblicazione->setRange(0, total);
+    m_prbPubblicazione->setValue(done);
+}
+
+void TfrmCalendarioInRete::publishFinished(const PublishReport& report)
+{
+    setBusy(m_publishing.running());
+    if (!m_publishRequested)
+        return;
+    m_publishRequested = false;
+    m_lblEsito->setText(report.complete() ? QStringLiteral("Pubblicazione completata.")
+                                          : report.stopText());
+    if (report.complete())
+        Messages::information(this, report.text());
+    else
+        Messages::warning(this, report.text());
+}
+
+void TfrmCalendarioInRete::btnSalvaClick()
+{
+    const CalendarSettings settings = typedSettings();
+    if (!m_txtIndirizzo->text().trimmed().isEmpty() && !settings.configured()) {
+        m_lblEsito->setText(ConnectionCheck::invalidAddressText());
+        return;
+    }
+    m_publishing.setSettings(settings, m_txtPassword->text());
+    accept();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "calendar/caldav/CalDavClient.h"
+
+#include <QDialog>
+
+class CalendarPublishing;
+class ConnectionCheck;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+struct CalendarSettings;
+struct PublishReport;
+
+// "Calendario in rete": where the diary is published (the calendar's address, user name and
+// password), whether every save publishes, a check of the connection and "Pubblica ora" with
+// its progress and closing report. Salva hands the settings to the program's publishing; the
+// password goes to the keyring, never into a file.
+class TfrmCalendarioInRete final : public QDialog
+{
+    Q_OBJECT
+
+public:
+    TfrmCalendarioInRete(CalendarPublishing& publishing, QWidget* owner);
+
+private:
+    void buildFields(QWidget* panel);
+    void buildCommands(QWidget* panel);
+    CalendarSettings typedSettings() const;
+    void setBusy(bool busy);
+
+    void btnProvaCollegamentoClick();
+    void checkFinished(CalDavProblem problem, const QString& text);
+    void btnPubblicaOraClick();
+    void publishProgress(int done, int total);
+    void publishFinished(const PublishReport& report);
+    void btnSalvaClick();
+
+    CalendarPublishing& m_publishing;
+    ConnectionCheck* m_check = nullptr;
+    bool m_publishRequested = false;
+    QLineEdit* m_txtIndirizzo = nullptr;
+    QLineEdit* m_txtUtente = nullptr;
+    QLineEdit* m_txtPassword = nullptr;
+    QCheckBox* m_chkPubblicaAutomaticamente = nullptr;
+    QPushButton* m_btnProvaCollegamento = nullptr;
+    QPushButton* m_btnPubblicaOra = nullptr;
+    QProgressBar* m_prbPubblicazione = nullptr;
+    QLabel* m_lblEsito = nullptr;
+    QPushButton* m_btnSalva = nullptr;
+    QPushButton* m_btnAnnulla = nullptr;
+};
