@@ -1,5 +1,7 @@
 #include "calendar/caldav/CalendarPublishing.h"
 
+#include <QPointer>
+
 CalendarPublishing::CalendarPublishing(PasswordStore& passwords,
                                        const CalendarPublisher::Files& files,
                                        const QString& settingsPath, QObject* parent)
@@ -25,9 +27,11 @@ void CalendarPublishing::setSettings(const CalendarSettings& settings, const QSt
     m_settings = settings;
     m_settings.save(m_settingsPath);
     m_password = password;
-    m_passwords.write(settings.account(), password, [this](const PasswordStore::Answer& answer) {
-        emit keyringAnswered(answer.outcome);
-    });
+    m_passwords.write(settings.account(), password,
+                      [self = QPointer(this)](const PasswordStore::Answer& answer) {
+                          if (self)
+                              emit self->keyringAnswered(answer.outcome);
+                      });
     if (m_settings.autoPublish)
         runWhenAutomatic();
     else
@@ -76,21 +80,28 @@ void CalendarPublishing::run()
         return;
     }
     m_readingPassword = true;
-    m_passwords.read(m_settings.account(), [this](const PasswordStore::Answer& answer) {
-        m_readingPassword = false;
-        if (answer.outcome == PasswordStore::Outcome::Done) {
-            m_password = answer.password;
-            runWith(answer.password);
-            return;
-        }
-        PublishReport report;
-        report.stop = PublishReport::Stop::NoPassword;
-        runFinished(report);
-        if (!m_askedForPassword) {
-            m_askedForPassword = true;
-            emit passwordNeeded();
-        }
+    // The keyring may answer after this object is gone.
+    m_passwords.read(m_settings.account(), [self = QPointer(this)](const PasswordStore::Answer& a) {
+        if (self)
+            self->passwordRead(a);
     });
+}
+
+void CalendarPublishing::passwordRead(const PasswordStore::Answer& answer)
+{
+    m_readingPassword = false;
+    if (answer.outcome == PasswordStore::Outcome::Done) {
+        m_password = answer.password;
+        runWith(answer.password);
+        return;
+    }
+    PublishReport report;
+    report.stop = PublishReport::Stop::NoPassword;
+    runFinished(report);
+    if (!m_askedForPassword) {
+        m_askedForPassword = true;
+        emit passwordNeeded();
+    }
 }
 
 void CalendarPublishing::runWith(const QString& password)

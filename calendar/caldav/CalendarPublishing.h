@@ -58,6 +58,7 @@ signals:
 private:
     void runWhenAutomatic();
     void run();
+    void passwordRead(const PasswordStore::Answer& answer);
     void runWith(const QString& password);
     void runFinished(const PublishReport& report);
     void setUpToDate(bool upToDate);

@@ -2,6 +2,7 @@
 
 #include "calendar/caldav/CalDavClient.h"
 
+#include <QMetaType>
 #include <QString>
 
 // What a publishing run did, object by object, and what stopped it, if anything.
@@ -26,3 +27,5 @@ struct PublishReport
     // The closing report of "Pubblica ora".
     QString text() const;
 };
+
+Q_DECLARE_METATYPE(PublishReport)

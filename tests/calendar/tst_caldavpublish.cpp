@@ -9,8 +9,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-Q_DECLARE_METATYPE(PublishReport)
-
 namespace {
 
 TScheda card(int day, const QString& reason, const QString& time = QStringLiteral("09:30"))

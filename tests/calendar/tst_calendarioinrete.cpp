@@ -1,0 +1,298 @@
+#include "calendar/CalendarEvents.h"
+#include "calendar/caldav/CalendarPublishing.h"
+#include "calendar/caldav/PublishState.h"
+#include "screens/calendar/TfrmCalendarioInRete.h"
+#include "screens/start/TfrmAvvio.h"
+#include "tests/calendar/FakePasswordStore.h"
+#include "tests/calendar/RadicaleServer.h"
+#include "tests/editor/EditorFixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+void click(QWidget* widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+// A tick box answers on its box and its text, not on the rest of its width.
+void tick(QCheckBox* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+}
+
+void typeInto(QWidget* window, const char* name, const QString& text)
+{
+    auto* edit = named<QLineEdit>(window, name);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// The "Calendario in rete" window and publishing as the user meets them: the editor's save
+// published in the background, the start screen's sign, the window's check and "Pubblica ora".
+class TestCalendarioInRete final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void settingsKeepTheAddressInTheFolderAndThePasswordInTheKeyring();
+    void connectionCheck_data();
+    void connectionCheck();
+    void publishNowShowsProgressAndAClosingReport();
+    void aSavedCardReachesTheCalendarAndTheSignFollows();
+    void withoutKeyringThePasswordIsAskedOncePerRun();
+    void theStartScreenOpensTheWindowByPictureAndKey();
+
+private:
+    CalendarPublisher::Files files() const
+    {
+        return {m_editor->folder.archivePath(), m_editor->folder.file(PublishState::fileName())};
+    }
+    QString settingsPath() const { return m_editor->folder.file(CalendarSettings::fileName()); }
+    std::unique_ptr<CalendarPublishing> makePublishing()
+    {
+        return std::make_unique<CalendarPublishing>(m_keyring, files(), settingsPath());
+    }
+    void configure(bool autoPublish)
+    {
+        CalendarSettings{m_calendar, RadicaleServer::user(), autoPublish}.save(settingsPath());
+        m_keyring.kept.insert(CalendarSettings{m_calendar, RadicaleServer::user()}.account(),
+                              RadicaleServer::password());
+    }
+
+    std::unique_ptr<EditorFixture> m_editor; // the folder, the boxes and the editor
+    std::unique_ptr<RadicaleServer> m_server;
+    FakePasswordStore m_keyring;
+    QUrl m_calendar;
+};
+
+void TestCalendarioInRete::init()
+{
+    m_editor = std::make_unique<EditorFixture>();
+    m_server = std::make_unique<RadicaleServer>();
+    QVERIFY2(m_server->start(), "radicale did not start (scripts/install-deps.sh installs it)");
+    m_calendar = m_server->calendar();
+    m_keyring = FakePasswordStore();
+}
+
+void TestCalendarioInRete::cleanup()
+{
+    m_server.reset();
+    m_editor.reset();
+    closeAllWindows();
+}
+
+void TestCalendarioInRete::settingsKeepTheAddressInTheFolderAndThePasswordInTheKeyring()
+{
+    const auto publishing = makePublishing();
+    {
+        TfrmCalendarioInRete window(*publishing, nullptr);
+        window.show();
+        typeInto(&window, "txtIndirizzo", m_calendar.toString());
+        typeInto(&window, "txtUtente", RadicaleServer::user());
+        typeInto(&window, "txtPassword", RadicaleServer::password());
+        tick(named<QCheckBox>(&window, "chkPubblicaAutomaticamente"));
+        click(named<QPushButton>(&window, "btnSalva"));
+        QCOMPARE(window.result(), int(QDialog::Accepted));
+    }
+    const QByteArray file = fileBytes(settingsPath());
+    QVERIFY(file.contains(m_calendar.toString().toUtf8()));
+    QVERIFY(file.contains("prova"));
+    QVERIFY(!file.contains(RadicaleServer::password().toUtf8()));
+    const CalendarSettings saved = CalendarSettings::load(settingsPath());
+    QCOMPARE(saved, (CalendarSettings{m_calendar, RadicaleServer::user(), true}));
+    QTRY_COMPARE(m_keyring.kept.value(saved.account()), RadicaleServer::password());
+    // Nothing else in the folder carries it either.
+    QVERIFY(!fileBytes(files().state).contains(RadicaleServer::password().toUtf8()));
+
+    // Another run of the program reads the address from the file and the password from the
+    // keyring.
+    const auto again = makePublishing();
+    TfrmCalendarioInRete window(*again, nullptr);
+    window.show();
+    QCOMPARE(named<QLineEdit>(&window, "txtIndirizzo")->text(), m_calendar.toString());
+    QVERIFY(named<QCheckBox>(&window, "chkPubblicaAutomaticamente")->isChecked());
+    QTRY_COMPARE(named<QLineEdit>(&window, "txtPassword")->text(), RadicaleServer::password());
+}
+
+void TestCalendarioInRete::connectionCheck_data()
+{
+    QTest::addColumn<QString>("address"); // %1 the server's port
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("answer");
+
+    const QString calendar = QStringLiteral("http://127.0.0.1:%1/prova/agenda/");
+    QTest::addRow("all well")
+        << calendar << RadicaleServer::password()
+        << QStringLiteral(u"Il server risponde, le credenziali sono accettate e l'indirizzo è "
+                          u"un calendario.");
+    QTest::addRow("wrong password")
+        << calendar << QStringLiteral("sbagliata")
+        << QStringLiteral(u"Il server risponde, ma ha rifiutato il nome utente o la password.");
+    QTest::addRow("not a calendar")
+        << QStringLiteral("http://127.0.0.1:%1/prova/") << RadicaleServer::password()
+        << QStringLiteral(u"Il server risponde e le credenziali sono accettate, ma l'indirizzo "
+                          u"non è quello di un calendario.");
+    QTest::addRow("server down")
+        << QStringLiteral("down") << RadicaleServer::password()
+        << QStringLiteral(u"Il server non risponde: controllare l'indirizzo e il collegamento "
+                          u"alla rete.");
+    QTest::addRow("not an address")
+        << QStringLiteral("agenda di casa") << RadicaleServer::password()
+        << QStringLiteral(u"Indicare l'indirizzo completo del calendario, che comincia con "
+                          u"https:// oppure http://.");
+}
+
+void TestCalendarioInRete::connectionCheck()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, password);
+    QFETCH(QString, answer);
+
+    if (address == u"down") {
+        address = m_calendar.toString();
+        m_server->stop();
+    }
+    const auto publishing = makePublishing();
+    TfrmCalendarioInRete window(*publishing, nullptr);
+    window.show();
+    typeInto(&window, "txtIndirizzo", address.arg(m_calendar.port()));
+    typeInto(&window, "txtUtente", RadicaleServer::user());
+    typeInto(&window, "txtPassword", password);
+    click(named<QPushButton>(&window, "btnProvaCollegamento"));
+    QTRY_COMPARE_WITH_TIMEOUT(named<QLabel>(&window, "lblEsito")->text(), answer, 20000);
+    // Only a check: nothing saved.
+    QVERIFY(!QFile::exists(settingsPath()));
+}
+
+void TestCalendarioInRete::publishNowShowsProgressAndAClosingReport()
+{
+    m_editor->folder.writeArchive(EditorFixture::numberedCards(3));
+    configure(false);
+    const auto publishing = makePublishing();
+    TfrmCalendarioInRete window(*publishing, nullptr);
+    window.show();
+    QTRY_COMPARE(named<QLineEdit>(&window, "txtPassword")->text(), RadicaleServer::password());
+
+    QSignalSpy finished(publishing.get(), &CalendarPublishing::finished);
+    click(named<QPushButton>(&window, "btnPubblicaOra"));
+    QVERIFY(named<QProgressBar>(&window, "prbPubblicazione")->isVisible());
+    QVERIFY(!named<QPushButton>(&window, "btnPubblicaOra")->isEnabled());
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(m_editor->boxes.texts(),
+             QStringList({QStringLiteral("Pubblicazione completata.\n\nCreati: 3\nAggiornati: "
+                                         "0\nRimossi: 0\nSovrascritti: 0\nNon riusciti: 0")}));
+    QCOMPARE(m_editor->boxes.shown.first().kind, MessageKind::Information);
+    QVERIFY(!named<QProgressBar>(&window, "prbPubblicazione")->isVisible());
+    QCOMPARE(m_server->storedNames().size(), 3);
+}
+
+void TestCalendarioInRete::aSavedCardReachesTheCalendarAndTheSignFollows()
+{
+    configure(true);
+    const auto publishing = makePublishing();
+    TfrmArchivio_Scadenze* editor = m_editor->editor();
+    connect(editor, &TfrmArchivio_Scadenze::archiveChanged, publishing.get(),
+            &CalendarPublishing::archiveChanged);
+    TfrmAvvio avvio;
+    avvio.attachCalendar(*publishing);
+    auto* sign = named<QWidget>(&avvio, "imgCalendarioNonAggiornato");
+    QVERIFY(!sign->isVisibleTo(&avvio));
+
+    const QString first = CalendarEvents::uid(1) + QStringLiteral(".ics");
+    m_editor->fillRequired(QStringLiteral("Dentista"));
+    m_editor->click("cmdSalva");
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->storedNames(), QStringList({first}), 10000);
+    QVERIFY(m_server->stored(first).contains("SUMMARY:Dentista"));
+
+    // The server goes away: the next save stays pending and the start screen says so.
+    m_server->stop();
+    m_editor->click("cmdNuovo");
+    m_editor->fillRequired(QStringLiteral("Banca"));
+    m_editor->click("cmdSalva");
+    QTRY_VERIFY_WITH_TIMEOUT(sign->isVisibleTo(&avvio), 20000);
+    QVERIFY(PublishState::load(m_calendar, files().state).pending);
+
+    // Back again: the next save sends what was pending too.
+    QVERIFY(m_server->start());
+    m_editor->click("cmdSalva");
+    QTRY_VERIFY_WITH_TIMEOUT(!sign->isVisibleTo(&avvio), 20000);
+    QCOMPARE(m_server->storedNames(),
+             QStringList({first, CalendarEvents::uid(2) + QStringLiteral(".ics")}));
+}
+
+void TestCalendarioInRete::withoutKeyringThePasswordIsAskedOncePerRun()
+{
+    m_editor->folder.writeArchive(EditorFixture::numberedCards(1));
+    configure(true);
+    m_keyring.available = false;
+    const auto publishing = makePublishing();
+    QSignalSpy asked(publishing.get(), &CalendarPublishing::passwordNeeded);
+    QSignalSpy finished(publishing.get(), &CalendarPublishing::finished);
+    publishing->startUp();
+    QVERIFY(finished.wait(10000));
+    publishing->publishNow();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(finished.last().value(0).value<PublishReport>().stop, PublishReport::Stop::NoPassword);
+    QVERIFY(!publishing->upToDate());
+
+    // What the user types then is used, from memory.
+    publishing->setSessionPassword(RadicaleServer::password());
+    publishing->publishNow();
+    QVERIFY(finished.wait(10000));
+    QVERIFY(finished.last().value(0).value<PublishReport>().complete());
+    QVERIFY(publishing->upToDate());
+    QCOMPARE(m_server->storedNames().size(), 1);
+}
+
+void TestCalendarioInRete::theStartScreenOpensTheWindowByPictureAndKey()
+{
+    const auto publishing = makePublishing();
+    TfrmAvvio avvio;
+    avvio.attachCalendar(*publishing);
+    avvio.show();
+    QVERIFY(QTest::qWaitForWindowActive(&avvio));
+    auto* command = named<QWidget>(&avvio, "cmdCalendarioInRete");
+    QVERIFY(command->toolTip().contains(QStringLiteral("(Ctrl+R)")));
+
+    for (const bool byKey : {false, true}) {
+        // The offscreen platform has no window manager to hand the activation back.
+        QApplication::setActiveWindow(&avvio);
+        QVERIFY(QTest::qWaitForWindowActive(&avvio));
+        QString opened;
+        whenModalShown([&](QWidget* modal) {
+            opened = modal->objectName();
+            click(named<QPushButton>(modal, "btnAnnulla"));
+        });
+        if (byKey)
+            QTest::keyClick(&avvio, Qt::Key_R, Qt::ControlModifier);
+        else
+            click(command);
+        QCOMPARE(opened, QStringLiteral("frmCalendarioInRete"));
+    }
+}
+
+QTEST_MAIN(TestCalendarioInRete)
+#include "tst_calendarioinrete.moc"
