@@ -162,6 +162,12 @@ HelpText startScreen()
         u"Il software può essere utilizzato anche in una rete locale se si ha necessità di "
         u"condividere gli archivi fra più postazioni di lavoro.");
     paragraphs << QStringLiteral(
+        u"Per avere gli appuntamenti sul telefono o farli vedere ai colleghi, il pulsante "
+        u"Calendario in rete pubblica le schede in un calendario CalDAV (Nextcloud, Radicale e "
+        u"altri), automaticamente dopo ogni salvataggio oppure con il comando Pubblica ora. La "
+        u"pubblicazione va in un solo senso: le modifiche fatte altrove non tornano "
+        u"nell'archivio e alla pubblicazione successiva la scheda le sostituisce.");
+    paragraphs << QStringLiteral(
         u"Orbelia può essere utilizzato anche su chiavetta USB. Basta copiarvi la "
         u"cartella del programma e fare doppio clic sull'icona di Orbelia. Copiare la cartella su "
         u"un dispositivo esterno è anche il modo più rapido per creare una copia di sicurezza di "

@@ -6,7 +6,12 @@
 #include "tests/calendar/RadicaleServer.h"
 #include "tests/support/ArchiveFixture.h"
 
+#include <QProcess>
 #include <QSignalSpy>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -61,6 +66,7 @@ private slots:
     void failuresStopWithOneClearText_data();
     void failuresStopWithOneClearText();
     void unreadableArchiveRemovesNothing();
+    void aCertificateNotTrustedIsRefused();
 
 private:
     PublishReport publish(const QString& password = RadicaleServer::password());
@@ -313,6 +319,47 @@ void TestCalDavPublish::unreadableArchiveRemovesNothing()
     QCOMPARE(report.removed, 0);
     QVERIFY(!m_folder->archiveExists());
     QCOMPARE(m_server->storedNames(), QStringList({objectFile(1)}));
+}
+
+void TestCalDavPublish::aCertificateNotTrustedIsRefused()
+{
+    // A server with a certificate of its own making, as a man in the middle would show.
+    QTemporaryDir dir;
+    const QString key = dir.filePath(QStringLiteral("chiave.pem"));
+    const QString certificate = dir.filePath(QStringLiteral("certificato.pem"));
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                   QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
+                   key, QStringLiteral("-out"), certificate, QStringLiteral("-days"),
+                   QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1")});
+    QVERIFY(openssl.waitForFinished(30000) && openssl.exitCode() == 0);
+    QFile keyFile(key);
+    QFile certificateFile(certificate);
+    QVERIFY(keyFile.open(QIODevice::ReadOnly) && certificateFile.open(QIODevice::ReadOnly));
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setPrivateKey(QSslKey(&keyFile, QSsl::Rsa));
+    tls.setLocalCertificate(QSslCertificate(&certificateFile));
+    QSslServer server;
+    server.setSslConfiguration(tls);
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    QByteArray received;
+    connect(&server, &QSslServer::pendingConnectionAvailable, this, [&] {
+        QTcpSocket* socket = server.nextPendingConnection();
+        connect(socket, &QTcpSocket::readyRead, this,
+                [&received, socket] { received += socket->readAll(); });
+    });
+
+    m_folder->writeArchive({card(2, QStringLiteral("Dentista"))});
+    m_settings.address =
+        QUrl(QStringLiteral("https://127.0.0.1:%1/prova/agenda/").arg(server.serverPort()));
+    const PublishReport report = publish();
+    QCOMPARE(report.problem, CalDavProblem::Tls);
+    QCOMPARE(report.stopText(),
+             QStringLiteral(u"Il certificato del server non è valido o non è attendibile: il "
+                            u"collegamento non è sicuro e non è stato inviato nulla."));
+    QVERIFY(received.isEmpty());
+    QCOMPARE(report.sent(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestCalDavPublish)

@@ -76,11 +76,12 @@ void TestHelpTopics::topics_data()
                             "esportabile in Excel sono ordinati in base alla data e all'ora")
           << QStringLiteral(u"Il software può essere utilizzato anche in una rete locale se si ha "
                             u"necessità di condividere gli archivi fra più postazioni di lavoro.")
+          << QStringLiteral(u"Per avere gli appuntamenti sul telefono o farli vedere ai colleghi")
           << QStringLiteral(u"Orbelia può essere utilizzato anche su chiavetta USB.")
           << QStringLiteral(u"Orbelia è quindi l'app ideale per le aziende, i professionisti o i "
                             u"privati cittadini");
     QTest::addRow("start screen") << HelpTopic::StartScreen
-                                  << QStringLiteral("Uno sguardo ad Orbelia.") << 23 << start
+                                  << QStringLiteral("Uno sguardo ad Orbelia.") << 24 << start
                                   << QList<int>{21};
     QTest::addRow("archive export")
         << HelpTopic::ArchiveExport
