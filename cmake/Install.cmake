@@ -31,20 +31,23 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/it.orbelia.Orbelia.metainfo.xml
         DESTINATION share/metainfo)
 
 # The plugins the program needs: the X11 platform with its OpenGL and input method integrations
-# (and the offscreen platform), SVG pictures and icons, printing through CUPS, the sound back end.
+# (and the offscreen platform), SVG pictures and icons, printing through CUPS, the sound back end,
+# TLS for the calendar in the network.
 set(ORBELIA_QT_PLUGINS
     QXcbIntegrationPlugin QXcbGlxIntegrationPlugin QXcbEglIntegrationPlugin
     QComposePlatformInputContextPlugin QIbusPlatformInputContextPlugin
     QOffscreenIntegrationPlugin
     QSvgPlugin QSvgIconPlugin
     QCupsPrinterSupportPlugin
-    QGstreamerMediaPlugin)
+    QGstreamerMediaPlugin
+    QTlsBackendOpenSSLPlugin)
 set(ORBELIA_QT_PLUGIN_FILES)
 foreach(plugin IN LISTS ORBELIA_QT_PLUGINS)
     # Debian's Qt modules do not load their plugins' targets themselves.
     if(NOT TARGET Qt6::${plugin})
         find_package(Qt6${plugin} CONFIG QUIET
-                     HINTS ${Qt6Gui_DIR} ${Qt6PrintSupport_DIR} ${Qt6Multimedia_DIR} ${Qt6Svg_DIR})
+                     HINTS ${Qt6Gui_DIR} ${Qt6PrintSupport_DIR} ${Qt6Multimedia_DIR} ${Qt6Svg_DIR}
+                           ${Qt6Network_DIR})
     endif()
     if(NOT TARGET Qt6::${plugin})
         message(FATAL_ERROR "The Qt plugin ${plugin} is missing: run scripts/install-deps.sh")
@@ -54,9 +57,9 @@ foreach(plugin IN LISTS ORBELIA_QT_PLUGINS)
     list(APPEND ORBELIA_QT_PLUGIN_FILES $<TARGET_FILE:Qt6::${plugin}>)
 endforeach()
 
-# Every Qt library the executable and those plugins link, and the calendar library, found as the
-# loader finds them, each copied as a plain file under its soname (no links: a USB stick's file
-# system may have none).
+# Every Qt library the executable and those plugins link, the calendar library and the keyring's
+# (built on Qt), found as the loader finds them, each copied as a plain file under its soname (no
+# links: a USB stick's file system may have none).
 install(CODE "set(orbelia_executable \"$<TARGET_FILE:orbelia>\")
               set(orbelia_plugins \"${ORBELIA_QT_PLUGIN_FILES}\")")
 install(CODE [[
@@ -65,7 +68,7 @@ install(CODE [[
          MODULES ${orbelia_plugins}
          RESOLVED_DEPENDENCIES_VAR orbelia_libraries
          UNRESOLVED_DEPENDENCIES_VAR orbelia_unresolved
-         PRE_INCLUDE_REGEXES "^libQt6" "^libical\\.so"
+         PRE_INCLUDE_REGEXES "^libQt6" "^libical\\.so" "^libqt6keychain"
          PRE_EXCLUDE_REGEXES ".")
     if(orbelia_unresolved)
         message(FATAL_ERROR "Libraries not found: ${orbelia_unresolved}")

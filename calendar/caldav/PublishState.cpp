@@ -46,13 +46,13 @@ PublishState PublishState::load(const QUrl& collection, const QString& path)
 
 bool PublishState::save(const QString& path) const
 {
-    QJsonArray objects;
-    for (auto it = this->objects.constBegin(); it != this->objects.constEnd(); ++it)
-        objects.append(QJsonObject{{UidKey, it.key()},
-                                   {EtagKey, QString::fromUtf8(it->etag)},
-                                   {DigestKey, QString::fromLatin1(it->digest)}});
+    QJsonArray list;
+    for (auto it = objects.constBegin(); it != objects.constEnd(); ++it)
+        list.append(QJsonObject{{UidKey, it.key()},
+                                {EtagKey, QString::fromUtf8(it->etag)},
+                                {DigestKey, QString::fromLatin1(it->digest)}});
     const QJsonObject root{
-        {CollectionKey, collection.toString()}, {PendingKey, pending}, {ObjectsKey, objects}};
+        {CollectionKey, collection.toString()}, {PendingKey, pending}, {ObjectsKey, list}};
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
