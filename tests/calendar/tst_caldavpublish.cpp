@@ -63,6 +63,7 @@ private slots:
     void aChangeAndADeletionSendExactlyThat();
     void objectChangedOnTheServerIsReplacedAndCounted();
     void serverStoppedMidRunFinishesLaterWithoutDuplicates();
+    void twoCopiesOnOneFolderPublishOneAfterTheOther();
     void failuresStopWithOneClearText_data();
     void failuresStopWithOneClearText();
     void unreadableArchiveRemovesNothing();
@@ -245,6 +246,29 @@ void TestCalDavPublish::serverStoppedMidRunFinishesLaterWithoutDuplicates()
     QCOMPARE(m_server->storedNames(), expected);
     QVERIFY(!PublishState::load(m_settings.collection(), files().state).pending);
     QCOMPARE(publish().sent(), 0);
+}
+
+void TestCalDavPublish::twoCopiesOnOneFolderPublishOneAfterTheOther()
+{
+    QList<TScheda> cards;
+    for (int i = 1; i <= 20; ++i)
+        cards.append(card(i, QStringLiteral("Impegno %1").arg(i)));
+    m_folder->writeArchive(cards);
+
+    CalendarPublisher one;
+    CalendarPublisher other;
+    QSignalSpy oneDone(&one, &CalendarPublisher::finished);
+    QSignalSpy otherDone(&other, &CalendarPublisher::finished);
+    QVERIFY(one.start(m_settings, RadicaleServer::password(), files()));
+    QVERIFY(other.start(m_settings, RadicaleServer::password(), files()));
+    QVERIFY(otherDone.wait(10000));
+    QCOMPARE(otherDone.value(0).value(0).value<PublishReport>().stop, PublishReport::Stop::Busy);
+    QVERIFY(oneDone.wait(30000));
+    QCOMPARE(oneDone.value(0).value(0).value<PublishReport>().created, 20);
+
+    // The second copy's turn: nothing left to send, nothing twice in the calendar.
+    QCOMPARE(publish().sent(), 0);
+    QCOMPARE(m_server->storedNames().size(), 20);
 }
 
 void TestCalDavPublish::failuresStopWithOneClearText_data()

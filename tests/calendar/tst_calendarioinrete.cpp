@@ -240,6 +240,10 @@ void TestCalendarioInRete::aSavedCardReachesTheCalendarAndTheSignFollows()
     QTRY_VERIFY_WITH_TIMEOUT(!sign->isVisibleTo(&avvio), 20000);
     QCOMPARE(m_server->storedNames(),
              QStringList({first, CalendarEvents::uid(2) + QStringLiteral(".ics")}));
+
+    // Elimina empties the card's record: its appointment leaves the calendar.
+    m_editor->click("cmdElimina");
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->storedNames(), QStringList({first}), 10000);
 }
 
 void TestCalendarioInRete::withoutKeyringThePasswordIsAskedOncePerRun()
