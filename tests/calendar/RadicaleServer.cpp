@@ -10,6 +10,9 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace {
 
 quint16 freePort()
@@ -51,6 +54,8 @@ RadicaleServer::RadicaleServer()
     m_process.setProgram(QStringLiteral("radicale"));
     m_process.setArguments({QStringLiteral("--config"), dir + QStringLiteral("/config")});
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A test that dies leaves no server behind on the shared machine.
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
 }
 
 RadicaleServer::~RadicaleServer()
