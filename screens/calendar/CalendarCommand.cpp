@@ -2,6 +2,7 @@
 
 #include "calendar/caldav/CalendarPublishing.h"
 #include "screens/calendar/TfrmCalendarioInRete.h"
+#include "widgets/Controls.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/PictureCommand.h"
 
@@ -12,16 +13,15 @@ CalendarCommand::CalendarCommand(CalendarPublishing& publishing, QWidget* panel,
     : QObject(panel)
     , m_publishing(publishing)
     , m_panel(panel)
-    , m_cmdCalendarioInRete(new PictureCommand(QStringLiteral("cmdCalendarioInRete"),
-                                               QStringLiteral("start/calendario-rete"), panel))
-    , m_imgNonAggiornato(new Picture(QStringLiteral("imgCalendarioNonAggiornato"),
-                                     QStringLiteral("start/non-aggiornato"), panel))
+    , m_cmdCalendarioInRete(Controls::command(
+          panel, "cmdCalendarioInRete", QStringLiteral("start/calendario-rete"), QRect(place, Size),
+          QStringLiteral(
+              u"Calendario in rete: gli appuntamenti sul telefono e per i colleghi (Ctrl+R)")))
+    , m_imgNonAggiornato(Controls::picture(
+          panel, "imgCalendarioNonAggiornato", QStringLiteral("start/non-aggiornato"),
+          QRect(place.x() + Size.width() - 14, place.y() - 4, 18, 18)))
 {
-    m_cmdCalendarioInRete->setGeometry(QRect(place, Size));
-    m_cmdCalendarioInRete->setToolTip(QStringLiteral(
-        u"Calendario in rete: gli appuntamenti sul telefono e per i colleghi (Ctrl+R)"));
     m_cmdCalendarioInRete->setAccessibleName(QStringLiteral("Calendario in rete"));
-    m_imgNonAggiornato->setGeometry(place.x() + Size.width() - 14, place.y() - 4, 18, 18);
     m_imgNonAggiornato->setToolTip(QStringLiteral(
         u"Il calendario in rete non è aggiornato: la pubblicazione riprenderà appena possibile."));
     m_imgNonAggiornato->setAccessibleName(QStringLiteral(u"Calendario in rete non aggiornato"));

@@ -2,6 +2,8 @@
 
 #include "calendar/caldav/CalendarPublishing.h"
 #include "calendar/caldav/ConnectionCheck.h"
+#include "widgets/Colours.h"
+#include "widgets/Controls.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/Shape.h"
 #include "widgets/WindowSetup.h"
@@ -15,38 +17,26 @@
 
 namespace {
 
-const QColor SteelBlue(0x46, 0x82, 0xB4);
-const QColor DarkBlue(0x1F, 0x3A, 0x5F);
-const QColor PanelFill(0xEE, 0xF3, 0xF9);
 constexpr QSize Client(520, 470);
 
+// A caption, or a paragraph where it wraps within `geometry`.
 QLabel* caption(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
                 bool bold = true)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setFont(Fonts::verdana(8, bold));
-    label->setStyleSheet(QStringLiteral("color: #1F3A5F;"));
+    QLabel* label = Controls::label(parent, name, text, geometry.topLeft(), Fonts::verdana(8, bold),
+                                    Colours::NightBlue);
     label->setGeometry(geometry);
     return label;
 }
 
 QLineEdit* field(QWidget* parent, const char* name, const QRect& geometry)
 {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setFont(Fonts::verdana(9));
-    edit->setGeometry(geometry);
-    return edit;
+    return Controls::edit(parent, name, geometry, Fonts::verdana(9));
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
 {
-    auto* pushButton = new QPushButton(text, parent);
-    pushButton->setObjectName(QString::fromLatin1(name));
-    pushButton->setFont(Fonts::verdana(8, true));
-    pushButton->setGeometry(geometry);
-    return pushButton;
+    return Controls::button(parent, name, text, geometry, Fonts::verdana(8, true));
 }
 
 } // namespace
@@ -59,11 +49,11 @@ TfrmCalendarioInRete::TfrmCalendarioInRete(CalendarPublishing& publishing, QWidg
     setObjectName(QStringLiteral("frmCalendarioInRete"));
     WindowSetup::fixed(this, QStringLiteral(" Calendario in rete"), Client,
                        WindowSetup::TitleButtons::None, WindowSetup::Placement::CentredOnOwner);
-    WindowSetup::setVerticalGradient(this, SteelBlue, DarkBlue);
+    WindowSetup::setVerticalGradient(this, Colours::SteelBlue, Colours::NightBlue);
 
     auto* panel = new Shape(QStringLiteral("panContainer"), this,
-                            QRect(12, 12, Client.width() - 24, Client.height() - 24), PanelFill,
-                            QColor(0x2F, 0x4F, 0x6F));
+                            QRect(12, 12, Client.width() - 24, Client.height() - 24),
+                            Colours::PaleBlue, Colours::Slate);
     buildFields(panel);
     buildCommands(panel);
 
