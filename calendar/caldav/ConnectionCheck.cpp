@@ -1,5 +1,6 @@
 #include "calendar/caldav/ConnectionCheck.h"
 
+#include <QHostAddress>
 #include <QNetworkReply>
 #include <QTimer>
 
@@ -12,6 +13,12 @@ QString ConnectionCheck::invalidAddressText()
 {
     return QStringLiteral(u"Indicare l'indirizzo completo del calendario, che comincia con "
                           u"https:// oppure http://.");
+}
+
+QString ConnectionCheck::plainTextWarning()
+{
+    return QStringLiteral(u"Attenzione: con http:// la password viaggia in chiaro nella rete; "
+                          u"usare https:// quando il server lo permette.");
 }
 
 QString ConnectionCheck::text(CalDavProblem problem, int httpStatus)
@@ -53,7 +60,13 @@ void ConnectionCheck::start(const CalendarSettings& settings, const QString& pas
         QList<CalDavClient::Entry> entries;
         const CalDavProblem problem = m_client->listingResult(reply, entries);
         const int status = CalDavClient::status(reply);
+        const bool plain = m_client->collection().scheme() == u"http" &&
+                           !QHostAddress(m_client->collection().host()).isLoopback() &&
+                           m_client->collection().host() != u"localhost";
         m_client.release()->deleteLater();
-        emit finished(problem, text(problem, status));
+        QString said = text(problem, status);
+        if (plain && problem != CalDavProblem::Unreachable)
+            said += u' ' + plainTextWarning();
+        emit finished(problem, said);
     });
 }

@@ -22,6 +22,8 @@ public:
 
     static QString text(CalDavProblem problem, int httpStatus = 0);
     static QString invalidAddressText();
+    // Added to the answer when the password would cross the network unencrypted.
+    static QString plainTextWarning();
 
 signals:
     void finished(CalDavProblem problem, const QString& text);
