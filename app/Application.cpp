@@ -1,8 +1,8 @@
 #include "app/Application.h"
 
 #include "app/DailyChecks.h"
-#include "calendar/caldav/CalendarPublishing.h"
-#include "calendar/caldav/KeychainPasswordStore.h"
+#include "services/caldav/CalendarPublishing.h"
+#include "services/caldav/KeychainPasswordStore.h"
 #include "core/base/Clock.h"
 #include "core/lists/CardLines.h"
 #include "core/lists/Selections.h"

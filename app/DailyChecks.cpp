@@ -1,6 +1,6 @@
 #include "app/DailyChecks.h"
 
-#include "calendar/BackupCopies.h"
+#include "services/backup/BackupCopies.h"
 #include "core/archive/ArchiveFile.h"
 #include "core/archive/DamagedCards.h"
 #include "core/base/Clock.h"

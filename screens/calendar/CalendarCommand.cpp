@@ -1,6 +1,6 @@
 #include "screens/calendar/CalendarCommand.h"
 
-#include "calendar/caldav/CalendarPublishing.h"
+#include "services/caldav/CalendarPublishing.h"
 #include "screens/calendar/TfrmCalendarioInRete.h"
 #include "widgets/Controls.h"
 #include "widgets/MessageBoxes.h"

@@ -1,7 +1,7 @@
 #include "screens/calendar/TfrmCalendarioInRete.h"
 
-#include "calendar/caldav/CalendarPublishing.h"
-#include "calendar/caldav/ConnectionCheck.h"
+#include "services/caldav/CalendarPublishing.h"
+#include "services/caldav/ConnectionCheck.h"
 #include "widgets/Colours.h"
 #include "widgets/Controls.h"
 #include "widgets/MessageBoxes.h"

@@ -1,6 +1,6 @@
 #include "screens/export/CalendarExport.h"
 
-#include "calendar/CalendarFile.h"
+#include "services/calendar/CalendarFile.h"
 #include "core/archive/ArchiveFile.h"
 #include "core/base/Clock.h"
 #include "core/base/ProgramFolder.h"

@@ -1,5 +1,5 @@
 #include "app/DailyChecks.h"
-#include "calendar/BackupCopies.h"
+#include "services/backup/BackupCopies.h"
 #include "core/base/Clock.h"
 #include "tests/support/ArchiveFixture.h"
 #include "tests/support/GuiSupport.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calendar/caldav/PasswordStore.h"
+#include "services/caldav/PasswordStore.h"
 
 #include <QHash>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "calendar/BackupCopies.h"
+#include "services/backup/BackupCopies.h"
 #include "tests/reliability/Unprivileged.h"
 #include "tests/support/ArchiveFixture.h"
 

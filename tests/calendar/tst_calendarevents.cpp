@@ -1,4 +1,4 @@
-#include "calendar/CalendarEvents.h"
+#include "services/calendar/CalendarEvents.h"
 #include "tests/calendar/IcalReader.h"
 #include "tests/support/ArchiveFixture.h"
 

@@ -1,4 +1,4 @@
-#include "calendar/CalendarEvents.h"
+#include "services/calendar/CalendarEvents.h"
 #include "core/base/Clock.h"
 #include "screens/export/ExportGrid.h"
 #include "screens/start/TfrmAvvio.h"

@@ -16,7 +16,7 @@
 //       lock of the open file, writes "held" and keeps it until the stop file exists (two
 //       minutes at most), as a hung copy or a backup tool would.
 
-#include "calendar/BackupCopies.h"
+#include "services/backup/BackupCopies.h"
 #include "core/archive/ArchiveFile.h"
 #include "tests/reliability/CardPattern.h"
 

@@ -1,4 +1,4 @@
-#include "calendar/BackupCopies.h"
+#include "services/backup/BackupCopies.h"
 #include "core/archive/ArchiveFile.h"
 #include "tests/reliability/CardPattern.h"
 #include "tests/support/ArchiveFixture.h"

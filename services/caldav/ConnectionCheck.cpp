@@ -1,4 +1,4 @@
-#include "calendar/caldav/ConnectionCheck.h"
+#include "services/caldav/ConnectionCheck.h"
 
 #include <QHostAddress>
 #include <QNetworkReply>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calendar/CalendarEvents.h"
+#include "services/calendar/CalendarEvents.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "calendar/CalendarFile.h"
+#include "services/calendar/CalendarFile.h"
 
 #include <QIODevice>
 #include <QSaveFile>

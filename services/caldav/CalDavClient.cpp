@@ -1,4 +1,4 @@
-#include "calendar/caldav/CalDavClient.h"
+#include "services/caldav/CalDavClient.h"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>

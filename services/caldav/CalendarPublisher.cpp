@@ -1,4 +1,4 @@
-#include "calendar/caldav/CalendarPublisher.h"
+#include "services/caldav/CalendarPublisher.h"
 
 #include "core/archive/ArchiveFile.h"
 #include "core/base/Clock.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "calendar/caldav/CalDavClient.h"
-#include "calendar/caldav/CalendarSettings.h"
-#include "calendar/caldav/PublishPlan.h"
-#include "calendar/caldav/PublishReport.h"
-#include "calendar/caldav/PublishState.h"
+#include "services/caldav/CalDavClient.h"
+#include "services/caldav/CalendarSettings.h"
+#include "services/caldav/PublishPlan.h"
+#include "services/caldav/PublishReport.h"
+#include "services/caldav/PublishState.h"
 
 #include <QFutureWatcher>
 #include <QLockFile>

@@ -1,4 +1,4 @@
-#include "calendar/caldav/PublishState.h"
+#include "services/caldav/PublishState.h"
 
 #include "core/base/ProgramFolder.h"
 

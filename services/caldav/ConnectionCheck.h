@@ -1,7 +1,7 @@
 #pragma once
 
-#include "calendar/caldav/CalDavClient.h"
-#include "calendar/caldav/CalendarSettings.h"
+#include "services/caldav/CalDavClient.h"
+#include "services/caldav/CalendarSettings.h"
 
 #include <QObject>
 

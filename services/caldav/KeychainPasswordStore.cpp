@@ -1,4 +1,4 @@
-#include "calendar/caldav/KeychainPasswordStore.h"
+#include "services/caldav/KeychainPasswordStore.h"
 
 #include <qt6keychain/keychain.h>
 

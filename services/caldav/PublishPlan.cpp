@@ -1,6 +1,6 @@
-#include "calendar/caldav/PublishPlan.h"
+#include "services/caldav/PublishPlan.h"
 
-#include "calendar/CalendarEvents.h"
+#include "services/calendar/CalendarEvents.h"
 #include "core/archive/ArchiveFile.h"
 
 #include <QCryptographicHash>

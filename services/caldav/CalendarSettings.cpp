@@ -1,4 +1,4 @@
-#include "calendar/caldav/CalendarSettings.h"
+#include "services/caldav/CalendarSettings.h"
 
 #include "core/base/ProgramFolder.h"
 

@@ -1,4 +1,4 @@
-#include "calendar/caldav/CalendarPublishing.h"
+#include "services/caldav/CalendarPublishing.h"
 
 #include <QPointer>
 

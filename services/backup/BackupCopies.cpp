@@ -1,4 +1,4 @@
-#include "calendar/BackupCopies.h"
+#include "services/backup/BackupCopies.h"
 
 #include "core/archive/ArchiveFile.h"
 #include "core/archive/CardsInUse.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calendar/caldav/PasswordStore.h"
+#include "services/caldav/PasswordStore.h"
 
 // The desktop's keyring (Secret Service, KWallet) through QtKeychain, with no fallback to a
 // file: where no keyring answers, the outcome says so.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calendar/caldav/CalDavClient.h"
+#include "services/caldav/CalDavClient.h"
 
 #include <QMetaType>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calendar/caldav/PublishState.h"
+#include "services/caldav/PublishState.h"
 
 #include <QByteArray>
 #include <QDateTime>

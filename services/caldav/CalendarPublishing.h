@@ -1,8 +1,8 @@
 #pragma once
 
-#include "calendar/caldav/CalendarPublisher.h"
-#include "calendar/caldav/CalendarSettings.h"
-#include "calendar/caldav/PasswordStore.h"
+#include "services/caldav/CalendarPublisher.h"
+#include "services/caldav/CalendarSettings.h"
+#include "services/caldav/PasswordStore.h"
 
 #include <QObject>
 #include <QTimer>

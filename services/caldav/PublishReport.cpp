@@ -1,4 +1,4 @@
-#include "calendar/caldav/PublishReport.h"
+#include "services/caldav/PublishReport.h"
 
 QString PublishReport::stopText() const
 {

@@ -1,6 +1,6 @@
-#include "calendar/CalendarEvents.h"
+#include "services/calendar/CalendarEvents.h"
 
-#include "calendar/IcalHandle.h"
+#include "services/calendar/IcalHandle.h"
 #include "core/base/ProgramVersion.h"
 #include "core/export/ExportColumns.h"
 #include "core/text/TextFormats.h"
