@@ -1,13 +1,13 @@
 #include "app/Application.h"
 
 #include "app/DailyChecks.h"
-#include "services/caldav/CalendarPublishing.h"
-#include "services/caldav/KeychainPasswordStore.h"
 #include "core/base/Clock.h"
 #include "core/lists/CardLines.h"
 #include "core/lists/Selections.h"
 #include "screens/editor/TfrmArchivio_Scadenze.h"
 #include "screens/start/TfrmAvvio.h"
+#include "services/caldav/CalendarPublishing.h"
+#include "services/caldav/KeychainPasswordStore.h"
 #include "widgets/AccessibleCommand.h"
 #include "widgets/ProgramLook.h"
 

@@ -1,10 +1,10 @@
 #include "app/DailyChecks.h"
 
-#include "services/backup/BackupCopies.h"
 #include "core/archive/ArchiveFile.h"
 #include "core/archive/DamagedCards.h"
 #include "core/base/Clock.h"
 #include "core/base/OncePerDay.h"
+#include "services/backup/BackupCopies.h"
 #include "widgets/MessageBoxes.h"
 
 #include <QEvent>

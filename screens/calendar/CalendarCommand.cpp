@@ -1,7 +1,7 @@
 #include "screens/calendar/CalendarCommand.h"
 
-#include "services/caldav/CalendarPublishing.h"
 #include "screens/calendar/TfrmCalendarioInRete.h"
+#include "services/caldav/CalendarPublishing.h"
 #include "widgets/Controls.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/PictureCommand.h"

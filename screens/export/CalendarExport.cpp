@@ -1,10 +1,10 @@
 #include "screens/export/CalendarExport.h"
 
-#include "services/calendar/CalendarFile.h"
 #include "core/archive/ArchiveFile.h"
 #include "core/base/Clock.h"
 #include "core/base/ProgramFolder.h"
 #include "core/export/ExportColumns.h"
+#include "services/calendar/CalendarFile.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/TMisc.h"
 

@@ -1,7 +1,7 @@
 #include "services/caldav/PublishPlan.h"
 
-#include "services/calendar/CalendarEvents.h"
 #include "core/archive/ArchiveFile.h"
+#include "services/calendar/CalendarEvents.h"
 
 #include <QCryptographicHash>
 #include <QFile>

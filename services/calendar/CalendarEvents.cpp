@@ -1,10 +1,10 @@
 #include "services/calendar/CalendarEvents.h"
 
-#include "services/calendar/IcalHandle.h"
 #include "core/base/ProgramVersion.h"
 #include "core/export/ExportColumns.h"
 #include "core/text/TextFormats.h"
 #include "core/text/Trim.h"
+#include "services/calendar/IcalHandle.h"
 
 #include <QStringList>
 

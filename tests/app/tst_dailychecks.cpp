@@ -1,6 +1,6 @@
 #include "app/DailyChecks.h"
-#include "services/backup/BackupCopies.h"
 #include "core/base/Clock.h"
+#include "services/backup/BackupCopies.h"
 #include "tests/support/ArchiveFixture.h"
 #include "tests/support/GuiSupport.h"
 

@@ -1,7 +1,7 @@
-#include "services/calendar/CalendarEvents.h"
 #include "core/base/Clock.h"
 #include "screens/export/ExportGrid.h"
 #include "screens/start/TfrmAvvio.h"
+#include "services/calendar/CalendarEvents.h"
 #include "tests/calendar/IcalReader.h"
 #include "tests/support/ArchiveFixture.h"
 #include "tests/support/GuiSupport.h"

@@ -16,8 +16,8 @@
 //       lock of the open file, writes "held" and keeps it until the stop file exists (two
 //       minutes at most), as a hung copy or a backup tool would.
 
-#include "services/backup/BackupCopies.h"
 #include "core/archive/ArchiveFile.h"
+#include "services/backup/BackupCopies.h"
 #include "tests/reliability/CardPattern.h"
 
 #include <QCoreApplication>

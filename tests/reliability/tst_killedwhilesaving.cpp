@@ -1,5 +1,5 @@
-#include "services/backup/BackupCopies.h"
 #include "core/archive/ArchiveFile.h"
+#include "services/backup/BackupCopies.h"
 #include "tests/reliability/CardPattern.h"
 #include "tests/support/ArchiveFixture.h"
 
