@@ -4,17 +4,34 @@
 #include "core/text/Trim.h"
 
 #include <cmath>
-#include <limits>
-
-// v x 100 + 0.5 must be formed without rounding: a 53-bit double times 100 needs 60 bits.
-static_assert(std::numeric_limits<long double>::digits >= 64,
-              "the amount rule needs an extended long double");
+#include <optional>
 
 namespace {
 
 QString zero()
 {
     return QStringLiteral("0,00");
+}
+
+// The value in cents, rounded half up on the double's exact value, in integer arithmetic: the
+// double is its 53-bit mantissa m times 2^e, and m x 100 needs no more than 60 bits. None where
+// the cents do not fit a signed 64-bit integer.
+std::optional<qint64> roundedCents(double value)
+{
+    int exponent = 0;
+    const double fraction = std::frexp(value, &exponent); // value = fraction x 2^exponent
+    const auto mantissa = static_cast<quint64>(std::ldexp(fraction, 53));
+    const int shift = exponent - 53; // value = mantissa x 2^shift
+    const quint64 hundredfold = mantissa * 100;
+    if (shift >= 0) {
+        if (hundredfold != 0 && (shift >= 63 || (hundredfold >> (63 - shift)) != 0))
+            return std::nullopt;
+        return static_cast<qint64>(hundredfold << shift);
+    }
+    if (-shift > 61) // below half a cent: hundredfold < 2^60
+        return 0;
+    const int bits = -shift;
+    return static_cast<qint64>((hundredfold + (quint64(1) << (bits - 1))) >> bits);
 }
 
 } // namespace
@@ -28,13 +45,13 @@ QString normalisedAmount(QStringView text)
     if (!value)
         return zero();
 
-    const long double scaled = std::trunc(static_cast<long double>(*value) * 100.0L + 0.5L);
-    // Cents beyond a 64-bit integer do not round: such a text is no amount.
-    if (!(std::fabs(scaled) < 0x1p63L))
+    // The text holds digits and a comma alone, so the value is not negative. Cents beyond a
+    // 64-bit integer do not round: such a text is no amount.
+    const std::optional<qint64> cents = roundedCents(*value);
+    if (!cents)
         return zero();
-    const auto cents = static_cast<qint64>(scaled);
 
-    QString result = TextFormats::numberText(static_cast<double>(cents) / 100.0);
+    QString result = TextFormats::numberText(static_cast<double>(*cents) / 100.0);
     const qsizetype comma = result.indexOf(u',');
     if (comma < 0)
         result += QStringLiteral(",00");
