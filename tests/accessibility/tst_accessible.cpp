@@ -147,7 +147,7 @@ void TestAccessible::commandsAreButtons()
         grid = std::make_unique<TfrmExpImminenti>(m_program->avvio());
         window = grid.get();
     }
-    auto* picture = named<PictureCommand>(window, qPrintable(command));
+    auto* picture = NAMED(PictureCommand, window, qPrintable(command));
     QAccessibleInterface* button = accessible(picture);
     QCOMPARE(button->role(), QAccessible::Button);
     QCOMPARE(button->text(QAccessible::Name), word);
@@ -169,14 +169,14 @@ void TestAccessible::pressActionRunsTheCommand()
     TfrmArchivio_Scadenze* editor = m_program->editor();
     editor->show();
     QVERIFY(QTest::qWaitForWindowExposed(editor));
-    auto* salva = named<PictureCommand>(editor, "cmdSalva");
+    auto* salva = NAMED(PictureCommand, editor, "cmdSalva");
     QSignalSpy clicked(salva, &PictureCommand::clicked);
     accessible(salva)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(clicked.count(), 1);
     QCOMPARE(m_program->boxes.shown.size(), 1);
 
     // And the next card: the position follows as with the mouse.
-    auto* avanti = named<PictureCommand>(editor, "cmdAvanti");
+    auto* avanti = NAMED(PictureCommand, editor, "cmdAvanti");
     QSignalSpy next(avanti, &PictureCommand::clicked);
     accessible(avanti)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(next.count(), 1);
@@ -194,7 +194,7 @@ void TestAccessible::fieldsAreNamedByTheirLabels()
         {"txtImporto", "Importo"},        {"txtNote", "Note"},
     };
     for (const auto& [field, label] : editorFields) {
-        QWidget* control = named<QWidget>(m_program->editor(), field);
+        QWidget* control = NAMED(QWidget, m_program->editor(), field);
         QAccessibleInterface* read = accessible(control);
         if (read->role() == QAccessible::ComboBox) {
             // A list field reads its value as its name; its label is told as the relation, and
@@ -208,17 +208,17 @@ void TestAccessible::fieldsAreNamedByTheirLabels()
         QCOMPARE(read->text(QAccessible::Name), QString::fromLatin1(label));
     }
     TfrmTrovaScadenze search(m_program->editor());
-    QCOMPARE(accessible(named<QWidget>(&search, "txtData"))->text(QAccessible::Name),
+    QCOMPARE(accessible(NAMED(QWidget, &search, "txtData"))->text(QAccessible::Name),
              QStringLiteral("Data appuntamento (gg/mm/aaaa)"));
-    QCOMPARE(accessible(named<QWidget>(&search, "txtContatto"))->text(QAccessible::Name),
+    QCOMPARE(accessible(NAMED(QWidget, &search, "txtContatto"))->text(QAccessible::Name),
              QStringLiteral("Persona / Ditta"));
-    QCOMPARE(accessible(named<QWidget>(m_program->avvio(), "imgPresenti"))->role(),
+    QCOMPARE(accessible(NAMED(QWidget, m_program->avvio(), "imgPresenti"))->role(),
              QAccessible::Graphic);
-    QCOMPARE(accessible(named<QWidget>(m_program->avvio(), "imgPresenti"))->text(QAccessible::Name),
+    QCOMPARE(accessible(NAMED(QWidget, m_program->avvio(), "imgPresenti"))->text(QAccessible::Name),
              QStringLiteral("Ci sono appuntamenti"));
     // Decoration is left out.
     for (const char* decoration : {"icoTitolo", "shpCorpo", "icoDecoro05", "btnFocus"})
-        QVERIFY2(accessible(named<QWidget>(m_program->editor(), decoration))->state().invisible,
+        QVERIFY2(accessible(NAMED(QWidget, m_program->editor(), decoration))->state().invisible,
                  decoration);
 }
 

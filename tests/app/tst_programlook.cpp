@@ -85,8 +85,8 @@ void TestProgramLook::fieldsAndListsKeepDarkTextOnLight()
     QApplication::setPalette(desktopPalette(true));
     ProgramLook::install();
     ProgramScreens program;
-    auto* list = named<LineListView>(program.avvio(), "lstRecords");
-    auto* field = named<QLineEdit>(program.editor(), "txtCausale");
+    auto* list = NAMED(LineListView, program.avvio(), "lstRecords");
+    auto* field = NAMED(QLineEdit, program.editor(), "txtCausale");
     for (QWidget* widget : {static_cast<QWidget*>(list), static_cast<QWidget*>(field)}) {
         const QPalette palette = widget->palette();
         QVERIFY2(luminance(palette.color(QPalette::Base)) > 0.9, widget->objectName().toLatin1());
@@ -100,8 +100,8 @@ void TestProgramLook::monthNamesStandClearOfTheArrow()
     ProgramScreens program;
     program.avvio()->show();
     QVERIFY(QTest::qWaitForWindowExposed(program.avvio()));
-    auto* calendar = named<QCalendarWidget>(program.avvio(), "calAppuntamenti");
-    auto* month = named<QToolButton>(calendar, "qt_calendar_monthbutton");
+    auto* calendar = NAMED(QCalendarWidget, program.avvio(), "calAppuntamenti");
+    auto* month = NAMED(QToolButton, calendar, "qt_calendar_monthbutton");
     const int arrow = monthButtonArrowWidth(month);
     QVERIFY(arrow > 0);
     const QFontMetrics metrics(month->font());
@@ -119,7 +119,7 @@ void TestProgramLook::fulfilledBoxHasItsPlace()
     ProgramScreens program;
     program.editor()->show();
     QVERIFY(QTest::qWaitForWindowExposed(program.editor()));
-    QCOMPARE(named<QCheckBox>(program.editor(), "chkOttemperata")->geometry(),
+    QCOMPARE(NAMED(QCheckBox, program.editor(), "chkOttemperata")->geometry(),
              QRect(600, 484, 149, 25));
 }
 

@@ -27,7 +27,8 @@ namespace {
 
 QStringList shownLines(const TfrmAvvio& avvio)
 {
-    return named<LineListView>(&avvio, "lstRecords")->lines()->texts();
+    const auto* list = named<LineListView>(&avvio, "lstRecords");
+    return list ? list->lines()->texts() : QStringList();
 }
 
 const TScheda Imminent = appointment(QStringLiteral("14/06/2025"), QStringLiteral("10:00"),
@@ -46,7 +47,7 @@ void TestStartup::firstShowingListsTheArchive()
         const ProgramWindows windows(startFirstListing());
         windows.avvio().show();
         QCOMPARE(shownLines(windows.avvio()), QStringList({RigaRiepilogo(Imminent)}));
-        QVERIFY(named<QWidget>(&windows.avvio(), "imgPresenti")->isVisible());
+        QVERIFY(NAMED(QWidget, &windows.avvio(), "imgPresenti")->isVisible());
         windows.avvio().close();
     }
     QVERIFY(QApplication::topLevelWidgets().isEmpty());

@@ -32,7 +32,7 @@ void tick(QCheckBox* box)
 
 void typeInto(QWidget* window, const char* name, const QString& text)
 {
-    auto* edit = named<QLineEdit>(window, name);
+    auto* edit = NAMED(QLineEdit, window, name);
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, text);
@@ -112,8 +112,8 @@ void TestCalendarioInRete::settingsKeepTheAddressInTheFolderAndThePasswordInTheK
         typeInto(&window, "txtIndirizzo", m_calendar.toString());
         typeInto(&window, "txtUtente", RadicaleServer::user());
         typeInto(&window, "txtPassword", RadicaleServer::password());
-        tick(named<QCheckBox>(&window, "chkPubblicaAutomaticamente"));
-        click(named<QPushButton>(&window, "btnSalva"));
+        tick(NAMED(QCheckBox, &window, "chkPubblicaAutomaticamente"));
+        click(NAMED(QPushButton, &window, "btnSalva"));
         QCOMPARE(window.result(), int(QDialog::Accepted));
     }
     const QByteArray file = fileBytes(settingsPath());
@@ -131,9 +131,9 @@ void TestCalendarioInRete::settingsKeepTheAddressInTheFolderAndThePasswordInTheK
     const auto again = makePublishing();
     TfrmCalendarioInRete window(*again, nullptr);
     window.show();
-    QCOMPARE(named<QLineEdit>(&window, "txtIndirizzo")->text(), m_calendar.toString());
-    QVERIFY(named<QCheckBox>(&window, "chkPubblicaAutomaticamente")->isChecked());
-    QTRY_COMPARE(named<QLineEdit>(&window, "txtPassword")->text(), RadicaleServer::password());
+    QCOMPARE(NAMED(QLineEdit, &window, "txtIndirizzo")->text(), m_calendar.toString());
+    QVERIFY(NAMED(QCheckBox, &window, "chkPubblicaAutomaticamente")->isChecked());
+    QTRY_COMPARE(NAMED(QLineEdit, &window, "txtPassword")->text(), RadicaleServer::password());
 }
 
 void TestCalendarioInRete::connectionCheck_data()
@@ -180,8 +180,8 @@ void TestCalendarioInRete::connectionCheck()
     typeInto(&window, "txtIndirizzo", address.arg(m_calendar.port()));
     typeInto(&window, "txtUtente", RadicaleServer::user());
     typeInto(&window, "txtPassword", password);
-    click(named<QPushButton>(&window, "btnProvaCollegamento"));
-    QTRY_COMPARE_WITH_TIMEOUT(named<QLabel>(&window, "lblEsito")->text(), answer, 20000);
+    click(NAMED(QPushButton, &window, "btnProvaCollegamento"));
+    QTRY_COMPARE_WITH_TIMEOUT(NAMED(QLabel, &window, "lblEsito")->text(), answer, 20000);
     // Only a check: nothing saved.
     QVERIFY(!QFile::exists(settingsPath()));
 }
@@ -193,18 +193,18 @@ void TestCalendarioInRete::publishNowShowsProgressAndAClosingReport()
     const auto publishing = makePublishing();
     TfrmCalendarioInRete window(*publishing, nullptr);
     window.show();
-    QTRY_COMPARE(named<QLineEdit>(&window, "txtPassword")->text(), RadicaleServer::password());
+    QTRY_COMPARE(NAMED(QLineEdit, &window, "txtPassword")->text(), RadicaleServer::password());
 
     QSignalSpy finished(publishing.get(), &CalendarPublishing::finished);
-    click(named<QPushButton>(&window, "btnPubblicaOra"));
-    QVERIFY(named<QProgressBar>(&window, "prbPubblicazione")->isVisible());
-    QVERIFY(!named<QPushButton>(&window, "btnPubblicaOra")->isEnabled());
+    click(NAMED(QPushButton, &window, "btnPubblicaOra"));
+    QVERIFY(NAMED(QProgressBar, &window, "prbPubblicazione")->isVisible());
+    QVERIFY(!NAMED(QPushButton, &window, "btnPubblicaOra")->isEnabled());
     QVERIFY(finished.wait(20000));
     QCOMPARE(m_editor->boxes.texts(),
              QStringList({QStringLiteral("Pubblicazione completata.\n\nCreati: 3\nAggiornati: "
                                          "0\nRimossi: 0\nSovrascritti: 0\nNon riusciti: 0")}));
     QCOMPARE(m_editor->boxes.shown.first().kind, MessageKind::Information);
-    QVERIFY(!named<QProgressBar>(&window, "prbPubblicazione")->isVisible());
+    QVERIFY(!NAMED(QProgressBar, &window, "prbPubblicazione")->isVisible());
     QCOMPARE(m_server->storedNames().size(), 3);
 }
 
@@ -217,7 +217,7 @@ void TestCalendarioInRete::aSavedCardReachesTheCalendarAndTheSignFollows()
             &CalendarPublishing::archiveChanged);
     TfrmAvvio avvio;
     avvio.attachCalendar(*publishing);
-    auto* sign = named<QWidget>(&avvio, "imgCalendarioNonAggiornato");
+    auto* sign = NAMED(QWidget, &avvio, "imgCalendarioNonAggiornato");
     QVERIFY(!sign->isVisibleTo(&avvio));
 
     const QString first = CalendarEvents::uid(1) + QStringLiteral(".ics");
@@ -278,7 +278,7 @@ void TestCalendarioInRete::theStartScreenOpensTheWindowByPictureAndKey()
     avvio.attachCalendar(*publishing);
     avvio.show();
     QVERIFY(QTest::qWaitForWindowActive(&avvio));
-    auto* command = named<QWidget>(&avvio, "cmdCalendarioInRete");
+    auto* command = NAMED(QWidget, &avvio, "cmdCalendarioInRete");
     QVERIFY(command->toolTip().contains(QStringLiteral("(Ctrl+R)")));
 
     for (const bool byKey : {false, true}) {
@@ -288,7 +288,7 @@ void TestCalendarioInRete::theStartScreenOpensTheWindowByPictureAndKey()
         QString opened;
         whenModalShown([&](QWidget* modal) {
             opened = modal->objectName();
-            click(named<QPushButton>(modal, "btnAnnulla"));
+            click(NAMED(QPushButton, modal, "btnAnnulla"));
         });
         if (byKey)
             QTest::keyClick(&avvio, Qt::Key_R, Qt::ControlModifier);

@@ -79,8 +79,8 @@ void EditorFixture::clickOpening(const char* name,
 void EditorFixture::pickDate(QDate date) const
 {
     clickOpening("impData", [&](QWidget* picker) {
-        named<QCalendarWidget>(picker, "calAppuntamenti")->setSelectedDate(date);
-        QPushButton* importa = named<QPushButton>(picker, "btnImportaData");
+        NAMED(QCalendarWidget, picker, "calAppuntamenti")->setSelectedDate(date);
+        QPushButton* importa = NAMED(QPushButton, picker, "btnImportaData");
         QTest::mouseClick(importa, Qt::LeftButton, {}, importa->rect().center());
     });
 }

@@ -788,7 +788,7 @@ void TestEditor::chosenCardComesOntoTheEditor()
     f->clickOpening(qPrintable(command), [&](QWidget* dialog) {
         if (auto* cerca = dialog->findChild<QPushButton*>(QStringLiteral("btnCerca")))
             QTest::mouseClick(cerca, Qt::LeftButton);
-        auto* lines = named<LineListView>(dialog, "lstRecords");
+        auto* lines = NAMED(LineListView, dialog, "lstRecords");
         const QModelIndexList second =
             lines->model()->match(lines->model()->index(0, 0), Qt::DisplayRole,
                                   QStringLiteral("Causale 2"), 1, Qt::MatchContains);

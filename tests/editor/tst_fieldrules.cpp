@@ -371,7 +371,7 @@ void TestFieldRules::dateFieldKeys()
     if (opens) {
         whenModalShown([&](QWidget* picker) {
             opened = qobject_cast<TfrmCalendario*>(picker) != nullptr;
-            QPushButton* annulla = named<QPushButton>(picker, "btnAnnulla");
+            QPushButton* annulla = NAMED(QPushButton, picker, "btnAnnulla");
             QTest::mouseClick(annulla, Qt::LeftButton, {}, annulla->rect().center());
         });
     }
@@ -390,14 +390,14 @@ void TestFieldRules::pickerStartsOnTodayAndImports()
     QDate shown;
     f->clickOpening("impData", [&](QWidget* picker) {
         QCOMPARE(picker->windowTitle(), QStringLiteral(" Importazione data"));
-        QCOMPARE(named<QLabel>(picker, "lblCampo001")->text(),
+        QCOMPARE(NAMED(QLabel, picker, "lblCampo001")->text(),
                  QStringLiteral("Importare una data:"));
-        auto* calendar = named<QCalendarWidget>(picker, "calAppuntamenti");
+        auto* calendar = NAMED(QCalendarWidget, picker, "calAppuntamenti");
         QCOMPARE(calendar->geometry(), QRect(24, 40, 182, 164));
-        QCOMPARE(named<QWidget>(picker, "panContainer")->geometry(), QRect(11, 14, 230, 266));
-        QPushButton* importa = named<QPushButton>(picker, "btnImportaData");
+        QCOMPARE(NAMED(QWidget, picker, "panContainer")->geometry(), QRect(11, 14, 230, 266));
+        QPushButton* importa = NAMED(QPushButton, picker, "btnImportaData");
         QCOMPARE(importa->text(), QStringLiteral("Importa"));
-        QCOMPARE(named<QPushButton>(picker, "btnAnnulla")->text(), QStringLiteral("Annulla"));
+        QCOMPARE(NAMED(QPushButton, picker, "btnAnnulla")->text(), QStringLiteral("Annulla"));
         shown = calendar->selectedDate();
         // From the 20th of March back two weeks and one day, with the arrow keys.
         auto* days = calendar->findChild<QTableView*>();
@@ -411,10 +411,10 @@ void TestFieldRules::pickerStartsOnTodayAndImports()
     QCOMPARE(f->position(), QStringLiteral("4")); // the card is still card 4
 
     f->clickOpening("impData", [&](QWidget* picker) {
-        auto* calendar = named<QCalendarWidget>(picker, "calAppuntamenti");
+        auto* calendar = NAMED(QCalendarWidget, picker, "calAppuntamenti");
         shown = calendar->selectedDate();
         calendar->setSelectedDate(QDate(2025, 12, 25));
-        QPushButton* annulla = named<QPushButton>(picker, "btnAnnulla");
+        QPushButton* annulla = NAMED(QPushButton, picker, "btnAnnulla");
         QTest::mouseClick(annulla, Qt::LeftButton, {}, annulla->rect().center());
     });
     QCOMPARE(shown, QDate(2025, 3, 20)); // a fresh picker, on today again
@@ -425,7 +425,7 @@ void TestFieldRules::pickerImportsOnlyForTheDateTag()
 {
     TfrmCalendario picker(f->editor());
     picker.show();
-    QPushButton* importa = named<QPushButton>(&picker, "btnImportaData");
+    QPushButton* importa = NAMED(QPushButton, &picker, "btnImportaData");
     QTest::mouseClick(importa, Qt::LeftButton, {}, importa->rect().center());
     QVERIFY(!picker.isVisible());
     QCOMPARE(f->text("txtData"), QString());

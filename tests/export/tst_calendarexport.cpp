@@ -145,7 +145,7 @@ private slots:
         };
 
         const auto window = open(make);
-        QTest::mouseClick(named<QWidget>(window.get(), "cmdCalendario"), Qt::LeftButton);
+        QTest::mouseClick(NAMED(QWidget, window.get(), "cmdCalendario"), Qt::LeftButton);
 
         QCOMPARE(m_boxes->texts(), QStringList{Done + leftOut + Question});
         QCOMPARE(m_boxes->shown[0].kind, MessageKind::Confirmation);
@@ -173,7 +173,7 @@ private slots:
     {
         m_folder->writeArchive(cards());
         auto window = open(factory<TfrmExpImminenti>());
-        auto* grid = named<QTableView>(window.get(), "grdRecords");
+        auto* grid = NAMED(QTableView, window.get(), "grdRecords");
         QApplication::setActiveWindow(window.get());
         const QModelIndex contact = grid->model()->index(2, 6); // card 1, last by date
         grid->scrollTo(contact);
@@ -181,7 +181,7 @@ private slots:
         QTest::keyClick(grid, Qt::Key_F2);
         QTest::keyClicks(QApplication::focusWidget(), u"  Dott. Rossi "_s);
         m_boxes->answerNext(MessageAnswer::No);
-        QTest::mouseClick(named<QWidget>(window.get(), "cmdCalendario"), Qt::LeftButton);
+        QTest::mouseClick(NAMED(QWidget, window.get(), "cmdCalendario"), Qt::LeftButton);
         QVERIFY(m_opened->targets.isEmpty());
 
         const QString path = m_folder->file(u"Appuntamenti_Imminenti.ics"_s);
@@ -194,14 +194,14 @@ private slots:
         QCOMPARE(first[2].location, u"Citt\u00E0 di Castello"_s);
         QCOMPARE(first[2].categories, QStringList{u"Salute"_s});
 
-        QTest::mouseClick(named<QWidget>(window.get(), "cmdEsci"), Qt::LeftButton);
+        QTest::mouseClick(NAMED(QWidget, window.get(), "cmdEsci"), Qt::LeftButton);
         window.reset();
         QList<TScheda> more = cards();
         more.append(appointment(u"14/12/2024"_s, u"00:00"_s, u"0"_s, u"Nuova"_s));
         m_folder->writeArchive(more);
         Clock::setNowForTesting(QDateTime(QDate(2024, 12, 16), QTime(11, 0)));
         window = open(factory<TfrmExpImminenti>());
-        QTest::mouseClick(named<QWidget>(window.get(), "cmdCalendario"), Qt::LeftButton);
+        QTest::mouseClick(NAMED(QWidget, window.get(), "cmdCalendario"), Qt::LeftButton);
         const QList<ReadEvent> second = readCalendar(fileBytes(path), &errors);
         QCOMPARE(errors, QStringList());
         QStringList uids;
@@ -218,7 +218,7 @@ private slots:
         const QString path = m_folder->file(u"Appuntamenti_Imminenti.ics"_s);
         QVERIFY(QDir().mkpath(path)); // a folder where the file goes
         const auto window = open(factory<TfrmExpImminenti>());
-        QTest::mouseClick(named<QWidget>(window.get(), "cmdCalendario"), Qt::LeftButton);
+        QTest::mouseClick(NAMED(QWidget, window.get(), "cmdCalendario"), Qt::LeftButton);
         QCOMPARE(m_boxes->texts(),
                  QStringList{u"Attenzione: il sistema non permette di esportare gli appuntamenti "
                              u"nel file del calendario.\r\n\r\nAccertarsi che il disco non sia "
@@ -233,11 +233,11 @@ private slots:
     void statusLineHint()
     {
         const auto window = open(factory<TfrmExpMensili>());
-        auto* command = named<QWidget>(window.get(), "cmdCalendario");
+        auto* command = NAMED(QWidget, window.get(), "cmdCalendario");
         QCOMPARE(command->geometry(), QRect(618, 15, 49, 50));
         QTest::mouseMove(command, command->rect().center());
         QApplication::processEvents();
-        QCOMPARE(named<QLabel>(window.get(), "panInfo")->text(),
+        QCOMPARE(NAMED(QLabel, window.get(), "panInfo")->text(),
                  u"Esporta gli appuntamenti in formato iCalendar (.ics) per il telefono o un "
                  u"altro calendario."_s);
     }

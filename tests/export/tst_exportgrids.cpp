@@ -235,7 +235,7 @@ void TestExportGrids::layout()
     const auto window = open(make);
 
     QCOMPARE(window->palette().color(QPalette::Window).rgba(), 0xFFEEEDEDu);
-    auto* container = named<QWidget>(window.get(), "panContainer");
+    auto* container = NAMED(QWidget, window.get(), "panContainer");
     QCOMPARE(container->size(), QSize(837, 533));
     QCOMPARE(container->geometry().center(), window->rect().center());
     const std::pair<const char*, QRect> controls[] = {
@@ -245,16 +245,16 @@ void TestExportGrids::layout()
         {"grdRecords", QRect(8, 80, 821, 409)}, {"shpInfo", QRect(8, 493, 821, 32)},
     };
     for (const auto& [name, geometry] : controls) {
-        QWidget* control = named<QWidget>(container, name);
+        QWidget* control = NAMED(QWidget, container, name);
         QCOMPARE(control->parentWidget(), container);
         QCOMPARE(control->geometry(), geometry);
     }
-    QCOMPARE(named<Picture>(container, "imgLogo")->pictureName(), banner);
-    auto* panInfo = named<QLabel>(container, "panInfo");
+    QCOMPARE(NAMED(Picture, container, "imgLogo")->pictureName(), banner);
+    auto* panInfo = NAMED(QLabel, container, "panInfo");
     QCOMPARE(panInfo->pos(), QPoint(14, 499));
     QCOMPARE(panInfo->text(), OpeningStatus);
 
-    auto* grid = named<QTableView>(container, "grdRecords");
+    auto* grid = NAMED(QTableView, container, "grdRecords");
     const bool withKey = editable.contains(14);
     const QStringList headers = {u"N."_s,
                                  u"Data appuntamento"_s,
@@ -303,26 +303,26 @@ void TestExportGrids::layout()
 void TestExportGrids::statusLineFollowsTheMouse()
 {
     const auto window = open<TfrmExpImminenti>();
-    auto* panInfo = named<QLabel>(window.get(), "panInfo");
+    auto* panInfo = NAMED(QLabel, window.get(), "panInfo");
     const auto moveOnto = [](QWidget* widget) {
         QTest::mouseMove(widget, widget->rect().center());
         QApplication::processEvents();
     };
-    moveOnto(named<QWidget>(window.get(), "imgLogo"));
+    moveOnto(NAMED(QWidget, window.get(), "imgLogo"));
     QCOMPARE(panInfo->text(), OpeningStatus);
-    moveOnto(named<QWidget>(window.get(), "cmdEsporta"));
+    moveOnto(NAMED(QWidget, window.get(), "cmdEsporta"));
     QCOMPARE(panInfo->text(), u"Esporta l'archivio in formato Microsoft Excel."_s);
-    moveOnto(named<QWidget>(window.get(), "cmdGuida"));
+    moveOnto(NAMED(QWidget, window.get(), "cmdGuida"));
     QCOMPARE(panInfo->text(), u"Visualizza la pagina della guida sensibile al contesto."_s);
-    moveOnto(named<QWidget>(window.get(), "cmdEsci"));
+    moveOnto(NAMED(QWidget, window.get(), "cmdEsci"));
     QCOMPARE(panInfo->text(), u"Esci da questo ambiente di lavoro."_s);
-    moveOnto(named<QWidget>(window.get(), "icoHand"));
+    moveOnto(NAMED(QWidget, window.get(), "icoHand"));
     QCOMPARE(panInfo->text(), u"Esci da questo ambiente di lavoro."_s);
-    moveOnto(named<QWidget>(window.get(), "cmdEsporta"));
-    moveOnto(named<QTableView>(window.get(), "grdRecords")->viewport());
+    moveOnto(NAMED(QWidget, window.get(), "cmdEsporta"));
+    moveOnto(NAMED(QTableView, window.get(), "grdRecords")->viewport());
     QCOMPARE(panInfo->text(), QString());
-    moveOnto(named<QWidget>(window.get(), "cmdEsci"));
-    moveOnto(named<QWidget>(window.get(), "shpInfo"));
+    moveOnto(NAMED(QWidget, window.get(), "cmdEsci"));
+    moveOnto(NAMED(QWidget, window.get(), "shpInfo"));
     QCOMPARE(panInfo->text(), QString());
 }
 
@@ -332,11 +332,11 @@ void TestExportGrids::exportWritesTheGridByteForByte()
     const QString path = m_folder->file(u"Appuntamenti_Imminenti.xls"_s);
     writeFile(path, QByteArray(10000, 'x')); // the previous export, longer than this one
     const auto window = open<TfrmExpImminenti>();
-    auto* grid = named<QTableView>(window.get(), "grdRecords");
+    auto* grid = NAMED(QTableView, window.get(), "grdRecords");
     QCOMPARE(columnTexts(grid, 0), QStringList({u"2"_s, u"1"_s}));
     QCOMPARE(columnTexts(grid, 1), QStringList({u"20/12/2024"_s, u"25/12/2024"_s}));
 
-    QTest::mouseClick(named<QWidget>(window.get(), "cmdEsporta"), Qt::LeftButton);
+    QTest::mouseClick(NAMED(QWidget, window.get(), "cmdEsporta"), Qt::LeftButton);
 
     QCOMPARE(m_boxes->texts(), QStringList({AskText, DoneText}));
     for (const auto& box : m_boxes->shown) {
@@ -351,8 +351,8 @@ void TestExportGrids::exportWritesTheGridByteForByte()
 void TestExportGrids::emptyArchiveExportsTheHeaderRowAlone()
 {
     const auto window = open<TfrmExpScadenzario>();
-    QCOMPARE(named<QTableView>(window.get(), "grdRecords")->model()->rowCount(), 0);
-    QTest::mouseClick(named<QWidget>(window.get(), "cmdEsporta"), Qt::LeftButton);
+    QCOMPARE(NAMED(QTableView, window.get(), "grdRecords")->model()->rowCount(), 0);
+    QTest::mouseClick(NAMED(QWidget, window.get(), "cmdEsporta"), Qt::LeftButton);
     QCOMPARE(fileBytes(m_folder->file(u"Riepilogo_Appuntamenti.xls"_s)),
              fixture("archivio_vuoto.xls"));
     QCOMPARE(m_boxes->texts(), QStringList({AskText, DoneText}));
@@ -365,7 +365,7 @@ void TestExportGrids::noToTheFirstQuestionTouchesNothing()
     writeFile(path, "the previous export");
     const auto window = open<TfrmExpGiornaliere>();
     m_boxes->answerNext(MessageAnswer::No);
-    QTest::mouseClick(named<QWidget>(window.get(), "cmdEsporta"), Qt::LeftButton);
+    QTest::mouseClick(NAMED(QWidget, window.get(), "cmdEsporta"), Qt::LeftButton);
     QCOMPARE(m_boxes->texts(), QStringList{AskText});
     QCOMPARE(fileBytes(path), QByteArray("the previous export"));
     QVERIFY(m_opened->targets.isEmpty());
@@ -376,7 +376,7 @@ void TestExportGrids::noToTheSecondQuestionOpensNothing()
     const auto window = open<TfrmExpMensili>();
     m_boxes->answerNext(MessageAnswer::Yes);
     m_boxes->answerNext(MessageAnswer::No);
-    QTest::mouseClick(named<QWidget>(window.get(), "cmdEsporta"), Qt::LeftButton);
+    QTest::mouseClick(NAMED(QWidget, window.get(), "cmdEsporta"), Qt::LeftButton);
     QCOMPARE(m_boxes->texts(), QStringList({AskText, DoneText}));
     const QByteArray file = fileBytes(m_folder->file(u"Appuntamenti_Mensili.xls"_s));
     QVERIFY(file.startsWith("<html xmlns:o="));
@@ -417,7 +417,7 @@ void TestExportGrids::failureShowsTheNotice()
         limit.rlim_cur = 300;
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
-    QTest::mouseClick(named<QWidget>(window.get(), "cmdEsporta"), Qt::LeftButton);
+    QTest::mouseClick(NAMED(QWidget, window.get(), "cmdEsporta"), Qt::LeftButton);
     ::setrlimit(RLIMIT_FSIZE, &unlimited);
 
     QCOMPARE(m_boxes->texts(), QStringList({AskText, FailureText}));
@@ -443,7 +443,7 @@ void TestExportGrids::typedTextReachesTheExportUntilTheWindowCloses()
     const QString path = m_folder->file(u"Appuntamenti_Imminenti.xls"_s);
     auto window = open<TfrmExpImminenti>();
     QApplication::setActiveWindow(window.get());
-    auto* grid = named<QTableView>(window.get(), "grdRecords");
+    auto* grid = NAMED(QTableView, window.get(), "grdRecords");
     const auto typeInto = [&](int row, int column, const QString& text) {
         const QModelIndex cell = grid->model()->index(row, column);
         grid->scrollTo(cell);
@@ -454,7 +454,7 @@ void TestExportGrids::typedTextReachesTheExportUntilTheWindowCloses()
     typeInto(0, 1, u"01/01/2000"_s); // not a typing column
     // Typed without leaving the cell, then straight to the export.
     typeInto(1, 6, u"Dvo\u0159\u00E1k & C."_s);
-    QTest::mouseClick(named<QWidget>(window.get(), "cmdEsporta"), Qt::LeftButton);
+    QTest::mouseClick(NAMED(QWidget, window.get(), "cmdEsporta"), Qt::LeftButton);
 
     QCOMPARE(columnTexts(grid, 6), QStringList({QString(), u"Dvo\u0159\u00E1k & C."_s}));
     QCOMPARE(columnTexts(grid, 1), QStringList({u"20/12/2024"_s, u"25/12/2024"_s}));
@@ -462,13 +462,13 @@ void TestExportGrids::typedTextReachesTheExportUntilTheWindowCloses()
     expected.replace("Studio Bianchi &amp; Figli", "Dvor\xE1k &amp; C.");
     QCOMPARE(fileBytes(path), expected);
 
-    QTest::mouseClick(named<QWidget>(window.get(), "cmdEsci"), Qt::LeftButton);
+    QTest::mouseClick(NAMED(QWidget, window.get(), "cmdEsci"), Qt::LeftButton);
     QVERIFY(!window->isVisible());
     window.reset();
     QCOMPARE(m_folder->archiveBytes(), archive);
 
     window = open<TfrmExpImminenti>();
-    grid = named<QTableView>(window.get(), "grdRecords");
+    grid = NAMED(QTableView, window.get(), "grdRecords");
     QCOMPARE(columnTexts(grid, 6), QStringList({QString(), u"Studio Bianchi & Figli"_s}));
 }
 
@@ -498,7 +498,7 @@ void TestExportGrids::dayAndMonthFollowTheCalendar()
     });
     chooseDate(QDate(2024, 3, 5));
     const auto window = open(make);
-    QCOMPARE(columnTexts(named<QTableView>(window.get(), "grdRecords"), 1), dates);
+    QCOMPARE(columnTexts(NAMED(QTableView, window.get(), "grdRecords"), 1), dates);
 }
 
 void TestExportGrids::helpOpensOverTheGrid_data()
@@ -524,10 +524,10 @@ void TestExportGrids::helpOpensOverTheGrid()
     whenModalShown([&](QWidget* modal) {
         shown = modal->objectName();
         owner = modal->parentWidget();
-        shownTitle = named<QLabel>(modal, "lblTitolo")->text();
+        shownTitle = NAMED(QLabel, modal, "lblTitolo")->text();
         modal->close();
     });
-    QTest::mouseClick(named<QWidget>(window.get(), "cmdGuida"), Qt::LeftButton);
+    QTest::mouseClick(NAMED(QWidget, window.get(), "cmdGuida"), Qt::LeftButton);
     QCOMPARE(shown, u"frmGuida"_s);
     QCOMPARE(owner, window.get());
     QCOMPARE(shownTitle, title);
@@ -541,7 +541,7 @@ void TestExportGrids::onlyTheExitCommandCloses()
     QApplication::setActiveWindow(window.get());
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     // Escape in a cell being typed into gives up the typing and leaves the window open.
-    auto* grid = named<QTableView>(window.get(), "grdRecords");
+    auto* grid = NAMED(QTableView, window.get(), "grdRecords");
     const QModelIndex cell = grid->model()->index(0, 6);
     const QString before = cell.data().toString();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
@@ -556,7 +556,7 @@ void TestExportGrids::onlyTheExitCommandCloses()
     QTest::keyClick(grid, Qt::Key_Escape);
     QVERIFY(!window->isVisible());
     const auto again = open<TfrmExpImminenti>();
-    QTest::mouseClick(named<QWidget>(again.get(), "cmdEsci"), Qt::LeftButton);
+    QTest::mouseClick(NAMED(QWidget, again.get(), "cmdEsci"), Qt::LeftButton);
     QVERIFY(!again->isVisible());
 }
 

@@ -71,11 +71,11 @@ void TestGuida::showsTheTopic()
     whenModalShown([&](QWidget* modal) {
         modalOnOwner = qobject_cast<TfrmGuida*>(modal) && modal->parentWidget() == m_owner.get() &&
                        modal->isModal();
-        title = named<QLabel>(modal, "lblTitolo")->text();
-        const QPlainTextEdit* body = named<QPlainTextEdit>(modal, "txtGuida");
+        title = NAMED(QLabel, modal, "lblTitolo")->text();
+        const QPlainTextEdit* body = NAMED(QPlainTextEdit, modal, "txtGuida");
         for (QTextBlock block = body->document()->begin(); block.isValid(); block = block.next())
             lines << block.text();
-        QTest::mouseClick(named<QPushButton>(modal, "btnChiudi"), Qt::LeftButton);
+        QTest::mouseClick(NAMED(QPushButton, modal, "btnChiudi"), Qt::LeftButton);
     });
     TfrmGuida::showTopic(m_owner.get(), topic);
 
@@ -99,7 +99,7 @@ void TestGuida::bodyIsReadOnlyAndScrolls()
     window.setTopic(helpText(HelpTopic::StartScreen));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto* body = named<QPlainTextEdit>(&window, "txtGuida");
+    auto* body = NAMED(QPlainTextEdit, &window, "txtGuida");
     const QString before = body->toPlainText();
 
     body->setFocus();
@@ -120,10 +120,10 @@ void TestGuida::eachOpeningIsAFreshWindow()
 {
     QList<int> scrolledAtOpening;
     const auto scrollAndClose = [&](QWidget* modal) {
-        auto* body = named<QPlainTextEdit>(modal, "txtGuida");
+        auto* body = NAMED(QPlainTextEdit, modal, "txtGuida");
         scrolledAtOpening << body->verticalScrollBar()->value();
         body->verticalScrollBar()->setValue(body->verticalScrollBar()->maximum());
-        QTest::mouseClick(named<QPushButton>(modal, "btnChiudi"), Qt::LeftButton);
+        QTest::mouseClick(NAMED(QPushButton, modal, "btnChiudi"), Qt::LeftButton);
     };
     whenModalShown(scrollAndClose);
     TfrmGuida::showTopic(m_owner.get(), HelpTopic::StartScreen);
@@ -141,7 +141,7 @@ void TestGuida::manualOpensFromAFolderWithSpaces()
 
     TfrmGuida window(m_owner.get());
     window.show();
-    QTest::mouseClick(named<QLabel>(&window, "lnkWeb"), Qt::LeftButton);
+    QTest::mouseClick(NAMED(QLabel, &window, "lnkWeb"), Qt::LeftButton);
 
     // Quoted whole, although no Guida.pdf lies there: nothing is checked or reported.
     QCOMPARE(opened.targets, QStringList{u'"' + folder + QStringLiteral("Guida.pdf\"")});
@@ -162,7 +162,7 @@ void TestGuida::windowKeepsItsOuterSize()
                        window.frameGeometry().bottom() - window.geometry().bottom());
     QCOMPARE(window.size().grownBy(frame), QSize(676, 598));
     // The controls stay centred in whatever client area that leaves.
-    const QWidget* panel = named<QWidget>(&window, "panContainer");
+    const QWidget* panel = NAMED(QWidget, &window, "panContainer");
     QCOMPARE(panel->size(), QSize(642, 540));
     QVERIFY(qAbs(panel->geometry().center().x() - window.rect().center().x()) <= 1);
     QVERIFY(qAbs(panel->geometry().center().y() - window.rect().center().y()) <= 1);

@@ -103,12 +103,12 @@ void TestHelpCommands::commandShowsItsTopic()
     whenModalShown([&](QWidget* modal) {
         if (modal->objectName() == QStringLiteral("frmGuida")) {
             owner = modal->parentWidget();
-            title = named<QLabel>(modal, "lblTitolo")->text();
-            body = named<QPlainTextEdit>(modal, "txtGuida")->toPlainText();
+            title = NAMED(QLabel, modal, "lblTitolo")->text();
+            body = NAMED(QPlainTextEdit, modal, "txtGuida")->toPlainText();
         }
         modal->close();
     });
-    QTest::mouseClick(named<QWidget>(window, command.constData()), Qt::LeftButton);
+    QTest::mouseClick(NAMED(QWidget, window, command.constData()), Qt::LeftButton);
 
     const HelpText expected = helpText(topic);
     QCOMPARE(owner, window);

@@ -58,7 +58,8 @@ template <class Window> Factory make()
 
 QColor linkColour(const QWidget* window)
 {
-    return named<QLabel>(window, "lnkWeb")->palette().color(QPalette::WindowText);
+    const auto* link = named<QLabel>(window, "lnkWeb");
+    return link ? link->palette().color(QPalette::WindowText) : QColor();
 }
 
 } // namespace
@@ -110,7 +111,7 @@ void TestLinks::linkColourAndTarget()
     std::unique_ptr<QDialog> dialog(window(m_owner.get()));
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-    QWidget* pressedOn = named<QWidget>(dialog.get(), control.toLatin1().constData());
+    QWidget* pressedOn = NAMED(QWidget, dialog.get(), control.toLatin1().constData());
     const QPoint inside = pressedOn->rect().center();
     const QPoint outside(pressedOn->width() + 40, pressedOn->height() + 40);
 
@@ -159,9 +160,9 @@ void TestLinks::windows()
     // Opened modally, the link, its icon and Chiudi lie inside the window, apart; Chiudi closes.
     bool laidOut = false;
     whenModalShown([&](QWidget* modal) {
-        const QWidget* link = named<QWidget>(modal, "lnkWeb");
-        const QWidget* icon = named<QWidget>(modal, iconName.toLatin1().constData());
-        auto* close = named<QPushButton>(modal, "btnChiudi");
+        const QWidget* link = NAMED(QWidget, modal, "lnkWeb");
+        const QWidget* icon = NAMED(QWidget, modal, iconName.toLatin1().constData());
+        auto* close = NAMED(QPushButton, modal, "btnChiudi");
         const auto inWindow = [modal](const QWidget* control) {
             return QRect(control->mapTo(modal, QPoint(0, 0)), control->size());
         };
@@ -181,16 +182,16 @@ void TestLinks::windows()
 void TestLinks::infoTellsVersionAndAddress()
 {
     TfrmInfo window(m_owner.get());
-    QCOMPARE(named<QLabel>(&window, "lblVersione")->text(),
+    QCOMPARE(NAMED(QLabel, &window, "lblVersione")->text(),
              QStringLiteral("Versione " ORBELIA_EXPECTED_VERSION));
-    QCOMPARE(named<QLabel>(&window, "lnkWeb")->text(),
+    QCOMPARE(NAMED(QLabel, &window, "lnkWeb")->text(),
              QStringLiteral("assistenza@quintavo.example"));
 }
 
 void TestLinks::splashNamesTheMaker()
 {
     TfrmSplash window(m_owner.get());
-    QCOMPARE(named<QLabel>(&window, "lnkWeb")->text(), QStringLiteral("www.quintavo.example"));
+    QCOMPARE(NAMED(QLabel, &window, "lnkWeb")->text(), QStringLiteral("www.quintavo.example"));
     // The maker's picture carries the same notice and address as the program.
     QFile picture(QStringLiteral(":/pictures/help/quintavo.svg"));
     QVERIFY(picture.open(QIODevice::ReadOnly));

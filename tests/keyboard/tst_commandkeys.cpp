@@ -125,12 +125,12 @@ void TestCommandKeys::keyRunsTheCommand()
     QFETCH(QString, focus);
 
     QWidget* shownWindow = window(screen);
-    auto* picture = named<PictureCommand>(shownWindow, qPrintable(command));
+    auto* picture = NAMED(PictureCommand, shownWindow, qPrintable(command));
     QVERIFY2(picture->toolTip().endsWith(u" ("_qs + shown + u')'), qPrintable(picture->toolTip()));
     QCOMPARE(CommandKeys::keyOf(picture), QKeySequence(key));
     QCOMPARE(picture->focusPolicy(), Qt::NoFocus);
 
-    auto* field = named<QWidget>(shownWindow, qPrintable(focus));
+    auto* field = NAMED(QWidget, shownWindow, qPrintable(focus));
     field->setFocus();
     QCOMPARE(QApplication::focusWidget()->window(), shownWindow);
     QSignalSpy clicked(picture, &PictureCommand::clicked);
@@ -146,7 +146,7 @@ void TestCommandKeys::keyRunsTheCommand()
     // The start screen's second archive picture shares the key of the first one.
     PictureCommand* runs = picture;
     if (command == u"appApriArchivio")
-        runs = named<PictureCommand>(shownWindow, "btnArchivio");
+        runs = NAMED(PictureCommand, shownWindow, "btnArchivio");
     QSignalSpy ran(runs, &PictureCommand::clicked);
     press(QApplication::focusWidget(), QKeySequence(key));
     QCOMPARE(ran.count(), 1);

@@ -124,8 +124,9 @@ LineListView* list(const QWidget* screen)
 // The card number and one field of the card on the editor.
 QString editorShows(const QWidget* editor, const char* field)
 {
-    return named<QLabel>(editor, "lblPosizione")->text() + u' ' +
-           named<QLineEdit>(editor, field)->text();
+    const auto* position = named<QLabel>(editor, "lblPosizione");
+    const auto* text = named<QLineEdit>(editor, field);
+    return position && text ? position->text() + u' ' + text->text() : QString();
 }
 
 } // namespace
@@ -193,7 +194,7 @@ void TestSummaryLists::selections()
 
     const auto screen = open(make);
     QCOMPARE(list(screen.get())->lines()->texts(), linesOf(selectionCards(), numbers));
-    QCOMPARE(QApplication::focusWidget(), named<QLineEdit>(screen.get(), "txtTrova"));
+    QCOMPARE(QApplication::focusWidget(), NAMED(QLineEdit, screen.get(), "txtTrova"));
     QVERIFY(m_boxes->shown.isEmpty());
 }
 
@@ -258,8 +259,8 @@ void TestSummaryLists::find()
          card(QStringLiteral("01/03/2025"), QStringLiteral("Studio dentistico"), no),
          card(QStringLiteral("02/02/2025"), QStringLiteral("Rivisitazione"), no)});
     const auto screen = open(factory<TfrmConfermati>());
-    auto* txtTrova = named<QLineEdit>(screen.get(), "txtTrova");
-    auto* btnTrova = named<QPushButton>(screen.get(), "btnTrova");
+    auto* txtTrova = NAMED(QLineEdit, screen.get(), "txtTrova");
+    auto* btnTrova = NAMED(QPushButton, screen.get(), "btnTrova");
     LineListView* lines = list(screen.get());
     QCOMPARE(lines->selectedRow(), -1);
 
@@ -280,8 +281,8 @@ void TestSummaryLists::enterMovesToTrovaWhichThenFinds()
 {
     m_folder->writeArchive(selectionCards());
     const auto screen = open(factory<TfrmConfermati>());
-    auto* txtTrova = named<QLineEdit>(screen.get(), "txtTrova");
-    auto* btnTrova = named<QPushButton>(screen.get(), "btnTrova");
+    auto* txtTrova = NAMED(QLineEdit, screen.get(), "txtTrova");
+    auto* btnTrova = NAMED(QPushButton, screen.get(), "btnTrova");
     LineListView* lines = list(screen.get());
 
     QTest::keyClicks(txtTrova, QStringLiteral("mese"));
@@ -301,8 +302,8 @@ void TestSummaryLists::findOnEmptyListShowsTheNotice()
 {
     m_folder->writeArchive({selectionCards()[0]}); // nothing fulfilled
     const auto screen = open(factory<TfrmAssolti>());
-    QTest::keyClicks(named<QLineEdit>(screen.get(), "txtTrova"), QStringLiteral("oggi"));
-    QTest::mouseClick(named<QPushButton>(screen.get(), "btnTrova"), Qt::LeftButton);
+    QTest::keyClicks(NAMED(QLineEdit, screen.get(), "txtTrova"), QStringLiteral("oggi"));
+    QTest::mouseClick(NAMED(QPushButton, screen.get(), "btnTrova"), Qt::LeftButton);
 
     QCOMPARE(m_boxes->shown.size(), 1);
     QCOMPARE(m_boxes->shown[0].kind, MessageKind::Plain);
@@ -386,7 +387,7 @@ void TestSummaryLists::chiudiCloses()
 {
     m_folder->writeArchive(selectionCards());
     const auto screen = open(factory<TfrmScaduti>());
-    QTest::mouseClick(named<QPushButton>(screen.get(), "btnChiudi"), Qt::LeftButton);
+    QTest::mouseClick(NAMED(QPushButton, screen.get(), "btnChiudi"), Qt::LeftButton);
     QVERIFY(!screen->isVisible());
     QCOMPARE(screen->result(), int(QDialog::Rejected));
     QCOMPARE(editorShows(m_editor.get(), "txtDettagli"), QStringLiteral("7 prima"));
@@ -422,7 +423,7 @@ void TestSummaryLists::stampaPrintsTheLinesUnderTheTitle()
             printed = report;
         });
     const auto screen = open(make);
-    QTest::mouseClick(named<QPushButton>(screen.get(), "btnStampa"), Qt::LeftButton);
+    QTest::mouseClick(NAMED(QPushButton, screen.get(), "btnStampa"), Qt::LeftButton);
     ReportOutput::setHandlerForTesting({});
 
     QCOMPARE(requests.size(), 1);

@@ -151,7 +151,7 @@ std::unique_ptr<TfrmTrovaScadenze> TestTrovaScadenze::open(bool editorTakesTheCa
 void TestTrovaScadenze::type(QWidget* screen, const Criteria& criteria)
 {
     for (const auto& [field, text] : criteria)
-        typeText(named<QLineEdit>(screen, field.toLatin1().constData()), text);
+        typeText(NAMED(QLineEdit, screen, field.toLatin1().constData()), text);
 }
 
 void TestTrovaScadenze::search_data()
@@ -197,17 +197,17 @@ void TestTrovaScadenze::search()
     m_folder->writeArchive(cards());
 
     const auto screen = open();
-    QCOMPARE(QApplication::focusWidget(), named<QLineEdit>(screen.get(), "txtData"));
+    QCOMPARE(QApplication::focusWidget(), NAMED(QLineEdit, screen.get(), "txtData"));
     type(screen.get(), criteria);
-    QTest::mouseClick(named<QPushButton>(screen.get(), "btnCerca"), Qt::LeftButton);
+    QTest::mouseClick(NAMED(QPushButton, screen.get(), "btnCerca"), Qt::LeftButton);
 
-    QCOMPARE(named<QLabel>(screen.get(), "lblConta")->text(), conta);
+    QCOMPARE(NAMED(QLabel, screen.get(), "lblConta")->text(), conta);
     QCOMPARE(results(screen.get())->lines()->texts(), sortedLinesOf(found));
-    QCOMPARE(named<QLabel>(screen.get(), "lblTrovate")->text(),
+    QCOMPARE(NAMED(QLabel, screen.get(), "lblTrovate")->text(),
              QStringLiteral("Il presente riepilogo contiene %1 schede.").arg(found.size()));
-    QVERIFY(named<QWidget>(screen.get(), "panContainer")->isVisible());
-    QVERIFY(!named<QWidget>(screen.get(), "panAvvio")->isVisible());
-    QCOMPARE(QApplication::focusWidget(), named<QLineEdit>(screen.get(), "txtTrova"));
+    QVERIFY(NAMED(QWidget, screen.get(), "panContainer")->isVisible());
+    QVERIFY(!NAMED(QWidget, screen.get(), "panAvvio")->isVisible());
+    QCOMPARE(QApplication::focusWidget(), NAMED(QLineEdit, screen.get(), "txtTrova"));
     QVERIFY(m_boxes->shown.isEmpty());
 }
 
@@ -227,14 +227,14 @@ void TestTrovaScadenze::enterChainAndFramesFollowTheFocus()
     const int count = int(std::size(FieldsInEnterOrder));
     for (int i = 0; i <= count; ++i) {
         const int at = i % count;
-        QWidget* field = named<QLineEdit>(screen.get(), FieldsInEnterOrder[at]);
+        QWidget* field = NAMED(QLineEdit, screen.get(), FieldsInEnterOrder[at]);
         QCOMPARE(QApplication::focusWidget(), field);
         for (int f = 0; f < count; ++f)
-            QCOMPARE(named<Shape>(screen.get(), FramesInEnterOrder[f])->isVisible(), f == at);
+            QCOMPARE(NAMED(Shape, screen.get(), FramesInEnterOrder[f])->isVisible(), f == at);
         QTest::keyClick(field, Qt::Key_Return);
     }
     // Enter only moves: nothing was searched.
-    QVERIFY(named<QWidget>(screen.get(), "panAvvio")->isVisible());
+    QVERIFY(NAMED(QWidget, screen.get(), "panAvvio")->isVisible());
 }
 
 void TestTrovaScadenze::waitTextOnlyForTheMouse()
@@ -242,8 +242,8 @@ void TestTrovaScadenze::waitTextOnlyForTheMouse()
     m_folder->writeArchive(cards());
     {
         const auto screen = open();
-        auto* cerca = named<QPushButton>(screen.get(), "btnCerca");
-        auto* attendere = named<QLabel>(screen.get(), "lblAttendere");
+        auto* cerca = NAMED(QPushButton, screen.get(), "btnCerca");
+        auto* attendere = NAMED(QLabel, screen.get(), "lblAttendere");
         QVERIFY(!attendere->isVisible());
         QTest::mousePress(cerca, Qt::LeftButton);
         QVERIFY(attendere->isVisible());
@@ -253,11 +253,11 @@ void TestTrovaScadenze::waitTextOnlyForTheMouse()
     }
     {
         const auto screen = open();
-        auto* cerca = named<QPushButton>(screen.get(), "btnCerca");
+        auto* cerca = NAMED(QPushButton, screen.get(), "btnCerca");
         cerca->setFocus();
         QTest::keyClick(cerca, Qt::Key_Space);
         QCOMPARE(results(screen.get())->lines()->rowCount(), 6);
-        QVERIFY(named<QLabel>(screen.get(), "lblAttendere")->isHidden());
+        QVERIFY(NAMED(QLabel, screen.get(), "lblAttendere")->isHidden());
     }
 }
 
@@ -265,22 +265,22 @@ void TestTrovaScadenze::searchAndFindFromTheKeyboard()
 {
     m_folder->writeArchive(cards());
     const auto screen = open();
-    auto* cerca = named<QPushButton>(screen.get(), "btnCerca");
+    auto* cerca = NAMED(QPushButton, screen.get(), "btnCerca");
     QCOMPARE(cerca->toolTip(), QStringLiteral("Cerca (Ctrl+Invio)"));
     // Ctrl+Enter in a criterion that is not the first searches with what was typed.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     typeText(QApplication::focusWidget(), QStringLiteral("09:"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(results(screen.get())->lines()->texts(), sortedLinesOf({1, 3, 5}));
-    QVERIFY(named<QLabel>(screen.get(), "lblAttendere")->isHidden());
+    QVERIFY(NAMED(QLabel, screen.get(), "lblAttendere")->isHidden());
 
     // The in-list find: Enter takes the focus to Trova, Enter there finds; Ctrl+Enter at once.
-    auto* trova = named<QLineEdit>(screen.get(), "txtTrova");
+    auto* trova = NAMED(QLineEdit, screen.get(), "txtTrova");
     QCOMPARE(QApplication::focusWidget(), trova);
     const QString last = sortedLinesOf({1, 3, 5}).last();
     typeText(trova, last.mid(0, 5));
     QTest::keyClick(trova, Qt::Key_Return);
-    auto* button = named<QPushButton>(screen.get(), "btnTrova");
+    auto* button = NAMED(QPushButton, screen.get(), "btnTrova");
     QCOMPARE(QApplication::focusWidget(), button);
     QCOMPARE(results(screen.get())->selectedRow(), -1);
     QTest::keyClick(button, Qt::Key_Return);
@@ -297,7 +297,7 @@ void TestTrovaScadenze::accessFailureKeepsTheCriteria()
     QVERIFY(QDir().mkdir(m_folder->archivePath())); // a folder where the archive should be
     const auto screen = open();
     type(screen.get(), {{QStringLiteral("txtCausale"), QStringLiteral("visita")}});
-    QTest::mouseClick(named<QPushButton>(screen.get(), "btnCerca"), Qt::LeftButton);
+    QTest::mouseClick(NAMED(QPushButton, screen.get(), "btnCerca"), Qt::LeftButton);
 
     QCOMPARE(m_boxes->shown.size(), 1);
     QCOMPARE(m_boxes->shown[0].kind, MessageKind::Plain);
@@ -307,15 +307,15 @@ void TestTrovaScadenze::accessFailureKeepsTheCriteria()
                             "Accertarsi di possedere i privilegi di scrittura nella cartella di "
                             "installazione del programma."));
     QVERIFY(screen->isVisible());
-    QVERIFY(named<QWidget>(screen.get(), "panAvvio")->isVisible());
-    QVERIFY(!named<QWidget>(screen.get(), "panContainer")->isVisible());
-    QVERIFY(!named<QLabel>(screen.get(), "lblAttendere")->isVisible());
-    QCOMPARE(named<QLineEdit>(screen.get(), "txtCausale")->text(), QStringLiteral("visita"));
+    QVERIFY(NAMED(QWidget, screen.get(), "panAvvio")->isVisible());
+    QVERIFY(!NAMED(QWidget, screen.get(), "panContainer")->isVisible());
+    QVERIFY(!NAMED(QLabel, screen.get(), "lblAttendere")->isVisible());
+    QCOMPARE(NAMED(QLineEdit, screen.get(), "txtCausale")->text(), QStringLiteral("visita"));
 
     // Once the archive can be read, Cerca works on the same screen.
     QVERIFY(QDir().rmdir(m_folder->archivePath()));
     m_folder->writeArchive(cards());
-    QTest::mouseClick(named<QPushButton>(screen.get(), "btnCerca"), Qt::LeftButton);
+    QTest::mouseClick(NAMED(QPushButton, screen.get(), "btnCerca"), Qt::LeftButton);
     QCOMPARE(results(screen.get())->lines()->rowCount(), 3);
     QCOMPARE(m_boxes->shown.size(), 1);
 }
@@ -341,11 +341,11 @@ void TestTrovaScadenze::doubleClickHandsTheCardToTheOpener()
     m_folder->writeArchive(cards());
     const auto screen = open(editorTakesTheCard);
     // The hidden label of the purpose tag keeps its place, unused.
-    auto* memory = named<QLabel>(screen.get(), "lblMemory");
+    auto* memory = NAMED(QLabel, screen.get(), "lblMemory");
     QCOMPARE(memory->text(), QStringLiteral("lblMemory"));
     QVERIFY(memory->isHidden());
     type(screen.get(), {{QStringLiteral("txtContatto"), QStringLiteral("officina")}});
-    QTest::mouseClick(named<QPushButton>(screen.get(), "btnCerca"), Qt::LeftButton);
+    QTest::mouseClick(NAMED(QPushButton, screen.get(), "btnCerca"), Qt::LeftButton);
 
     // In calendar order: 28/03/2025 (card 2), 12/04/2025 (card 3), 15/03/2026 (card 5).
     LineListView* lines = results(screen.get());
@@ -363,8 +363,8 @@ void TestTrovaScadenze::doubleClickHandsTheCardToTheOpener()
     }
 
     QVERIFY(!screen->isVisible());
-    QCOMPARE(named<QLabel>(m_editor.get(), "lblPosizione")->text() + u' ' +
-                 named<QLineEdit>(m_editor.get(), "txtCausale")->text(),
+    QCOMPARE(NAMED(QLabel, m_editor.get(), "lblPosizione")->text() + u' ' +
+                 NAMED(QLineEdit, m_editor.get(), "txtCausale")->text(),
              editorShows);
     QVERIFY(m_boxes->shown.isEmpty());
 }
@@ -381,8 +381,8 @@ void TestTrovaScadenze::stampaPrintsTheResults()
         });
     const auto screen = open();
     type(screen.get(), {{QStringLiteral("txtOra"), QStringLiteral("09:")}});
-    QTest::mouseClick(named<QPushButton>(screen.get(), "btnCerca"), Qt::LeftButton);
-    QTest::mouseClick(named<QPushButton>(screen.get(), "btnStampa"), Qt::LeftButton);
+    QTest::mouseClick(NAMED(QPushButton, screen.get(), "btnCerca"), Qt::LeftButton);
+    QTest::mouseClick(NAMED(QPushButton, screen.get(), "btnStampa"), Qt::LeftButton);
     ReportOutput::setHandlerForTesting({});
 
     QCOMPARE(requests, 1);

@@ -42,7 +42,7 @@ bool openAndClick(TfrmArchivio_Scadenze* editor, const char* button,
 {
     bool leftOpen = false;
     whenModalShown([&](QWidget* modal) {
-        QTest::mouseClick(named<QPushButton>(modal, button), Qt::LeftButton);
+        QTest::mouseClick(NAMED(QPushButton, modal, button), Qt::LeftButton);
         QTimer::singleShot(3000, modal, [&leftOpen, modal] {
             leftOpen = true;
             modal->close();
@@ -59,7 +59,7 @@ void typeInto(QWidget* editor, const char* name, const QString& text)
         QTest::keyClicks(combo->lineEdit(), text);
         return;
     }
-    auto* edit = named<QLineEdit>(editor, name);
+    auto* edit = NAMED(QLineEdit, editor, name);
     if (edit->isReadOnly()) { // filled by the date picker
         edit->setText(text);
         return;
@@ -236,8 +236,8 @@ void TestCardPrintWindow::stampaPrintsTheEditorCardAndCloses()
     typeInto(editor, "txtLuogo", QStringLiteral("Torino"));
     typeInto(editor, "txtImporto", QStringLiteral("120,50"));
     typeInto(editor, "txtNote", QStringLiteral("Nessuna"));
-    QTest::mouseClick(named<QCheckBox>(editor, "chkOttemperata"), Qt::LeftButton);
-    QVERIFY(named<QCheckBox>(editor, "chkOttemperata")->isChecked());
+    QTest::mouseClick(NAMED(QCheckBox, editor, "chkOttemperata"), Qt::LeftButton);
+    QVERIFY(NAMED(QCheckBox, editor, "chkOttemperata")->isChecked());
 
     QVERIFY2(openAndClick<TfrmStampaScadenza>(m_editor.get(), "btnStampa"),
              "the window stayed open");
@@ -254,7 +254,7 @@ void TestCardPrintWindow::stampaPrintsTheEditorCardAndCloses()
           QStringLiteral("Stampa eseguita in data 05/03/2024 alle ore 16:05:09")})
         QVERIFY2(text->contains(expected), qPrintable(expected + QStringLiteral(" in ") + *text));
     // The editor keeps what was typed, unsaved.
-    QCOMPARE(named<QLineEdit>(editor, "txtCausale")->text(),
+    QCOMPARE(NAMED(QLineEdit, editor, "txtCausale")->text(),
              QStringLiteral("  Controllo [DATE] annuale  "));
     QVERIFY(m_folder->archiveBytes().isEmpty());
 }
@@ -316,7 +316,7 @@ void TestCardPrintWindow::previewOffersItsToolsOnly()
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
 
-    auto* tools = named<QToolBar>(&preview, "tlbAnteprima");
+    auto* tools = NAMED(QToolBar, &preview, "tlbAnteprima");
     QStringList offered;
     for (const QAction* action : tools->actions())
         if (!action->isSeparator())
@@ -326,7 +326,7 @@ void TestCardPrintWindow::previewOffersItsToolsOnly()
                                    QStringLiteral("Miniature"), QStringLiteral("Schermo intero"),
                                    QStringLiteral("Chiudi")}));
     const auto click = [&](const char* name) {
-        QTest::mouseClick(tools->widgetForAction(named<QAction>(&preview, name)), Qt::LeftButton);
+        QTest::mouseClick(tools->widgetForAction(NAMED(QAction, &preview, name)), Qt::LeftButton);
     };
 
     QPrintPreviewWidget* view = preview.view();

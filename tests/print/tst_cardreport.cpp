@@ -295,9 +295,9 @@ void TestCardReport::valuesComeFromTheEditorAsItStands()
     shown[TScheda::Causale] = QStringLiteral(" Causale ");
     editor.showCard(3, shown);
     // Typed and not saved: printed all the same.
-    auto* luogo = named<QLineEdit>(&editor, "txtLuogo");
+    auto* luogo = NAMED(QLineEdit, &editor, "txtLuogo");
     luogo->setText(QStringLiteral("  Milano"));
-    named<QCheckBox>(&editor, "chkOttemperata")->setChecked(false);
+    NAMED(QCheckBox, &editor, "chkOttemperata")->setChecked(false);
 
     const QMap<QString, QString> texts =
         printedTexts(CardReport::prepare(editor.cardOnScreen(), printedAt));

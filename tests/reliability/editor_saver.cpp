@@ -48,7 +48,7 @@ public:
 
     void click(const char* name) const
     {
-        QWidget* widget = named<QWidget>(m_editor, name);
+        QWidget* widget = NAMED(QWidget, m_editor, name);
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
     }
 
@@ -58,7 +58,7 @@ public:
         click(name);
         QWidget* field = QApplication::focusWidget();
         QTest::keyClick(field, Qt::Key_End);
-        for (qsizetype i = named<QLineEdit>(m_editor, name)->text().size(); i > 0; --i)
+        for (qsizetype i = NAMED(QLineEdit, m_editor, name)->text().size(); i > 0; --i)
             QTest::keyClick(field, Qt::Key_Backspace);
         QTest::keyClicks(field, text);
     }
@@ -70,8 +70,8 @@ public:
             QWidget* picker = QApplication::activeModalWidget();
             if (!picker)
                 ::_exit(3);
-            named<QCalendarWidget>(picker, "calAppuntamenti")->setSelectedDate(date);
-            auto* importa = named<QPushButton>(picker, "btnImportaData");
+            NAMED(QCalendarWidget, picker, "calAppuntamenti")->setSelectedDate(date);
+            auto* importa = NAMED(QPushButton, picker, "btnImportaData");
             QTest::mouseClick(importa, Qt::LeftButton, {}, importa->rect().center());
         });
         click("impData");
@@ -83,7 +83,7 @@ public:
     {
         const qsizetype before = boxes.shown.size();
         click("cmdSalva");
-        const QString number = named<QLabel>(m_editor, "lblPosizione")->text();
+        const QString number = NAMED(QLabel, m_editor, "lblPosizione")->text();
         if (boxes.shown.size() != before + 1 || boxes.shown.last().text != expected ||
             number.isEmpty()) {
             report("failed " + (boxes.shown.size() > before ? boxes.shown.last().text.toUtf8()
@@ -91,7 +91,7 @@ public:
             ::_exit(2);
         }
         report("saved " + number.toUtf8() + ' ' +
-               named<QLineEdit>(m_editor, "txtCausale")->text().toUtf8());
+               NAMED(QLineEdit, m_editor, "txtCausale")->text().toUtf8());
     }
 
     void saveNew(const QString& name, int i, FakeMessageBoxes& boxes) const
@@ -116,7 +116,7 @@ public:
         click("cmdIndietro");
         QString who;
         const auto stamp =
-            CardPattern::parseReason(named<QLineEdit>(m_editor, "txtCausale")->text(), &who);
+            CardPattern::parseReason(NAMED(QLineEdit, m_editor, "txtCausale")->text(), &who);
         if (!stamp)
             return; // another copy's card, or none
         const QString reason = CardPattern::reason(who, stamp->id, stamp->version + 1);
@@ -128,7 +128,7 @@ public:
     // The card on screen deleted with Elimina, answering Yes to its question.
     void deleteShown(FakeMessageBoxes& boxes) const
     {
-        const QString number = named<QLabel>(m_editor, "lblPosizione")->text();
+        const QString number = NAMED(QLabel, m_editor, "lblPosizione")->text();
         const qsizetype before = boxes.shown.size();
         click("cmdElimina");
         if (boxes.shown.size() != before + 1 ||

@@ -273,7 +273,7 @@ void TestBadTyping::fields()
         for (const QChar c : keys) {
             whenModalShown([&](QWidget* picker) {
                 ++pickers;
-                QTest::mouseClick(named<QPushButton>(picker, "btnAnnulla"), Qt::LeftButton);
+                QTest::mouseClick(NAMED(QPushButton, picker, "btnAnnulla"), Qt::LeftButton);
             });
             typeKeys(QString(c));
             QApplication::setActiveWindow(f->editor());

@@ -651,9 +651,9 @@ void TestDamagedArchives::screens()
     case Screen::EditorPaging: {
         p.showEditor();
         QWidget* editor = p.editor.get();
-        QLabel* number = named<QLabel>(editor, "lblPosizione");
+        QLabel* number = NAMED(QLabel, editor, "lblPosizione");
         const auto press = [&](const char* command) {
-            click(named<QWidget>(editor, command));
+            click(NAMED(QWidget, editor, command));
         };
         const qsizetype cards = d.cards.size();
         if (!d.accessible || cards == 0) {
@@ -673,7 +673,7 @@ void TestDamagedArchives::screens()
             QCOMPARE(asShown(editorCard(editor)), asShown(d.cards[n - 1]));
             const QString flag = d.cards[n - 1][TScheda::Ottemperata];
             if (flag == TScheda::fulfilled() || flag == TScheda::notFulfilled())
-                QCOMPARE(named<QCheckBox>(editor, "chkOttemperata")->isChecked(),
+                QCOMPARE(NAMED(QCheckBox, editor, "chkOttemperata")->isChecked(),
                          flag == TScheda::fulfilled());
         };
         press("cmdPrimo");
@@ -715,17 +715,18 @@ void TestDamagedArchives::screens()
             opened = true;
             const bool grid = screen >= Screen::ExpScadenzario;
             if (screen == Screen::Trova) {
-                click(named<QPushButton>(dialog, "btnCerca"));
-                criteriaPage = named<QWidget>(dialog, "panAvvio")->isVisible();
-                found = named<QLabel>(dialog, "lblTrovate")->text();
+                click(NAMED(QPushButton, dialog, "btnCerca"));
+                criteriaPage = NAMED(QWidget, dialog, "panAvvio")->isVisible();
+                found = NAMED(QLabel, dialog, "lblTrovate")->text();
             }
             shown = grid ? shownRows(dialog) : shownLines(dialog);
             said = texts(p.boxes);
-            click(named<QWidget>(dialog, grid           ? "cmdEsci"
-                                         : criteriaPage ? "btnAnnulla"
-                                                        : "btnChiudi"));
+            click(NAMED(QWidget, dialog,
+                        grid           ? "cmdEsci"
+                        : criteriaPage ? "btnAnnulla"
+                                       : "btnChiudi"));
         });
-        click(named<QWidget>(from, opener.command));
+        click(NAMED(QWidget, from, opener.command));
         QVERIFY(opened);
         if (screen == Screen::Trova && !d.accessible) {
             // The search says so, and stays on its criteria for another try.
@@ -772,8 +773,8 @@ void TestDamagedArchives::savingInAFolderThatIsNotWritable()
     const FolderState untouched = FolderState::of(p.folder);
 
     p.showEditor();
-    click(named<QWidget>(p.editor.get(), "cmdPrimo"));
-    click(named<QWidget>(p.editor.get(), "cmdSalva"));
+    click(NAMED(QWidget, p.editor.get(), "cmdPrimo"));
+    click(NAMED(QWidget, p.editor.get(), "cmdSalva"));
     QCOMPARE(texts(p.boxes),
              QStringList{QStringLiteral(
                  "Attenzione: il sistema non permette di salvare la scheda in archivio.\n\r\n\r"
@@ -781,7 +782,7 @@ void TestDamagedArchives::savingInAFolderThatIsNotWritable()
                  "e non soltanto nell'archivio: accertarsi di possedere i privilegi di scrittura "
                  "sulla cartella.")});
     QCOMPARE(p.boxes.shown[0].kind, MessageKind::Error);
-    QCOMPARE(named<QLabel>(p.editor.get(), "lblPosizione")->text(), QStringLiteral("1"));
+    QCOMPARE(NAMED(QLabel, p.editor.get(), "lblPosizione")->text(), QStringLiteral("1"));
     const FolderState after = FolderState::of(p.folder);
     QVERIFY2(after == untouched, qPrintable(describe(untouched) + u" became " + describe(after)));
 }

@@ -259,8 +259,8 @@ void TestFullDisk::exportGrid()
 
     f->clickOpening("cmdEsporta", [&](QWidget* grid) {
         f->boxes.shown.clear();
-        QTest::mouseClick(named<QWidget>(grid, "cmdEsporta"), Qt::LeftButton);
-        QTest::mouseClick(named<QWidget>(grid, "cmdEsci"), Qt::LeftButton);
+        QTest::mouseClick(NAMED(QWidget, grid, "cmdEsporta"), Qt::LeftButton);
+        QTest::mouseClick(NAMED(QWidget, grid, "cmdEsci"), Qt::LeftButton);
     });
     QCOMPARE(f->boxes.texts(),
              QStringList({QStringLiteral(u"L'esportazione dei dati in Excel pu\u00F2 richiedere "
@@ -292,8 +292,8 @@ void TestFullDisk::exportCalendar()
 
     f->clickOpening("cmdEsporta", [&](QWidget* grid) {
         f->boxes.shown.clear();
-        QTest::mouseClick(named<QWidget>(grid, "cmdCalendario"), Qt::LeftButton);
-        QTest::mouseClick(named<QWidget>(grid, "cmdEsci"), Qt::LeftButton);
+        QTest::mouseClick(NAMED(QWidget, grid, "cmdCalendario"), Qt::LeftButton);
+        QTest::mouseClick(NAMED(QWidget, grid, "cmdEsci"), Qt::LeftButton);
     });
     QCOMPARE(f->boxes.texts(),
              QStringList{QStringLiteral(

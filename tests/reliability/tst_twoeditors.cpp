@@ -35,7 +35,7 @@ const QString Inserted = QStringLiteral(u"La scheda corrente \u00E8 stata inseri
 
 void click(QWidget* editor, const char* name)
 {
-    QWidget* widget = named<QWidget>(editor, name);
+    QWidget* widget = NAMED(QWidget, editor, name);
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
 
@@ -44,7 +44,7 @@ void typeOver(QWidget* editor, const char* name, const QString& text)
 {
     QApplication::setActiveWindow(editor);
     QVERIFY(QTest::qWaitForWindowActive(editor));
-    auto* field = named<QLineEdit>(editor, name);
+    auto* field = NAMED(QLineEdit, editor, name);
     click(editor, name);
     QTest::keyClick(field, Qt::Key_End);
     for (qsizetype i = field->text().size(); i > 0; --i)
@@ -122,7 +122,7 @@ void TestTwoEditors::secondSaveAsks()
     // The screen keeps what the user typed, to compare or to keep with Duplica.
     QCOMPARE(text(b.get(), "txtLuogo"), QStringLiteral("Luogo di B"));
     QCOMPARE(text(b.get(), "txtDettagli"), QString());
-    QCOMPARE(named<QLabel>(b.get(), "lblPosizione")->text(), QStringLiteral("1"));
+    QCOMPARE(NAMED(QLabel, b.get(), "lblPosizione")->text(), QStringLiteral("1"));
 }
 
 void TestTwoEditors::ownSavesAndAppendsNeverAsk()

@@ -136,7 +136,10 @@ void TestAvvio::waitForNoChime()
 
 QStringList TestAvvio::shownLines() const
 {
-    const QAbstractItemModel* model = named<QListView>(m_screens->avvio(), "lstRecords")->model();
+    const auto* list = named<QListView>(m_screens->avvio(), "lstRecords");
+    if (!list)
+        return {};
+    const QAbstractItemModel* model = list->model();
     QStringList lines;
     for (int row = 0; row < model->rowCount(); ++row)
         lines.append(model->index(row, 0).data().toString());
@@ -145,18 +148,16 @@ QStringList TestAvvio::shownLines() const
 
 bool TestAvvio::presentPictures() const
 {
-    return named<Picture>(m_screens->avvio(), "imgPresenti")->isVisible() &&
-           named<Picture>(m_screens->avvio(), "imgAppuntamentiSI")->isVisible() &&
-           !named<Picture>(m_screens->avvio(), "imgAssenti")->isVisible() &&
-           !named<Picture>(m_screens->avvio(), "imgAppuntamentiNO")->isVisible();
+    const TfrmAvvio* avvio = m_screens->avvio();
+    return isShown(avvio, "imgPresenti") && isShown(avvio, "imgAppuntamentiSI") &&
+           !isShown(avvio, "imgAssenti") && !isShown(avvio, "imgAppuntamentiNO");
 }
 
 bool TestAvvio::absentPictures() const
 {
-    return !named<Picture>(m_screens->avvio(), "imgPresenti")->isVisible() &&
-           !named<Picture>(m_screens->avvio(), "imgAppuntamentiSI")->isVisible() &&
-           named<Picture>(m_screens->avvio(), "imgAssenti")->isVisible() &&
-           named<Picture>(m_screens->avvio(), "imgAppuntamentiNO")->isVisible();
+    const TfrmAvvio* avvio = m_screens->avvio();
+    return !isShown(avvio, "imgPresenti") && !isShown(avvio, "imgAppuntamentiSI") &&
+           isShown(avvio, "imgAssenti") && isShown(avvio, "imgAppuntamentiNO");
 }
 
 // A picture drawn at another shape than its control would come out stretched.
@@ -171,7 +172,7 @@ void TestAvvio::picturesFitTheirControls()
         QVERIFY2(drawing->viewBox() == QRect(QPoint(), picture->size()),
                  qPrintable(picture->objectName()));
     }
-    QVERIFY(named<QWidget>(m_screens->avvio(), "btnCaricaLista")->isHidden());
+    QVERIFY(NAMED(QWidget, m_screens->avvio(), "btnCaricaLista")->isHidden());
 }
 
 void TestAvvio::presence_data()
@@ -244,7 +245,7 @@ void TestAvvio::linesInArchiveOrder()
                            QString(40, u' ') + QStringLiteral("  Contatto: Officina") +
                            QString(22, u' ') + QStringLiteral(" Cel. 347 1234567"));
 
-    const auto* list = named<QListView>(m_screens->avvio(), "lstRecords");
+    const auto* list = NAMED(QListView, m_screens->avvio(), "lstRecords");
     const QFont font = list->model()->index(0, 0).data(Qt::FontRole).value<QFont>();
     QCOMPARE(font.pointSize(), 14);
     QVERIFY(QFontInfo(font).fixedPitch());
@@ -304,7 +305,7 @@ void TestAvvio::rebuiltAtEveryReturnFromTheEditor()
     QTRY_COMPARE(m_screens->player.played.size(), 1);
 
     // Coming back with the card still imminent plays the chime again, from its beginning.
-    QTest::mouseClick(named<QWidget>(m_screens->avvio(), "appApriArchivio"), Qt::LeftButton);
+    QTest::mouseClick(NAMED(QWidget, m_screens->avvio(), "appApriArchivio"), Qt::LeftButton);
     QCOMPARE(m_screens->player.stops, 0); // hiding the screen lets the chime finish
     m_screens->editor()->close();
     QVERIFY(m_screens->avvio()->isVisible());
@@ -312,7 +313,7 @@ void TestAvvio::rebuiltAtEveryReturnFromTheEditor()
     QCOMPARE(shownLines(), linesOf({card}));
 
     // The card marked fulfilled meanwhile.
-    QTest::mouseClick(named<QWidget>(m_screens->avvio(), "btnArchivio"), Qt::LeftButton);
+    QTest::mouseClick(NAMED(QWidget, m_screens->avvio(), "btnArchivio"), Qt::LeftButton);
     TScheda done = card;
     done[TScheda::Ottemperata] = TScheda::fulfilled();
     m_screens->folder.writeArchive({done});
@@ -401,7 +402,7 @@ void TestAvvio::exitCommandClosesTheScreen()
     m_screens->folder.writeArchive({imminent(QStringLiteral("Avviso"))});
     showScreen();
     QTRY_COMPARE(m_screens->player.played.size(), 1);
-    QTest::mouseClick(named<QWidget>(m_screens->avvio(), "imgEsci"), Qt::LeftButton);
+    QTest::mouseClick(NAMED(QWidget, m_screens->avvio(), "imgEsci"), Qt::LeftButton);
     QVERIFY(!m_screens->avvio()->isVisible());
     QCOMPARE(m_screens->player.stops, 1);
     QCOMPARE(m_screens->boxes.shown.size(), 0); // no question asked
@@ -429,16 +430,16 @@ void TestAvvio::realPlayerWithoutSoundFile()
 
 void TestAvvio::calendarIsItalianFromMonday()
 {
-    auto* calendar = named<QCalendarWidget>(m_screens->avvio(), "calAppuntamenti");
+    auto* calendar = NAMED(QCalendarWidget, m_screens->avvio(), "calAppuntamenti");
     QCOMPARE(calendar->selectedDate(), Today);
     QCOMPARE(m_screens->avvio()->chosenDate(), Today);
     QCOMPARE(calendar->firstDayOfWeek(), Qt::Monday);
     showScreen();
 
-    QCOMPARE(named<QToolButton>(calendar, "qt_calendar_monthbutton")->text(),
+    QCOMPARE(NAMED(QToolButton, calendar, "qt_calendar_monthbutton")->text(),
              QStringLiteral("giugno"));
     const QAbstractItemModel* days =
-        named<QTableView>(calendar, "qt_calendar_calendarview")->model();
+        NAMED(QTableView, calendar, "qt_calendar_calendarview")->model();
     QStringList header;
     for (int column = 0; column < days->columnCount(); ++column)
         header.append(days->index(0, column).data().toString());
@@ -448,7 +449,7 @@ void TestAvvio::calendarIsItalianFromMonday()
 void TestAvvio::calendarKeepsItsDayAcrossTheEditor()
 {
     showScreen();
-    auto* days = named<QTableView>(m_screens->avvio(), "qt_calendar_calendarview");
+    auto* days = NAMED(QTableView, m_screens->avvio(), "qt_calendar_calendarview");
     days->setFocus();
     QTest::keyClick(days, Qt::Key_Right);
     QTest::keyClick(days, Qt::Key_Right);
@@ -456,12 +457,12 @@ void TestAvvio::calendarKeepsItsDayAcrossTheEditor()
     const QDate picked = Today.addDays(9);
     QCOMPARE(m_screens->avvio()->chosenDate(), picked);
 
-    QTest::mouseClick(named<QWidget>(m_screens->avvio(), "appApriArchivio"), Qt::LeftButton);
+    QTest::mouseClick(NAMED(QWidget, m_screens->avvio(), "appApriArchivio"), Qt::LeftButton);
     Clock::setNowForTesting(QDateTime(Today.addDays(1), QTime(9, 0))); // even on another day
     m_screens->editor()->close();
     QVERIFY(QTest::qWaitForWindowExposed(m_screens->avvio()));
     QCOMPARE(m_screens->avvio()->chosenDate(), picked);
-    QCOMPARE(named<QCalendarWidget>(m_screens->avvio(), "calAppuntamenti")->selectedDate(), picked);
+    QCOMPARE(NAMED(QCalendarWidget, m_screens->avvio(), "calAppuntamenti")->selectedDate(), picked);
 }
 
 void TestAvvio::opensTheEditor_data()
@@ -475,7 +476,7 @@ void TestAvvio::opensTheEditor()
 {
     QFETCH(QString, control);
     showScreen();
-    QTest::mouseClick(named<QWidget>(m_screens->avvio(), qPrintable(control)), Qt::LeftButton);
+    QTest::mouseClick(NAMED(QWidget, m_screens->avvio(), qPrintable(control)), Qt::LeftButton);
     QVERIFY(m_screens->editor()->isVisible());
     QVERIFY(!m_screens->avvio()->isVisible());
 }
@@ -511,7 +512,7 @@ void TestAvvio::opensItsDialogs()
         modal = shown;
         shown->close();
     });
-    QTest::mouseClick(named<QWidget>(m_screens->avvio(), qPrintable(control)), Qt::LeftButton);
+    QTest::mouseClick(NAMED(QWidget, m_screens->avvio(), qPrintable(control)), Qt::LeftButton);
     QCOMPARE(opened, dialog);
     QCOMPARE(owner, m_screens->avvio());
     QVERIFY(screenVisibleBeneath);
@@ -541,18 +542,18 @@ void TestAvvio::gridsListTheChosenDate()
          appointment(QStringLiteral("01/03/2025"), QStringLiteral("09:00"), QStringLiteral("0"),
                      QStringLiteral("Inizio mese"))});
     showScreen();
-    named<QCalendarWidget>(m_screens->avvio(), "calAppuntamenti")
+    NAMED(QCalendarWidget, m_screens->avvio(), "calAppuntamenti")
         ->setSelectedDate(QDate(2025, 3, 20));
 
     QStringList cells;
     whenModalShown([&](QWidget* grid) {
-        const QAbstractItemModel* rows = named<QTableView>(grid, "grdRecords")->model();
+        const QAbstractItemModel* rows = NAMED(QTableView, grid, "grdRecords")->model();
         for (int row = 0; row < rows->rowCount(); ++row)
             for (int column = 0; column < rows->columnCount(); ++column)
                 cells.append(rows->index(row, column).data().toString());
         grid->close();
     });
-    QTest::mouseClick(named<QWidget>(m_screens->avvio(), qPrintable(control)), Qt::LeftButton);
+    QTest::mouseClick(NAMED(QWidget, m_screens->avvio(), qPrintable(control)), Qt::LeftButton);
     QStringList listed;
     for (const char* reason : {"Oggi", "Quel giorno", "Inizio mese"})
         if (cells.contains(QLatin1String(reason)))
@@ -570,7 +571,7 @@ void TestAvvio::makerBannerOpensTheWebSite()
 
     OpenedTargets opened;
     showScreen();
-    QTest::mouseClick(named<QWidget>(m_screens->avvio(), "imgQuintavo"), Qt::LeftButton);
+    QTest::mouseClick(NAMED(QWidget, m_screens->avvio(), "imgQuintavo"), Qt::LeftButton);
     QCOMPARE(opened.targets, QStringList{Maker::webSite()});
 }
 
@@ -590,7 +591,7 @@ void TestAvvio::printsItsLines()
             owner = from;
             report = prepared;
         });
-    QTest::mouseClick(named<QWidget>(m_screens->avvio(), "btnStampa"), Qt::LeftButton);
+    QTest::mouseClick(NAMED(QWidget, m_screens->avvio(), "btnStampa"), Qt::LeftButton);
     QCOMPARE(requests, QList<ReportOutput::Request>{ReportOutput::Request::Print});
     QCOMPARE(owner, m_screens->avvio());
 
@@ -625,7 +626,7 @@ void TestAvvio::hundredThousandCards()
     clock.start();
     showScreen();
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
-    QCOMPARE(named<QListView>(m_screens->avvio(), "lstRecords")->model()->rowCount(), Cards);
+    QCOMPARE(NAMED(QListView, m_screens->avvio(), "lstRecords")->model()->rowCount(), Cards);
     QVERIFY(presentPictures());
 }
 

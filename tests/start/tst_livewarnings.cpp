@@ -147,7 +147,10 @@ void TestLiveWarnings::saveElsewhere(int fromToday, int count)
 
 QStringList TestLiveWarnings::shownLines() const
 {
-    const QAbstractItemModel* model = named<QListView>(m_screens->avvio(), "lstRecords")->model();
+    const auto* list = named<QListView>(m_screens->avvio(), "lstRecords");
+    if (!list)
+        return {};
+    const QAbstractItemModel* model = list->model();
     QStringList lines;
     for (int row = 0; row < model->rowCount(); ++row)
         lines.append(model->index(row, 0).data().toString());
@@ -174,7 +177,7 @@ void TestLiveWarnings::midnightBringsTheNewDaysCards()
     showScreen();
     QTRY_COMPARE(m_screens->player.played.size(), 1);
     QCOMPARE(shownLines(), QStringList{RigaRiepilogo(todays)});
-    auto* calendar = named<QCalendarWidget>(m_screens->avvio(), "calAppuntamenti");
+    auto* calendar = NAMED(QCalendarWidget, m_screens->avvio(), "calAppuntamenti");
     calendar->setSelectedDate(Today.addDays(-3)); // the user's day
     QCOMPARE(calendar->dateTextFormat(Today).fontWeight(), int(QFont::Bold));
 
@@ -235,7 +238,7 @@ void TestLiveWarnings::saveFromAnotherProcess()
     const TScheda saved = appointment(day(-1), u"09:00"_s, u"0"_s, u"Da un'altra copia 1"_s);
     QTRY_COMPARE(shownLines(), QStringList{RigaRiepilogo(saved)});
     QTRY_COMPARE(m_screens->player.played.size(), 1);
-    QVERIFY(named<QWidget>(m_screens->avvio(), "imgPresenti")->isVisible());
+    QVERIFY(NAMED(QWidget, m_screens->avvio(), "imgPresenti")->isVisible());
     QTRY_COMPARE(notices().size(), 1);
     const QJsonObject notice = notices()[0];
     QCOMPARE(notice[u"app"_s].toString(), u"Orbelia"_s);
@@ -297,9 +300,9 @@ void TestLiveWarnings::hiddenScreenCatchesUpWhenShown()
     if (!m_service)
         QSKIP("no session bus of the test's own");
     showScreen();
-    auto* calendar = named<QCalendarWidget>(m_screens->avvio(), "calAppuntamenti");
+    auto* calendar = NAMED(QCalendarWidget, m_screens->avvio(), "calAppuntamenti");
     calendar->setSelectedDate(Today.addDays(5));
-    QTest::mouseClick(named<QWidget>(m_screens->avvio(), "btnArchivio"), Qt::LeftButton);
+    QTest::mouseClick(NAMED(QWidget, m_screens->avvio(), "btnArchivio"), Qt::LeftButton);
     QVERIFY(!m_screens->avvio()->isVisible());
 
     saveElsewhere(-1, 1);

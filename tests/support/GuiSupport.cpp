@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 
 FakeMessageBoxes::FakeMessageBoxes()
@@ -57,6 +58,12 @@ OpenedTargets::~OpenedTargets()
     TMisc::setOpenerForTesting({});
 }
 
+bool isShown(const QObject* parent, const char* name, std::source_location where)
+{
+    const QWidget* widget = named<QWidget>(parent, name, where);
+    return widget && widget->isVisible();
+}
+
 void whenModalShown(std::function<void(QWidget*)> action, int timeoutMs)
 {
     auto* timer = new QTimer(qApp);
@@ -69,8 +76,12 @@ void whenModalShown(std::function<void(QWidget*)> action, int timeoutMs)
             timer->stop();
             timer->deleteLater();
             delete clock;
-            if (modal && modal != before)
+            if (modal && modal != before) {
+                const QPointer<QWidget> shown = modal;
                 action(modal);
+                if (QTest::currentTestFailed() && shown && shown->isVisible())
+                    shown->close();
+            }
         }
     });
     timer->start(10);

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <source_location>
 
 // Records every message box and answers as scripted (Ok or Yes when nothing is scripted).
 class FakeMessageBoxes final : public MessageBoxes
@@ -65,17 +66,37 @@ public:
     QStringList targets;
 };
 
-// The named child of a screen, or a test failure naming what is missing.
-template <class T> T* named(const QObject* parent, const char* name)
+// The named child of a screen; where it is missing, nullptr and a failure of the running test that
+// names it, at the line that asked. For helpers that return a value; a test function takes NAMED.
+template <class T>
+T* named(const QObject* parent, const char* name,
+         std::source_location where = std::source_location::current())
 {
     T* found = parent->findChild<T*>(QString::fromLatin1(name));
     if (!found)
-        qFatal("no child %s", name);
+        QTest::qFail(qPrintable(QStringLiteral("no control %1").arg(QLatin1String(name))),
+                     where.file_name(), int(where.line()));
     return found;
 }
 
+// Whether the named widget is visible; a missing one is a failure of the running test.
+bool isShown(const QObject* parent, const char* name,
+             std::source_location where = std::source_location::current());
+
+// Inside a test function (or a lambda that returns nothing): the named child of a screen, or the
+// end of that function with a failure that names the missing control. The other tests of the
+// program still run.
+#define NAMED(T, parent, name)                                                                     \
+    ({                                                                                             \
+        T* const namedControl = named<T>(parent, name);                                            \
+        if (!namedControl)                                                                         \
+            return;                                                                                \
+        namedControl;                                                                              \
+    })
+
 // Runs action on the next modal window as soon as it is shown (the opener is then blocked in
-// its exec()); action should close it.
+// its exec()); action should close it. Where the test failed inside action, the window is closed
+// after it, so that the opener goes on to the end of the test.
 void whenModalShown(std::function<void(QWidget* modal)> action, int timeoutMs = 5000);
 
 // Leaves no window of one test behind for the next.
