@@ -16,15 +16,6 @@ namespace Bench {
 
 namespace {
 
-QString folder()
-{
-    const QByteArray overridden = qgetenv("ORBELIA_BENCH_DATA");
-    const QString path = overridden.isEmpty() ? QDir::tempPath() + QStringLiteral("/orbelia-bench")
-                                              : QString::fromLocal8Bit(overridden);
-    QDir().mkpath(path);
-    return path;
-}
-
 double readOnce(const QString& path, std::vector<char>& into)
 {
     clearProcessorCaches();
@@ -47,6 +38,15 @@ double readOnce(const QString& path, std::vector<char>& into)
 
 } // namespace
 
+QString dataFolder()
+{
+    const QByteArray overridden = qgetenv("ORBELIA_BENCH_DATA");
+    const QString path = overridden.isEmpty() ? QDir::tempPath() + QStringLiteral("/orbelia-bench")
+                                              : QString::fromLocal8Bit(overridden);
+    QDir().mkpath(path);
+    return path;
+}
+
 void clearProcessorCaches()
 {
     static std::vector<char> buffer(96 << 20);
@@ -60,7 +60,7 @@ void clearProcessorCaches()
 QString archive(qint64 cards, bool allImminent)
 {
     const QString path = QStringLiteral("%1/archive-%2%3.pro")
-                             .arg(folder())
+                             .arg(dataFolder())
                              .arg(cards)
                              .arg(allImminent ? QStringLiteral("-imminent") : QString());
     if (QFileInfo(path).size() != cards * 1265) {

@@ -10,6 +10,10 @@
 // every figure is compared with: reading the same file sequentially into memory.
 namespace Bench {
 
+// The folder of the benchmark runs' files: $ORBELIA_BENCH_DATA, or orbelia-bench in the temporary
+// folder; made if missing.
+QString dataFolder();
+
 // The archive of that many cards (every card imminent when allImminent), made if missing.
 QString archive(qint64 cards, bool allImminent = false);
 

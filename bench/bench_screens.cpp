@@ -9,7 +9,6 @@
 #include "core/lists/SearchCriteria.h"
 #include "widgets/LineListModel.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFont>
 
@@ -97,11 +96,15 @@ void ExportWholeArchive(benchmark::State& state)
     ExportGridModel model(profile, nullptr);
     model.setRows(
         ExportGridFiller::fill(profile, Clock::today(), Clock::today(), Bench::archive(cards)));
-    const QString out = QDir::tempPath() + QStringLiteral("/orbelia-bench/export.xls");
+    const QString out = Bench::dataFolder() + QStringLiteral("/export.xls");
     {
         QFile file(out);
-        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        SpreadsheetWriter::write(&file, profile.worksheetName, profile.exportedColumns(), model);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            !SpreadsheetWriter::write(&file, profile.worksheetName, profile.exportedColumns(),
+                                      model)) {
+            state.SkipWithError("cannot write the export file");
+            return;
+        }
     }
     const double floor = writeFloorSeconds(out, QFile(out).size());
     double best = 1e9;

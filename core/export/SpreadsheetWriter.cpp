@@ -96,47 +96,23 @@ template <const QByteArrayView& Piece> char* putFixed(char* to)
     return to + Piece.size();
 }
 
-// Whether one of the eight bytes of a word needs an entity or a blank (the usual tests for a
-// zero byte and a byte below a bound, on all eight at once).
-constexpr bool anyToEscape(quint64 word)
-{
-    constexpr quint64 Ones = 0x0101010101010101;
-    constexpr quint64 Highs = 0x8080808080808080;
-    const auto hasZero = [](quint64 v) {
-        return (v - Ones) & ~v & Highs;
-    };
-    const quint64 control = (word - Ones * 32) & ~word & Highs;
-    return (control | hasZero(word ^ (Ones * '&')) | hasZero(word ^ (Ones * '<')) |
-            hasZero(word ^ (Ones * '>')) | hasZero(word ^ (Ones * '"'))) != 0;
-}
+// Which bytes need an entity or a blank, looked up once per byte of a cell.
+constexpr std::array<bool, 256> ToEscape = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[std::size_t(c)] = SpreadsheetWriter::needsEscape(char(c));
+    return table;
+}();
 
-char* putEscapedByte(char* to, char c)
-{
-    if (SpreadsheetWriter::needsEscape(c))
-        return putPiece(to, SpreadsheetWriter::escaped(c));
-    *to = c;
-    return to + 1;
-}
-
-// A cell's text straight from the grid's bytes, the markup characters as entities; eight bytes
-// at a time where none of them needs it.
+// A cell's text straight from the grid's bytes, the markup characters as entities.
 char* putEscaped(char* to, QByteArrayView bytes)
 {
-    const char* from = bytes.data();
-    const char* const end = from + bytes.size();
-    for (; end - from >= 8; from += 8) {
-        quint64 word;
-        std::memcpy(&word, from, 8);
-        if (!anyToEscape(word)) {
-            std::memcpy(to, &word, 8);
-            to += 8;
-            continue;
-        }
-        for (int i = 0; i < 8; ++i)
-            to = putEscapedByte(to, from[i]);
+    for (const char c : bytes) {
+        if (ToEscape[static_cast<unsigned char>(c)])
+            to = putPiece(to, SpreadsheetWriter::escaped(c));
+        else
+            *to++ = c;
     }
-    for (; from < end; ++from)
-        to = putEscapedByte(to, *from);
     return to;
 }
 

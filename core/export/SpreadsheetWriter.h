@@ -24,7 +24,7 @@ public:
     // Bytes already trimmed and in Windows-1252, with the four characters escaped.
     static void appendEscaped(QByteArray& out, QByteArrayView bytes);
     // '&', '<', '>', '"' and the control characters, and what the file holds for each.
-    static bool needsEscape(char c)
+    static constexpr bool needsEscape(char c)
     {
         const auto u = static_cast<unsigned char>(c);
         return u < 32 || u == '&' || u == '<' || u == '>' || u == '"';
