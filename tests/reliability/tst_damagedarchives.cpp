@@ -637,7 +637,7 @@ void TestDamagedArchives::screens()
             // Said plainly, not as "no appointments", and without the chime.
             QCOMPARE(shownLines(p.avvio.get()), QStringList());
             QVERIFY(p.picturesSayUnreadable());
-            QTest::qWait(450); // time for a chime that should not come
+            paintAndSettle(p.avvio.get()); // a chime would be asked for by now
             QCOMPARE(p.player.played.size(), 1);
         } else {
             QCOMPARE(shownLines(p.avvio.get()), linesOf(imminent)); // in archive order

@@ -64,6 +64,12 @@ bool isShown(const QObject* parent, const char* name, std::source_location where
     return widget && widget->isVisible();
 }
 
+void paintAndSettle(QWidget* widget)
+{
+    widget->repaint();
+    QCoreApplication::processEvents();
+}
+
 void whenModalShown(std::function<void(QWidget*)> action, int timeoutMs)
 {
     auto* timer = new QTimer(qApp);

@@ -94,6 +94,11 @@ bool isShown(const QObject* parent, const char* name,
         namedControl;                                                                              \
     })
 
+// Paints the widget at once and runs what its painting left for the event loop. The start screen
+// asks for its chime right after a paint, so a chime not asked for by then is not owed: a test
+// sees that without waiting for it.
+void paintAndSettle(QWidget* widget);
+
 // Runs action on the next modal window as soon as it is shown (the opener is then blocked in
 // its exec()); action should close it. Where the test failed inside action, the window is closed
 // after it, so that the opener goes on to the end of the test.
