@@ -266,9 +266,13 @@ void TestFieldRules::timeIsChosenWithTheMouse()
     QTRY_VERIFY(list->isVisible());
     const QModelIndex nine = hour->model()->index(9, 0);
     list->scrollTo(nine);
-    QTest::qWait(QApplication::doubleClickInterval() + 50); // a release at once only opens it
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(nine).center());
-    QTRY_VERIFY(!list->isVisible());
+    // The list takes no release right after it opened (the toolkit's guard against a double
+    // click): the user clicks again until it chooses.
+    const auto clickNine = [&] {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(nine).center());
+        return !list->isVisible();
+    };
+    QTRY_VERIFY(clickNine());
     QCOMPARE(hour->currentText(), QStringLiteral("09"));
 
     f->fillRequired(QStringLiteral("Dentista"));
