@@ -71,8 +71,10 @@ std::unique_ptr<ExportGridModel> TestExportRows::grid(ExportScreen screen, QDate
 {
     const ExportProfile& profile = ExportProfile::of(screen);
     auto model = std::make_unique<ExportGridModel>(profile, nullptr);
-    QAbstractItemModelTester tester(model.get(),
-                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    // The toolkit's checks of a model, for as long as the grid lives: its filling and every
+    // cell the test types.
+    new QAbstractItemModelTester(
+        model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest, model.get());
     model->setRows(
         ExportGridFiller::fill(profile, Clock::today(), chosen, m_folder->archivePath()));
     return model;
