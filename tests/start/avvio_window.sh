@@ -4,7 +4,7 @@
 # screen only reads it. At the day's first start it reports the damaged cards once and keeps a
 # backup copy of the archive in "Copie di sicurezza"; a second start the same day does neither
 # again.
-source "$(dirname "$0")/../window/xvfb.sh" "$1"
+source "$(dirname "$0")/../window/xvfb.sh" "$1" "$2"
 
 
 ARCHIVE="$FOLDER/Archivio_Appuntamenti.pro"
@@ -34,27 +34,25 @@ start_and_exit() {
     if [ "$1" = report ]; then
         # The report of the damaged card and the fragment, after the first paint.
         box=$(wait_for_window "Informazioni") || fail "the damaged cards were not reported"
-        sleep 0.5
+        wait_until drawn "$box" || fail "the report was not drawn"
         xdotool windowfocus "$box" 2>/dev/null || true
+        wait_until focused "$box" || fail "the report did not take the keyboard"
         xdotool key Return
-        for _ in $(seq 50); do
-            xdotool search --onlyvisible --name '^Informazioni$' >/dev/null 2>&1 || break
-            sleep 0.1
-        done
+        wait_until window_gone "Informazioni" || fail "the report did not close"
     fi
-    sleep 1.5 # the list, the pictures and the chime, with no sound device behind it
+    # The list shows the one imminent card before the impossible date (lstRecords at 290,390);
+    # the chime, with no sound device behind it, is asked for right after that paint.
+    wait_until eval '[ "$(ink "$id" 292 392 640 40)" -gt 0 ]' || fail "the list shows no line"
     kill -0 "$APP_PID" || fail "the program ended by itself"
     if xdotool search --onlyvisible --name '^(Informazioni|Avviso)$' >/dev/null 2>&1; then
         fail "a message box is open"
     fi
 
     # The red cross at the right of the bottom bar ends the program at once.
+    # A message box the program still owed after its first paint would be open by the time the
+    # click arrives, and hold it off.
     xdotool mousemove --window "$id" 956 627 click 1
-    for _ in $(seq 100); do
-        kill -0 "$APP_PID" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$APP_PID" 2>/dev/null && fail "the program did not end at its exit command"
+    wait_until ended "$APP_PID" || fail "the program did not end at its exit command"
     status=0
     wait "$APP_PID" || status=$?
     APP_PID=

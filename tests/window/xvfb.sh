@@ -2,8 +2,11 @@
 # Usage: source xvfb.sh <shipped folder>; then $APP is the copied executable, $FOLDER its folder.
 # Only what ships is copied: an archive or exports of the user's in that folder are never read.
 # A folder the tests installed themselves (it has a qt.conf) is copied whole. FOLDER_PARENT, where
-# set, names the folder the copy goes in.
+# set, names the folder the copy goes in. A test that looks at what a window shows passes the
+# screen_probe program second. The tests wait for states (a window mapped, drawn, focused, gone),
+# never for a fixed time.
 set -euo pipefail
+PROBE=${2:-}
 
 WORK=$(mktemp -d)
 FOLDER="$WORK/${FOLDER_PARENT:-Cartella di prova}/Orbelia"
@@ -40,6 +43,16 @@ export DISPLAY=":$(head -n1 "$WORK/display")"
 unset QT_QPA_PLATFORM
 export QT_QPA_PLATFORM=xcb
 
+# wait_until <command...>: runs the command every tenth of a second until it succeeds; fails
+# after 15 seconds.
+wait_until() {
+    for _ in $(seq 150); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # Waits until a window with exactly this caption is mapped; prints its id.
 wait_for_window() {
     local caption=$1 id=
@@ -55,6 +68,20 @@ wait_for_window() {
 client_size() {
     xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
 }
+client_width() { xwininfo -id "$1" | awk '/Width:/ {print $2}'; }
+client_height() { xwininfo -id "$1" | awk '/Height:/ {print $2}'; }
+
+# Whether no window with exactly this caption is shown.
+window_gone() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+# Whether the process has ended.
+ended() { ! kill -0 "$1" 2>/dev/null; }
+
+# Pixels of a rectangle of a window unlike its top-left one: 0 for one plain colour.
+ink() { "$PROBE" "$@"; }
+# Whether a window has been drawn: its client area is no longer one plain colour.
+drawn() { [ "$(ink "$1" 0 0 "$(client_width "$1")" "$(client_height "$1")")" -gt 0 ]; }
+# Whether a window has the keyboard.
+focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 
 # One 1265-byte card from its sixteen fields (bytes, not characters): each field is a length
 # byte, the text and zeros up to the field's capacity.

@@ -1,5 +1,7 @@
-// Counts the dark pixels in a rectangle of an X window, so that a real-window test can tell
-// whether a list box shows any line. Usage: screen_probe <window id> <x> <y> <width> <height>
+// Tells a real-window test whether a rectangle of an X window shows anything: prints how many of
+// its pixels differ from its top-left one, 0 exactly when the rectangle is one plain colour (an
+// empty list box, a window not yet drawn).
+// Usage: screen_probe <window id> <x> <y> <width> <height>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -25,13 +27,16 @@ int main(int argc, char** argv)
         QGuiApplication::primaryScreen()
             ->grabWindow(WId(values[0]), values[1], values[2], values[3], values[4])
             .toImage();
-    int dark = 0;
+    if (image.isNull())
+        return 1;
+    const QRgb background = image.pixel(0, 0);
+    int unlike = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            if (qGray(image.pixel(x, y)) < 96)
-                ++dark;
+            if (image.pixel(x, y) != background)
+                ++unlike;
         }
     }
-    std::printf("%d\n", dark);
+    std::printf("%d\n", unlike);
     return 0;
 }
