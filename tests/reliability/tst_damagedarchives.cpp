@@ -354,7 +354,10 @@ QStringList linesOf(const QList<TScheda>& cards)
 
 QStringList shownLines(const QWidget* screen)
 {
-    const QAbstractItemModel* model = named<QListView>(screen, "lstRecords")->model();
+    const auto* list = named<QListView>(screen, "lstRecords");
+    if (!list)
+        return {};
+    const QAbstractItemModel* model = list->model();
     QStringList lines;
     for (int row = 0; row < model->rowCount(); ++row)
         lines.append(model->index(row, 0).data().toString());
@@ -380,7 +383,10 @@ QStringList rowsOf(const QList<TScheda>& cards)
 
 QStringList shownRows(const QWidget* grid)
 {
-    const QAbstractItemModel* model = named<QTableView>(grid, "grdRecords")->model();
+    const auto* table = named<QTableView>(grid, "grdRecords");
+    if (!table)
+        return {};
+    const QAbstractItemModel* model = table->model();
     QStringList rows;
     for (int row = 0; row < model->rowCount(); ++row) {
         QStringList cells;
@@ -489,25 +495,19 @@ struct Program
     }
     bool picturesSayPresent() const
     {
-        return named<Picture>(avvio.get(), "imgPresenti")->isVisible() &&
-               named<Picture>(avvio.get(), "imgAppuntamentiSI")->isVisible() &&
-               !named<Picture>(avvio.get(), "imgAssenti")->isVisible() &&
-               !named<Picture>(avvio.get(), "imgAppuntamentiNO")->isVisible();
+        return isShown(avvio.get(), "imgPresenti") && isShown(avvio.get(), "imgAppuntamentiSI") &&
+               !isShown(avvio.get(), "imgAssenti") && !isShown(avvio.get(), "imgAppuntamentiNO");
     }
     bool picturesSayUnreadable() const
     {
-        return !named<Picture>(avvio.get(), "imgPresenti")->isVisible() &&
-               !named<Picture>(avvio.get(), "imgAssenti")->isVisible() &&
-               named<Picture>(avvio.get(), "imgIlleggibile")->isVisible() &&
-               !named<Picture>(avvio.get(), "imgAppuntamentiSI")->isVisible();
+        return !isShown(avvio.get(), "imgPresenti") && !isShown(avvio.get(), "imgAssenti") &&
+               isShown(avvio.get(), "imgIlleggibile") && !isShown(avvio.get(), "imgAppuntamentiSI");
     }
     bool picturesSayAbsent() const
     {
-        return !named<Picture>(avvio.get(), "imgPresenti")->isVisible() &&
-               !named<Picture>(avvio.get(), "imgAppuntamentiSI")->isVisible() &&
-               named<Picture>(avvio.get(), "imgAssenti")->isVisible() &&
-               !named<Picture>(avvio.get(), "imgIlleggibile")->isVisible() &&
-               named<Picture>(avvio.get(), "imgAppuntamentiNO")->isVisible();
+        return !isShown(avvio.get(), "imgPresenti") && !isShown(avvio.get(), "imgAppuntamentiSI") &&
+               isShown(avvio.get(), "imgAssenti") && !isShown(avvio.get(), "imgIlleggibile") &&
+               isShown(avvio.get(), "imgAppuntamentiNO");
     }
 
     TestFolder folder;
@@ -522,12 +522,18 @@ TScheda editorCard(const QWidget* editor)
 {
     TScheda c;
     const auto text = [editor](const char* name) {
-        return named<QLineEdit>(editor, name)->text();
+        const auto* edit = named<QLineEdit>(editor, name);
+        return edit ? edit->text() : QString();
     };
     c[TScheda::Data] = text("txtData");
-    c[TScheda::OreApp] = named<QComboBox>(editor, "txtOreApp")->currentText();
-    c[TScheda::MinutiApp] = named<QComboBox>(editor, "txtMinutiApp")->currentText();
-    c[TScheda::Ora] = named<QLabel>(editor, "lblOra")->text();
+    const auto choice = [editor](const char* name) {
+        const auto* combo = named<QComboBox>(editor, name);
+        return combo ? combo->currentText() : QString();
+    };
+    c[TScheda::OreApp] = choice("txtOreApp");
+    c[TScheda::MinutiApp] = choice("txtMinutiApp");
+    const auto* ora = named<QLabel>(editor, "lblOra");
+    c[TScheda::Ora] = ora ? ora->text() : QString();
     c[TScheda::Avviso] = text("txtAvviso");
     c[TScheda::Tipologia] = text("txtTipologia");
     c[TScheda::Causale] = text("txtCausale");

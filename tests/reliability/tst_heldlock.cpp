@@ -87,12 +87,13 @@ TScheda imminentCard()
 
 bool visible(const QWidget* screen, const char* picture)
 {
-    return named<Picture>(screen, picture)->isVisible();
+    return isShown(screen, picture);
 }
 
 int listedLines(const QWidget* screen)
 {
-    return named<QListView>(screen, "lstRecords")->model()->rowCount();
+    const auto* list = named<QListView>(screen, "lstRecords");
+    return list ? list->model()->rowCount() : -1;
 }
 
 } // namespace

@@ -55,7 +55,8 @@ void typeOver(QWidget* editor, const char* name, const QString& text)
 
 QString text(QWidget* editor, const char* name)
 {
-    return named<QLineEdit>(editor, name)->text();
+    const auto* edit = named<QLineEdit>(editor, name);
+    return edit ? edit->text() : QString();
 }
 
 // The second copy: another editor over the same program folder.

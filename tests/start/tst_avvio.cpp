@@ -357,7 +357,7 @@ void TestAvvio::unreadableArchiveIsSaidPlainly()
     // Neither the old lines nor "no appointments": the balloon says the archive is unreadable.
     QCOMPARE(shownLines(), QStringList());
     const auto visible = [this](const char* name) {
-        return named<Picture>(m_screens->avvio(), name)->isVisible();
+        return isShown(m_screens->avvio(), name);
     };
     QVERIFY(visible("imgIlleggibile"));
     QVERIFY(!visible("imgPresenti") && !visible("imgAssenti") && !visible("imgAppuntamentiSI"));
