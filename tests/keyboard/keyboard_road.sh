@@ -2,8 +2,8 @@
 # One whole road through the shipped program with the keyboard alone, in real windows: the card
 # editor from the start screen, a card typed and saved, found again by the search and brought
 # back into the editor, the archive exported, the card's print preview, and home again.
-# Usage: keyboard_road.sh <shipped folder>
-source "$(dirname "$0")/../window/xvfb.sh" "$1"
+# Usage: keyboard_road.sh <shipped folder> <screen_probe>
+source "$(dirname "$0")/../window/xvfb.sh" "$1" "$2"
 ARCHIVE="$FOLDER/Archivio_Appuntamenti.pro"
 
 # The desktop's opener, faked: it only notes what it was asked to open.
@@ -12,35 +12,30 @@ printf '#!/bin/sh\necho "$@" >>"%s/opened.txt"\n' "$WORK" >"$WORK/bin/xdg-open"
 chmod +x "$WORK/bin/xdg-open"
 export PATH="$WORK/bin:$PATH"
 
-# Keys to a window, which takes the keyboard first; no mouse anywhere on this road.
+# Keys to a window, which takes the keyboard first; no mouse anywhere on this road. The program
+# takes the keys in the order they come, so none waits for the one before.
 keys() {
     local id=$1
     shift
     xdotool windowfocus --sync "$id" 2>/dev/null || true
-    sleep 0.2
+    wait_until focused "$id" || fail "the window $id did not take the keyboard"
     xdotool key --delay 60 "$@"
 }
 type_text() {
     xdotool type --delay 40 "$1"
 }
-wait_gone() {
-    for _ in $(seq 100); do
-        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    fail "the window '$1' did not close"
-}
+wait_gone() { wait_until window_gone "$1" || fail "the window '$1' did not close"; }
 
 (cd / && exec "$APP") >"$WORK/app.log" 2>&1 &
 APP_PID=$!
 
 start=$(wait_for_window " Orbelia") || fail "the start screen did not appear"
-sleep 1
+wait_until drawn "$start" || fail "the start screen was not drawn"
 
 # Ctrl+O: Archivio appuntamenti.
 keys "$start" ctrl+o
 editor=$(wait_for_window " Orbelia - Archivio Appuntamenti") || fail "Ctrl+O opened no editor"
-sleep 0.5
+wait_until drawn "$editor" || fail "the card editor was not drawn"
 
 # Ctrl+G: the date picker on today; Enter imports the day.
 keys "$editor" ctrl+g
@@ -52,9 +47,7 @@ wait_gone " Importazione data"
 # chooses. Then Enter along the
 # chain: minute, notice (its "0" selected, so 2 replaces it), type, reason.
 keys "$editor" Tab F4
-sleep 0.3
 xdotool key --delay 60 Down Down Down Return
-sleep 0.2
 xdotool key --delay 60 Return Return
 type_text "2"
 xdotool key Return
@@ -76,7 +69,6 @@ cmp "$WORK/expected.pro" "$ARCHIVE" || fail "the archive does not hold the typed
 
 # Ctrl+N: a blank card, so the search below visibly brings the saved one back.
 keys "$editor" ctrl+n
-sleep 0.3
 
 # Ctrl+F: the search. Enter twice to the type, "Visita", Ctrl+Enter searches; in the results,
 # the find runs from Enter on Trova, Tab goes on into the list, Enter on the line found brings
@@ -86,7 +78,6 @@ search=$(wait_for_window " Trova appuntamenti in archivio") || fail "Ctrl+F open
 keys "$search" Return Return
 type_text "Visita"
 xdotool key ctrl+Return
-sleep 0.5
 type_text "Controllo"
 xdotool key --delay 60 Return Return Tab Return
 wait_gone " Trova appuntamenti in archivio"
@@ -105,13 +96,18 @@ grid=$(wait_for_window " Esportazione archivio appuntamenti") || fail "Ctrl+E op
 keys "$grid" ctrl+e
 question=$(wait_for_window "Conferma") || fail "the export asked nothing"
 keys "$question" Return
-sleep 0.5
-question=$(wait_for_window "Conferma") || fail "the export did not offer to open the file"
+# The second question is another box of the same title.
+first=$question
+another_question() {
+    question=$(xdotool search --onlyvisible --name "^Conferma\$" 2>/dev/null | head -n1 || true)
+    [ -n "$question" ] && [ "$question" != "$first" ]
+}
+wait_until another_question || fail "the export did not offer to open the file"
 keys "$question" Return
 wait_gone "Conferma"
 ls "$FOLDER"/*.xls >/dev/null 2>&1 || fail "no spreadsheet was written"
 grep -q "Controllo annuale" "$FOLDER"/*.xls || fail "the spreadsheet lacks the card"
-for _ in $(seq 50); do [ -s "$WORK/opened.txt" ] && break; sleep 0.1; done
+wait_until test -s "$WORK/opened.txt" || true
 grep -q '\.xls' "$WORK/opened.txt" || fail "the spreadsheet was not handed to the desktop"
 keys "$grid" Escape
 wait_gone " Esportazione archivio appuntamenti"
@@ -137,10 +133,6 @@ done
 keys "$editor" Escape
 start=$(wait_for_window " Orbelia") || fail "Esc did not bring the start screen back"
 keys "$start" ctrl+q
-for _ in $(seq 100); do
-    kill -0 "$APP_PID" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$APP_PID" 2>/dev/null && fail "Ctrl+Q did not end the program"
+wait_until ended "$APP_PID" || fail "Ctrl+Q did not end the program"
 APP_PID=
 echo PASS
