@@ -13,7 +13,7 @@ EditorFixture::EditorFixture()
     m_editor->show();
     QApplication::setActiveWindow(m_editor.get());
     if (!QTest::qWaitForWindowActive(m_editor.get()))
-        qFatal("the editor did not become active");
+        QTest::qFail("the editor did not become active", __FILE__, __LINE__);
 }
 
 EditorFixture::~EditorFixture()
@@ -26,17 +26,21 @@ QString EditorFixture::text(const char* name) const
 {
     if (auto* combo = m_editor->findChild<QComboBox*>(QString::fromLatin1(name)))
         return combo->currentText();
-    return control<QLineEdit>(name)->text();
+    const QLineEdit* field = control<QLineEdit>(name);
+    return field ? field->text() : QString();
 }
 
 QString EditorFixture::position() const
 {
-    return control<QLabel>("lblPosizione")->text();
+    const QLabel* label = control<QLabel>("lblPosizione");
+    return label ? label->text() : QString();
 }
 
 void EditorFixture::click(const char* name) const
 {
     QWidget* widget = control<QWidget>(name);
+    if (!widget)
+        return; // the failure, with the control's name, is recorded
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
 
@@ -44,6 +48,8 @@ void EditorFixture::typeInto(const char* name, const QString& text) const
 {
     click(name);
     QWidget* field = QApplication::focusWidget();
+    if (!field)
+        return;
     for (const QChar c : text) {
         if (c.unicode() < 0x80)
             QTest::keyClick(field, c.toLatin1());
@@ -69,11 +75,12 @@ void EditorFixture::clickOpening(const char* name,
     });
     click(name);
     if (!dialogOpened)
-        qFatal("%s opened no dialog", name);
+        QTest::qFail(qPrintable(QStringLiteral("%1 opened no dialog").arg(QLatin1String(name))),
+                     __FILE__, __LINE__);
     // The offscreen platform has no window manager to hand the activation back.
     QApplication::setActiveWindow(m_editor.get());
     if (!QTest::qWaitForWindowActive(m_editor.get()))
-        qFatal("the editor did not become active again");
+        QTest::qFail("the editor did not become active again", __FILE__, __LINE__);
 }
 
 void EditorFixture::pickDate(QDate date) const

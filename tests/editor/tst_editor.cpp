@@ -179,9 +179,9 @@ void TestEditor::controlsLieAtTheirPlaces()
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
 
-    QWidget* panel = f->control<QWidget>("panContainer");
+    QWidget* panel = NAMED(QWidget, f->editor(), "panContainer");
     QCOMPARE(panel->geometry(), QRect(14, 14, 960, 632));
-    QWidget* control = f->control<QWidget>(qPrintable(name));
+    QWidget* control = NAMED(QWidget, f->editor(), qPrintable(name));
     QCOMPARE(control->parentWidget(), panel);
     QCOMPARE(control->geometry(), geometry);
     QVERIFY(control->isVisible());
@@ -214,32 +214,33 @@ void TestEditor::fieldsStartBlankWithTheirLimits()
         {"txtNote", "lblCampo014", QStringLiteral("Note:"), 250, QString()},
     };
     for (const auto& field : fields) {
-        QWidget* control = f->control<QWidget>(field.field);
+        QWidget* control = NAMED(QWidget, f->editor(), field.field);
         auto* edit = qobject_cast<QLineEdit*>(control);
         if (!edit)
             edit = qobject_cast<QComboBox*>(control)->lineEdit();
         QVERIFY2(edit->maxLength() == field.limit, field.field);
         QCOMPARE(edit->text(), field.initial);
-        auto* label = f->control<QLabel>(field.label);
+        auto* label = NAMED(QLabel, f->editor(), field.label);
         QCOMPARE(label->text(), field.labelText);
         QVERIFY2(label->geometry().bottom() < control->y() && label->x() == control->x(),
                  field.label);
     }
-    QCOMPARE(f->control<QLabel>("lblCampo015")->text(), QStringLiteral(":"));
-    QVERIFY(f->control<QLineEdit>("txtData")->isReadOnly());
-    QCOMPARE(f->control<QLineEdit>("txtData")->alignment(), Qt::AlignCenter);
-    QVERIFY(f->control<QLineEdit>("txtImporto")->alignment() & Qt::AlignRight);
-    QVERIFY(!f->control<QCheckBox>("chkOttemperata")->isChecked());
-    QCOMPARE(f->control<QCheckBox>("chkOttemperata")->text(), QStringLiteral("Impegno assolto"));
-    QVERIFY(f->control<QLabel>("lblPosizione")->font().bold());
-    QVERIFY(f->control<QLabel>("lblOra")->isHidden());
+    QCOMPARE(NAMED(QLabel, f->editor(), "lblCampo015")->text(), QStringLiteral(":"));
+    QVERIFY(NAMED(QLineEdit, f->editor(), "txtData")->isReadOnly());
+    QCOMPARE(NAMED(QLineEdit, f->editor(), "txtData")->alignment(), Qt::AlignCenter);
+    QVERIFY(NAMED(QLineEdit, f->editor(), "txtImporto")->alignment() & Qt::AlignRight);
+    QVERIFY(!NAMED(QCheckBox, f->editor(), "chkOttemperata")->isChecked());
+    QCOMPARE(NAMED(QCheckBox, f->editor(), "chkOttemperata")->text(),
+             QStringLiteral("Impegno assolto"));
+    QVERIFY(NAMED(QLabel, f->editor(), "lblPosizione")->font().bold());
+    QVERIFY(NAMED(QLabel, f->editor(), "lblOra")->isHidden());
     QCOMPARE(f->position(), QString());
     QCOMPARE(QApplication::focusWidget(), f->control<QWidget>("txtData"));
 }
 
 void TestEditor::statusLineShowsEachHint()
 {
-    auto* panInfo = f->control<QLabel>("panInfo");
+    auto* panInfo = NAMED(QLabel, f->editor(), "panInfo");
     QCOMPARE(panInfo->text(), QStringLiteral("Pronto per archiviare una nuova scheda..."));
 
     const std::pair<const char*, QString> hints[] = {
@@ -315,17 +316,18 @@ void TestEditor::showCardFillsEveryField()
         if (controls[field])
             QCOMPARE(f->text(controls[field]), card.fields[field]);
     }
-    QCOMPARE(f->control<QLabel>("lblOra")->text(), QStringLiteral("t3"));
-    QVERIFY(f->control<QCheckBox>("chkOttemperata")->isChecked());
+    QCOMPARE(NAMED(QLabel, f->editor(), "lblOra")->text(), QStringLiteral("t3"));
+    QVERIFY(NAMED(QCheckBox, f->editor(), "chkOttemperata")->isChecked());
     QCOMPARE(f->position(), QStringLiteral("5"));
     QCOMPARE(QApplication::focusWidget(), f->control<QWidget>("txtTipologia"));
 
     card[TScheda::Ottemperata] = QStringLiteral("?");
     f->editor()->showCard(6, card);
-    QVERIFY(f->control<QCheckBox>("chkOttemperata")->isChecked()); // an unknown flag leaves it
+    QVERIFY(
+        NAMED(QCheckBox, f->editor(), "chkOttemperata")->isChecked()); // an unknown flag leaves it
     card[TScheda::Ottemperata] = TScheda::notFulfilled();
     f->editor()->showCard(7, card);
-    QVERIFY(!f->control<QCheckBox>("chkOttemperata")->isChecked());
+    QVERIFY(!NAMED(QCheckBox, f->editor(), "chkOttemperata")->isChecked());
     QCOMPARE(f->position(), QStringLiteral("7"));
 }
 
@@ -345,7 +347,7 @@ void TestEditor::newCardBlanksTheScreen()
     card[TScheda::Importo] = QStringLiteral("5,00");
     f->editor()->showCard(2, card);
     f->click("txtCausale");
-    auto* panInfo = f->control<QLabel>("panInfo");
+    auto* panInfo = NAMED(QLabel, f->editor(), "panInfo");
     panInfo->setText(QStringLiteral("suggerimento"));
 
     if (byCommand) {
@@ -361,11 +363,11 @@ void TestEditor::newCardBlanksTheScreen()
         QVERIFY2(f->text(name).isEmpty(), name);
     QCOMPARE(f->text("txtOreApp"), QStringLiteral("00"));
     QCOMPARE(f->text("txtMinutiApp"), QStringLiteral("00"));
-    QCOMPARE(f->control<QComboBox>("txtOreApp")->currentIndex(), -1);
-    QCOMPARE(f->control<QComboBox>("txtMinutiApp")->currentIndex(), -1);
+    QCOMPARE(NAMED(QComboBox, f->editor(), "txtOreApp")->currentIndex(), -1);
+    QCOMPARE(NAMED(QComboBox, f->editor(), "txtMinutiApp")->currentIndex(), -1);
     QCOMPARE(f->text("txtAvviso"), QStringLiteral("0"));
     QCOMPARE(f->text("txtImporto"), QStringLiteral("0,00"));
-    QVERIFY(!f->control<QCheckBox>("chkOttemperata")->isChecked());
+    QVERIFY(!NAMED(QCheckBox, f->editor(), "chkOttemperata")->isChecked());
     QCOMPARE(f->position(), QString());
     QCOMPARE(panInfo->text(), QStringLiteral("suggerimento"));
     QCOMPARE(QApplication::focusWidget(), f->control<QWidget>("txtData"));
@@ -444,7 +446,7 @@ void TestEditor::appendThenUpdateTheSameCard()
              QStringList{QStringLiteral(u"La scheda corrente \u00E8 stata inserita in archivio.")});
     QCOMPARE(f->boxes.shown[0].kind, MessageKind::Information);
     QCOMPARE(f->position(), QStringLiteral("8"));
-    QCOMPARE(f->control<QLabel>("lblOra")->text(), QStringLiteral("00:00"));
+    QCOMPARE(NAMED(QLabel, f->editor(), "lblOra")->text(), QStringLiteral("00:00"));
     QCOMPARE(QApplication::focusWidget(), f->control<QWidget>("btnFocus"));
 
     QByteArray before;
@@ -595,7 +597,7 @@ void TestEditor::navigation()
         f->editor()->showCard(start,
                               cards > 0 ? archive[start - 1] : EditorFixture::numberedCards(2)[1]);
     // An edit that only a card read from the archive replaces, once the user drops it.
-    f->control<QLineEdit>("txtNote")->setText(QStringLiteral("modificata"));
+    NAMED(QLineEdit, f->editor(), "txtNote")->setText(QStringLiteral("modificata"));
     f->boxes.answerNext(MessageAnswer::No);
 
     f->click(qPrintable(command));
@@ -649,11 +651,11 @@ void TestEditor::duplicateKeepsTheFulfilledTick()
     QCOMPARE(f->text("txtData"), QString());
     QCOMPARE(f->text("txtOreApp"), QStringLiteral("00"));
     QCOMPARE(f->text("txtMinutiApp"), QStringLiteral("00"));
-    QCOMPARE(f->control<QComboBox>("txtOreApp")->currentIndex(), -1);
+    QCOMPARE(NAMED(QComboBox, f->editor(), "txtOreApp")->currentIndex(), -1);
     QCOMPARE(f->text("txtAvviso"), QStringLiteral("5"));
     QCOMPARE(f->text("txtImporto"), QStringLiteral("12,50"));
     QCOMPARE(f->text("txtNote"), QStringLiteral("Aula 3"));
-    QVERIFY(f->control<QCheckBox>("chkOttemperata")->isChecked());
+    QVERIFY(NAMED(QCheckBox, f->editor(), "chkOttemperata")->isChecked());
     QCOMPARE(QApplication::focusWidget(), f->control<QWidget>("txtData"));
 
     f->pickDate(QDate(2025, 6, 1));
@@ -695,7 +697,7 @@ void TestEditor::archiveFailureKeepsTheCard()
     QVERIFY(QDir(f->folder.path()).mkdir(ArchiveFile::fileName()));
     f->fillRequired(QStringLiteral("Scadenza F24"));
     if (start > 0)
-        f->control<QLabel>("lblPosizione")->setText(QString::number(start));
+        NAMED(QLabel, f->editor(), "lblPosizione")->setText(QString::number(start));
 
     f->click(qPrintable(command));
     QCOMPARE(f->boxes.shown.size(), 1);

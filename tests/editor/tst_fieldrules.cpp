@@ -116,7 +116,7 @@ void TestFieldRules::keyFilters()
 
     const bool amount = field == u"txtAmount";
     const QByteArray name = amount ? QByteArray("txtImporto") : field.toLatin1();
-    QWidget* widget = f->control<QWidget>(name.constData());
+    QWidget* widget = NAMED(QWidget, f->editor(), name.constData());
     if (auto* edit = qobject_cast<QLineEdit*>(widget))
         edit->clear();
     f->click(name.constData());
@@ -141,7 +141,7 @@ void TestFieldRules::keyFilters()
 void TestFieldRules::editingKeysPassInNumberFields()
 {
     for (const char* name : {"txtAvviso", "txtImporto"}) {
-        auto* field = f->control<QLineEdit>(name);
+        auto* field = NAMED(QLineEdit, f->editor(), name);
         field->clear();
         f->click(name);
         QTest::keyClicks(field, QStringLiteral("123"));
@@ -192,7 +192,7 @@ void TestFieldRules::keysThatTypeNothingPass()
     QFETCH(QString, copied);
 
     const QByteArray name = field.toLatin1();
-    auto* edit = f->control<QLineEdit>(name.constData());
+    auto* edit = NAMED(QLineEdit, f->editor(), name.constData());
     edit->clear();
     f->click(name.constData());
     QTest::keyClicks(edit, QStringLiteral("12"));
@@ -236,7 +236,7 @@ void TestFieldRules::timeIsChosenFromTheKeyboard()
 {
     for (const auto& [opens, modifier] :
          {std::pair{Qt::Key_F4, Qt::NoModifier}, std::pair{Qt::Key_Down, Qt::AltModifier}}) {
-        auto* hour = f->control<QComboBox>("txtOreApp");
+        auto* hour = NAMED(QComboBox, f->editor(), "txtOreApp");
         f->click("txtOreApp");
         hour->setCurrentIndex(-1);
         QTest::keyClick(hour, opens, modifier);
@@ -254,11 +254,11 @@ void TestFieldRules::timeIsChosenFromTheKeyboard()
 
 void TestFieldRules::timeIsChosenWithTheMouse()
 {
-    auto* hour = f->control<QComboBox>("txtOreApp");
+    auto* hour = NAMED(QComboBox, f->editor(), "txtOreApp");
     QCOMPARE(hour->count(), 24);
     QCOMPARE(hour->itemText(23), QStringLiteral("23"));
-    QCOMPARE(f->control<QComboBox>("txtMinutiApp")->count(), 60);
-    QCOMPARE(f->control<QComboBox>("txtMinutiApp")->itemText(59), QStringLiteral("59"));
+    QCOMPARE(NAMED(QComboBox, f->editor(), "txtMinutiApp")->count(), 60);
+    QCOMPARE(NAMED(QComboBox, f->editor(), "txtMinutiApp")->itemText(59), QStringLiteral("59"));
 
     // The arrow at the right end opens the list; a click on an entry chooses it.
     QTest::mouseClick(hour, Qt::LeftButton, {}, QPoint(hour->width() - 6, hour->height() / 2));
@@ -277,7 +277,7 @@ void TestFieldRules::timeIsChosenWithTheMouse()
 
     f->fillRequired(QStringLiteral("Dentista"));
     f->click("cmdSalva");
-    QCOMPARE(f->control<QLabel>("lblOra")->text(), QStringLiteral("09:00"));
+    QCOMPARE(NAMED(QLabel, f->editor(), "lblOra")->text(), QStringLiteral("09:00"));
     const QByteArray record = f->folder.archiveBytes();
     QCOMPARE(record.mid(11, 3), QByteArray("\x02"
                                            "09"));
@@ -311,7 +311,7 @@ void TestFieldRules::leavingATimeFieldEmptiesAnInvalidTime()
 
 void TestFieldRules::leavingTheAmountNormalisesIt()
 {
-    auto* amount = f->control<QLineEdit>("txtImporto");
+    auto* amount = NAMED(QLineEdit, f->editor(), "txtImporto");
     amount->clear();
     f->click("txtImporto");
     QTest::keyClicks(amount, QStringLiteral("12,345"));
@@ -437,7 +437,7 @@ void TestFieldRules::pickerImportsOnlyForTheDateTag()
 
 void TestFieldRules::emailIsTrimmedWhileTyping()
 {
-    auto* email = f->control<QLineEdit>("txtEmail");
+    auto* email = NAMED(QLineEdit, f->editor(), "txtEmail");
     f->click("txtEmail");
     QTest::keyClick(email, Qt::Key_Space);
     QCOMPARE(email->text(), QString());

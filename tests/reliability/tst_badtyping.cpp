@@ -338,7 +338,7 @@ void TestBadTyping::pasted()
     const auto f = std::make_unique<EditorFixture>();
     f->fillRequired(QStringLiteral("Visita di controllo"));
     const QByteArray fieldName = name.toLatin1();
-    auto* edit = f->control<QLineEdit>(fieldName.constData());
+    auto* edit = NAMED(QLineEdit, f->editor(), fieldName.constData());
     f->click(fieldName.constData());
     clearField(edit);
     if (way == u"middle button") {
