@@ -3,6 +3,7 @@
 #include "screens/start/TfrmAvvio.h"
 #include "services/calendar/CalendarEvents.h"
 #include "tests/calendar/IcalReader.h"
+#include "tests/export/GridOpening.h"
 #include "tests/support/ArchiveFixture.h"
 #include "tests/support/GuiSupport.h"
 
@@ -19,26 +20,11 @@
 
 using namespace Qt::StringLiterals;
 
-using Factory = std::function<ExportGrid*(TfrmAvvio* avvio)>;
-Q_DECLARE_METATYPE(Factory)
-
 namespace {
 
 const QString Question = u"Si vuole aprire il file del calendario?"_s;
 const QString Done =
     u"Gli appuntamenti sono stati esportati con successo nel file del calendario.\r\n\r\n"_s;
-
-// A grid as the start screen opens it: the day and month grids take its chosen date.
-template <class Screen> Factory factory()
-{
-    return [](TfrmAvvio* avvio) -> ExportGrid* {
-        if constexpr (std::is_same_v<Screen, TfrmExpGiornaliere> ||
-                      std::is_same_v<Screen, TfrmExpMensili>)
-            return new Screen(avvio, avvio->chosenDate());
-        else
-            return new Screen(avvio);
-    };
-}
 
 QByteArray fileBytes(const QString& path)
 {
@@ -243,14 +229,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<ExportGrid> open(const Factory& make)
-    {
-        std::unique_ptr<ExportGrid> grid(make(m_avvio.get()));
-        grid->show();
-        if (!QTest::qWaitForWindowExposed(grid.get()))
-            qFatal("the grid did not appear");
-        return grid;
-    }
+    std::unique_ptr<ExportGrid> open(const Factory& make) { return openGrid(make, m_avvio.get()); }
 
     std::unique_ptr<TestFolder> m_folder;
     std::unique_ptr<FakeMessageBoxes> m_boxes;

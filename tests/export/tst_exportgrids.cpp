@@ -1,6 +1,7 @@
 #include "core/base/Clock.h"
 #include "screens/export/ExportGrid.h"
 #include "screens/start/TfrmAvvio.h"
+#include "tests/export/GridOpening.h"
 #include "tests/support/ArchiveFixture.h"
 #include "tests/support/GuiSupport.h"
 #include "widgets/FittingHeader.h"
@@ -24,9 +25,6 @@
 
 using namespace Qt::StringLiterals;
 
-using Factory = std::function<ExportGrid*(TfrmAvvio* avvio)>;
-Q_DECLARE_METATYPE(Factory)
-
 namespace {
 
 const QString AskText =
@@ -37,18 +35,6 @@ const QString DoneText =
 const QString FailureText = u"Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
                             u"Accertarsi che il file di Excel non sia gi\u00E0 aperto."_s;
 const QString OpeningStatus = u"Esportazione archivio in Microsoft Excel."_s;
-
-// A grid as the start screen opens it: the day and month grids take its chosen date.
-template <class Screen> Factory factory()
-{
-    return [](TfrmAvvio* avvio) -> ExportGrid* {
-        if constexpr (std::is_same_v<Screen, TfrmExpGiornaliere> ||
-                      std::is_same_v<Screen, TfrmExpMensili>)
-            return new Screen(avvio, avvio->chosenDate());
-        else
-            return new Screen(avvio);
-    };
-}
 
 QByteArray fixture(const char* name)
 {
@@ -185,11 +171,7 @@ void TestExportGrids::cleanup()
 
 std::unique_ptr<ExportGrid> TestExportGrids::open(const Factory& make)
 {
-    std::unique_ptr<ExportGrid> grid(make(m_avvio.get()));
-    grid->show();
-    if (!QTest::qWaitForWindowExposed(grid.get()))
-        qFatal("the grid did not appear");
-    return grid;
+    return openGrid(make, m_avvio.get());
 }
 
 template <class Screen> std::unique_ptr<ExportGrid> TestExportGrids::open()
