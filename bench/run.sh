@@ -1,15 +1,10 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and prints every figure of bench/README.md: each data path as a ratio
-# to a floor measured in the same run, start-up with and without a large archive, peak memory,
-# and the side-by-side run with remind(1).
+# to a floor measured in the same run, start-up with and without a large archive and peak memory.
 # Usage: bash bench/run.sh [--quick]   (--quick: 10,000 and 100,000 cards only)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-if ! command -v remind >/dev/null; then
-    sudo=(); [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends remind
-fi
 dpkg-query -W libbenchmark-dev >/dev/null 2>&1 || {
     sudo=(); [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends libbenchmark-dev
@@ -17,8 +12,8 @@ dpkg-query -W libbenchmark-dev >/dev/null 2>&1 || {
 
 build=build-bench
 cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=Release -DORBELIA_BENCH=ON >/dev/null
-cmake --build $build --target bench_lists bench_screens list_sort make_archive make_remind imminent_lines \
-    startup_paint memory_probe
+cmake --build $build --target bench_lists bench_screens list_sort make_archive startup_paint \
+    memory_probe
 bin=$build/bench
 data=${ORBELIA_BENCH_DATA:-${TMPDIR:-/tmp}/orbelia-bench}
 export ORBELIA_BENCH_DATA=$data
@@ -110,11 +105,3 @@ for probe in grid:start-100k startlist:start-imminent; do
     awk -v s="$screen" -v b="$base" -v u="$used" -v z="$size" \
         'BEGIN {printf "%-10s %.1f MB above empty; archive %.1f MB\n", s, (u - b) / 1024, z / 1e6}'
 done
-
-echo "== Side by side with remind: today's warnings of 100,000 appointments (median of 11)"
-archive="$data/start-100k/Archivio_Appuntamenti.pro"
-[ -s "$data/start-100k.rem" ] || "$bin/make_remind" "$archive" "$data/start-100k.rem"
-today=$(date +%d/%m/%Y)
-ours=$(median 11 "$bin/imminent_lines" "$archive" "$today")
-theirs=$(median 11 remind -q "$data/start-100k.rem")
-awk -v o="$ours" -v t="$theirs" 'BEGIN {printf "imminent_lines %.1f ms, remind %.1f ms, ratio %.2f (target 0.50)\n", o, t, o / t}'
