@@ -60,6 +60,7 @@ QList<CommandShortcut> commandShortcuts(HelpTopic screen)
             key("imgInfo", u"Informazioni", "Ctrl+I"),
             key("imgCopyright", u"Diritti d'autore", "Ctrl+Shift+I", u"Ctrl+Maiusc+I"),
             key("imgQuintavo", u"Sito web di Quintavo", "Ctrl+Shift+W", u"Ctrl+Maiusc+W"),
+            key("cmdCalendarioInRete", u"Calendario in rete", "Ctrl+R"),
             key("imgEsci", u"Esci da Orbelia", "Ctrl+Q"),
         };
     case HelpTopic::ArchiveExport:

@@ -7,16 +7,13 @@
 #include "widgets/PictureCommand.h"
 
 #include <QInputDialog>
-#include <QShortcut>
 
-CalendarCommand::CalendarCommand(CalendarPublishing& publishing, QWidget* panel, QPoint place)
+CalendarCommand::CalendarCommand(QWidget* panel, QPoint place)
     : QObject(panel)
-    , m_publishing(publishing)
     , m_panel(panel)
     , m_cmdCalendarioInRete(Controls::command(
           panel, "cmdCalendarioInRete", QStringLiteral("start/calendario-rete"), QRect(place, Size),
-          QStringLiteral(
-              u"Calendario in rete: gli appuntamenti sul telefono e per i colleghi (Ctrl+R)")))
+          QStringLiteral(u"Calendario in rete: gli appuntamenti sul telefono e per i colleghi")))
     , m_imgNonAggiornato(Controls::picture(
           panel, "imgCalendarioNonAggiornato", QStringLiteral("start/non-aggiornato"),
           QRect(place.x() + Size.width() - 14, place.y() - 4, 18, 18)))
@@ -25,24 +22,27 @@ CalendarCommand::CalendarCommand(CalendarPublishing& publishing, QWidget* panel,
     m_imgNonAggiornato->setToolTip(QStringLiteral(
         u"Il calendario in rete non è aggiornato: la pubblicazione riprenderà appena possibile."));
     m_imgNonAggiornato->setAccessibleName(QStringLiteral(u"Calendario in rete non aggiornato"));
-    showUpToDate(m_publishing.upToDate());
-
-    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), panel->window());
-    shortcut->setObjectName(QStringLiteral("keyCalendarioInRete"));
-    connect(shortcut, &QShortcut::activated, this, &CalendarCommand::cmdCalendarioInReteClick);
+    m_imgNonAggiornato->hide();
     connect(m_cmdCalendarioInRete, &PictureCommand::clicked, this,
             &CalendarCommand::cmdCalendarioInReteClick);
-    connect(&m_publishing, &CalendarPublishing::upToDateChanged, this,
+}
+
+void CalendarCommand::attach(CalendarPublishing& publishing)
+{
+    m_publishing = &publishing;
+    showUpToDate(publishing.upToDate());
+    connect(&publishing, &CalendarPublishing::upToDateChanged, this,
             &CalendarCommand::showUpToDate);
-    connect(&m_publishing, &CalendarPublishing::passwordNeeded, this,
-            &CalendarCommand::askPassword);
-    connect(&m_publishing, &CalendarPublishing::keyringAnswered, this,
+    connect(&publishing, &CalendarPublishing::passwordNeeded, this, &CalendarCommand::askPassword);
+    connect(&publishing, &CalendarPublishing::keyringAnswered, this,
             &CalendarCommand::keyringAnswered);
 }
 
 void CalendarCommand::cmdCalendarioInReteClick()
 {
-    TfrmCalendarioInRete dialog(m_publishing, m_panel->window());
+    if (!m_publishing)
+        return;
+    TfrmCalendarioInRete dialog(*m_publishing, m_panel->window());
     dialog.exec();
 }
 
@@ -57,12 +57,12 @@ void CalendarCommand::askPassword()
     const QString password =
         QInputDialog::getText(m_panel->window(), QStringLiteral(" Calendario in rete"),
                               QStringLiteral(u"Password del calendario in rete per %1:")
-                                  .arg(m_publishing.settings().user),
+                                  .arg(m_publishing->settings().user),
                               QLineEdit::Password, QString(), &given);
     if (!given || password.isEmpty())
         return;
-    m_publishing.setSessionPassword(password);
-    m_publishing.publishNow();
+    m_publishing->setSessionPassword(password);
+    m_publishing->publishNow();
 }
 
 void CalendarCommand::keyringAnswered(PasswordStore::Outcome outcome)

@@ -10,9 +10,11 @@ class Picture;
 class PictureCommand;
 class QWidget;
 
-// The start screen's way to the calendar in the network: a picture command (and its shortcut)
-// that opens "Calendario in rete", and a small sign, shown only while the calendar is not up
-// to date. It also asks for the password once per run where the desktop keeps none.
+// The start screen's way to the calendar in the network: a picture command that opens
+// "Calendario in rete", and a small sign, shown only while the calendar is not up to date. It
+// also asks for the password once per run where the desktop keeps none. The command stands on the
+// start screen from its creation (its key comes with the screen's other keys); it works once the
+// program's publishing is attached.
 class CalendarCommand final : public QObject
 {
     Q_OBJECT
@@ -20,8 +22,9 @@ class CalendarCommand final : public QObject
 public:
     static constexpr QSize Size{52, 52};
 
-    // On `panel` at `place`; the shortcut works anywhere in panel's window.
-    CalendarCommand(CalendarPublishing& publishing, QWidget* panel, QPoint place);
+    // On `panel` at `place`.
+    CalendarCommand(QWidget* panel, QPoint place);
+    void attach(CalendarPublishing& publishing);
 
 private:
     void cmdCalendarioInReteClick();
@@ -29,7 +32,7 @@ private:
     void askPassword();
     void keyringAnswered(PasswordStore::Outcome outcome);
 
-    CalendarPublishing& m_publishing;
+    CalendarPublishing* m_publishing = nullptr;
     QWidget* m_panel;
     PictureCommand* m_cmdCalendarioInRete;
     Picture* m_imgNonAggiornato;

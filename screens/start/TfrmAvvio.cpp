@@ -64,6 +64,7 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     buildPanel();
     buildFooter();
     connectCommands();
+    m_calendarCommand = new CalendarCommand(m_panContainer, QPoint(878, 110));
     CommandKeys::give(this, HelpTopic::StartScreen);
 
     m_alertFallback.setSingleShot(true);
@@ -273,7 +274,7 @@ void TfrmAvvio::setFirstListing(std::future<CardLines> listing)
 
 void TfrmAvvio::attachCalendar(CalendarPublishing& publishing)
 {
-    new CalendarCommand(publishing, m_panContainer, QPoint(878, 110));
+    m_calendarCommand->attach(publishing);
 }
 
 void TfrmAvvio::btnCaricaListaClick()

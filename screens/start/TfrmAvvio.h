@@ -10,6 +10,7 @@
 #include <future>
 #include <optional>
 
+class CalendarCommand;
 class CalendarPublishing;
 class DesktopNotifier;
 class LineListView;
@@ -86,6 +87,7 @@ private:
     QCalendarWidget* m_calAppuntamenti = nullptr;
     QPushButton* m_btnCaricaLista = nullptr;
     LineListView* m_lstRecords = nullptr;
+    CalendarCommand* m_calendarCommand = nullptr;
     Picture* m_imgPresenti = nullptr;
     Picture* m_imgAssenti = nullptr;
     Picture* m_imgAppuntamentiSI = nullptr;
