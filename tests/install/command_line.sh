@@ -61,6 +61,8 @@ check "no Wayland display" 1 '' '^orbelia: nessuno schermo' \
     echo "FAIL: a command line that ends at once touched the archive" >&2
     failures=$((failures + 1))
 }
+# A display named but not answering: the start gets as far as the toolkit, which cannot open it.
+check "display that does not answer" 1 '' '^orbelia: lo schermo :4242 non risponde' "DISPLAY=:4242"
 
 # The offscreen platform needs no display: the program starts and creates its archive.
 for way in "QT_QPA_PLATFORM=offscreen --" "-- -platform offscreen"; do
