@@ -2,6 +2,7 @@
 
 #include "core/base/ProgramVersion.h"
 #include "core/export/ExportColumns.h"
+#include "core/text/ControlCharacters.h"
 #include "core/text/TextFormats.h"
 #include "core/text/Trim.h"
 #include "services/calendar/IcalHandle.h"
@@ -23,7 +24,7 @@ QString fieldText(const TScheda& card, const CalendarEvents::TypedTexts& extra, 
     for (QChar& c : text) {
         if (c == u'\r')
             c = u'\n';
-        else if ((c.unicode() < 32 && c != u'\n' && c != u'\t') || c.unicode() == 127)
+        else if (ControlCharacters::isControl(c.unicode()) && c != u'\n' && c != u'\t')
             c = u' ';
     }
     return text;
