@@ -61,8 +61,8 @@ void TestTypedDate::read()
     QCOMPARE(result.has_value(), dateForm);
     if (!result)
         return;
-    QCOMPARE(result->reading, date.isValid() ? TypedDate::Reading::Date
-                                             : TypedDate::Reading::NoSuchDay);
+    QCOMPARE(result->reading,
+             date.isValid() ? TypedDate::Reading::Date : TypedDate::Reading::NoSuchDay);
     QCOMPARE(result->date, date);
 }
 
