@@ -1,5 +1,7 @@
 #include "widgets/LineListModel.h"
 
+#include "core/lists/SummaryLine.h"
+
 #include <QBrush>
 
 LineListModel::LineListModel(const QFont& font, QObject* parent)
@@ -38,6 +40,8 @@ QVariant LineListModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return m_lines.text(index.row());
+    case Qt::AccessibleTextRole:
+        return spokenSummaryLine(m_lines.text(index.row()));
     case Qt::FontRole:
         return m_font;
     case Qt::ForegroundRole:

@@ -7,7 +7,8 @@
 #include <QString>
 #include <QStringList>
 
-// The lines of a list box of cards, each with the number of its card.
+// The lines of a list box of cards, each with the number of its card. A screen reader reads a
+// line without its padding and without the fields left empty.
 class LineListModel final : public QAbstractListModel
 {
     Q_OBJECT

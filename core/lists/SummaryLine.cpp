@@ -3,6 +3,8 @@
 #include "core/text/Trim.h"
 #include "core/text/Windows1252.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace {
@@ -111,4 +113,29 @@ qsizetype summaryLineLength(const RecordView& record)
 void writeSummaryLine(const RecordView& record, char* to)
 {
     buildLine(CardText{nullptr, &record}, to);
+}
+
+QString spokenSummaryLine(QStringView line)
+{
+    if (line.size() < FixedLength)
+        return line.toString().simplified();
+    const struct
+    {
+        QStringView label;
+        qsizetype width; // -1: to the end
+    } fields[] = {{DataLabel, DataWidth},
+                  {OraLabel, OraWidth},
+                  {CausaleLabel, CausaleWidth},
+                  {ContattoLabel, ContattoWidth},
+                  {CelLabel, -1}};
+    QStringList spoken;
+    qsizetype at = 0;
+    for (const auto& [label, width] : fields) {
+        at += label.size();
+        const QString value = line.mid(at, width).toString().simplified();
+        at += width;
+        if (!value.isEmpty())
+            spoken.append(label.toString().simplified() + u' ' + value);
+    }
+    return spoken.join(QStringLiteral(", "));
 }

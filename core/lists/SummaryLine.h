@@ -11,6 +11,10 @@
 QString RigaRiepilogo(const TScheda& card);
 QString RigaRiepilogo(const RecordView& record);
 
+// The line as a screen reader says it: each label with its field, blanks collapsed, the fields
+// left empty left out ("Data: 05/03/2025, Ora: 10:15, Causale: Visita").
+QString spokenSummaryLine(QStringView line);
+
 // The same line as Windows-1252 bytes, the card's own: summaryLineLength(record) bytes at to.
 qsizetype summaryLineLength(const RecordView& record);
 void writeSummaryLine(const RecordView& record, char* to);

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+Q_DECLARE_METATYPE(TScheda)
+
 namespace {
 
 // A list's lines from cards numbered from 1 in order.
@@ -45,6 +47,8 @@ class TestLineListModel : public QObject
 private slots:
     void rowsAreTheCardsLines_data();
     void rowsAreTheCardsLines();
+    void aScreenReaderReadsTheFieldsNotThePadding_data();
+    void aScreenReaderReadsTheFieldsNotThePadding();
 };
 
 void TestLineListModel::rowsAreTheCardsLines_data()
@@ -83,6 +87,43 @@ void TestLineListModel::rowsAreTheCardsLines()
     }
     model.clear();
     QCOMPARE(model.rowCount(), 0);
+}
+
+void TestLineListModel::aScreenReaderReadsTheFieldsNotThePadding_data()
+{
+    QTest::addColumn<TScheda>("card");
+    QTest::addColumn<QString>("spoken");
+
+    TScheda full = appointment(QStringLiteral("05/03/2025"), QStringLiteral("10:15"),
+                               QStringLiteral("2"), QStringLiteral("Visita   di controllo"));
+    full[TScheda::Contatto] = QStringLiteral("Studio Rossi");
+    full[TScheda::Cel] = QStringLiteral("333 1234567");
+    QTest::addRow("every field")
+        << full
+        << QStringLiteral("Data: 05/03/2025, Ora: 10:15, Causale: Visita di controllo, "
+                          "Contatto: Studio Rossi, Cel. 333 1234567");
+    QTest::addRow("no contact, no mobile")
+        << appointment(QStringLiteral("05/03/2025"), QStringLiteral("10:15"), QStringLiteral("2"),
+                       QStringLiteral("Dentista"))
+        << QStringLiteral("Data: 05/03/2025, Ora: 10:15, Causale: Dentista");
+    QTest::addRow("only a mobile")
+        << makeCard({{TScheda::Cel, QStringLiteral(" 333 ")}}) << QStringLiteral("Cel. 333");
+    QTest::addRow("a reason that fills its width")
+        << makeCard({{TScheda::Causale, QString(60, u'x')}})
+        << QStringLiteral("Causale: ") + QString(54, u'x');
+    QTest::addRow("an empty card") << TScheda() << QString();
+}
+
+// What is drawn keeps its columns; what is read has no padding and no empty fields.
+void TestLineListModel::aScreenReaderReadsTheFieldsNotThePadding()
+{
+    QFETCH(TScheda, card);
+    QFETCH(QString, spoken);
+    LineListModel model(QFont(), nullptr);
+    model.setLines(linesOf({card}));
+    const QModelIndex line = model.index(0);
+    QCOMPARE(line.data(Qt::AccessibleTextRole).toString(), spoken);
+    QCOMPARE(line.data().toString(), RigaRiepilogo(card));
 }
 
 QTEST_MAIN(TestLineListModel)
