@@ -34,15 +34,20 @@ bool EnterChain::isEnter(const QEvent* event)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+void EnterChain::moveTo(QWidget* next)
+{
+    next->setFocus(Qt::OtherFocusReason);
+    if (auto* combo = qobject_cast<QComboBox*>(next))
+        next = combo->lineEdit();
+    if (auto* field = qobject_cast<QLineEdit*>(next))
+        field->selectAll();
+}
+
 bool EnterChain::eventFilter(QObject* watched, QEvent* event)
 {
     if (isEnter(event)) {
         if (QWidget* next = m_next.value(watched)) {
-            next->setFocus(Qt::OtherFocusReason);
-            if (auto* combo = qobject_cast<QComboBox*>(next))
-                next = combo->lineEdit();
-            if (auto* field = qobject_cast<QLineEdit*>(next))
-                field->selectAll();
+            moveTo(next);
             return true;
         }
     }

@@ -20,6 +20,8 @@ public:
     void chain(std::initializer_list<QWidget*> widgets);
 
     static bool isEnter(const QEvent* event);
+    // Moves the focus on as Enter does: into the field, its text selected.
+    static void moveTo(QWidget* next);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

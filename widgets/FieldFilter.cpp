@@ -1,5 +1,7 @@
 #include "widgets/FieldFilter.h"
 
+#include "core/text/TypedDate.h"
+
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -36,25 +38,23 @@ bool isEditingKey(int key)
     return key == Qt::Key_Backspace || key == Qt::Key_Delete;
 }
 
-// The drop-down of a field chosen from a list opens with F4, Alt+Down or Alt+Up; once open, the
-// list itself takes the arrows and Enter.
+// The drop-down of a field chosen from a list opens with F4, Alt+Down or Alt+Up, and Up and Down
+// step its value; once open, the list itself takes the arrows and Enter.
 bool isListKey(const QKeyEvent& key)
 {
-    if (key.key() == Qt::Key_F4)
-        return true;
-    return (key.key() == Qt::Key_Up || key.key() == Qt::Key_Down) &&
-           key.modifiers().testFlag(Qt::AltModifier);
+    return key.key() == Qt::Key_F4 || key.key() == Qt::Key_Up || key.key() == Qt::Key_Down;
 }
 
 bool acceptsCharacter(FieldFilter::Accepts accepts, QChar c)
 {
     switch (accepts) {
-    case FieldFilter::Accepts::Nothing:
-        return false;
+    case FieldFilter::Accepts::TimeDigits:
     case FieldFilter::Accepts::Digits:
         return c >= u'0' && c <= u'9';
     case FieldFilter::Accepts::DigitsAndComma:
         return (c >= u'0' && c <= u'9') || c == u',';
+    case FieldFilter::Accepts::DateCharacters:
+        return TypedDate::isDateCharacter(c.unicode());
     }
     return false;
 }
@@ -74,12 +74,14 @@ FieldFilter::FieldFilter(QWidget* field, Accepts accepts)
     : QObject(field)
     , m_accepts(accepts)
 {
-    field->installEventFilter(this);
-    if (accepts != Accepts::Nothing) {
-        // Text reaches a filtered field through its keys only: no pasting from a menu, a
-        // dropped text or the middle button, which would bypass the filter.
-        field->setContextMenuPolicy(Qt::NoContextMenu);
-        field->setAcceptDrops(false);
+    // Text reaches a filtered field through its keys only: no pasting from a menu, a dropped text
+    // or the middle button. A list field's text part takes the mouse itself.
+    for (QWidget* part : {field, static_cast<QWidget*>(lineEditOf(field))}) {
+        if (!part)
+            continue;
+        part->installEventFilter(this);
+        part->setContextMenuPolicy(Qt::NoContextMenu);
+        part->setAcceptDrops(false);
     }
 }
 
@@ -87,8 +89,8 @@ bool FieldFilter::passes(Accepts accepts, const QKeyEvent& key)
 {
     if (passesAlways(key))
         return true;
-    if (accepts == Accepts::Nothing)
-        return isListKey(key);
+    if (accepts == Accepts::TimeDigits && isListKey(key))
+        return true;
     if (isEditingKey(key.key()) || isMovingKey(key.key()))
         return true;
     const QString text = key.text();
@@ -107,7 +109,7 @@ bool FieldFilter::acceptsText(const QString& text) const
 bool FieldFilter::pasteOrCutObeys(QObject* field, const QKeyEvent& key) const
 {
     const QLineEdit* edit = lineEditOf(field);
-    if (!edit || m_accepts == Accepts::Nothing || edit->isReadOnly())
+    if (!edit || edit->isReadOnly())
         return false;
     QString after = edit->text();
     const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
@@ -131,14 +133,13 @@ bool FieldFilter::eventFilter(QObject* watched, QEvent* event)
     case QEvent::InputMethod: {
         // Composed characters (dead keys, input methods) follow the same rule as typed ones.
         const auto* input = static_cast<QInputMethodEvent*>(event);
-        if (m_accepts == Accepts::Nothing || !input->preeditString().isEmpty())
+        if (!input->preeditString().isEmpty())
             return true;
         return !acceptsText(input->commitString());
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
-        return m_accepts != Accepts::Nothing &&
-               static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
+        return static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
     default:
         return QObject::eventFilter(watched, event);
     }

@@ -7,18 +7,21 @@ class QWidget;
 
 // Which key presses reach an entry field; a discarded key reaches neither the field nor its
 // default handling. Enter passes (the Enter chain takes it) and so does Tab (the tab order), and
-// so do the keys that type nothing: selecting all, copying and, in a field that takes text,
-// moving and selecting with Home, End and the arrows. Paste and cut pass when the field's text
-// afterwards still holds only what the field accepts.
+// so do the keys that type nothing: selecting all, copying, moving and selecting with Home, End
+// and the arrows, Backspace and Delete. Paste and cut pass when the field's text afterwards still
+// holds only what the field accepts. A dropped text, the middle button and the context menu,
+// which would bypass the rule, do not reach the field.
 class FieldFilter final : public QObject
 {
     Q_OBJECT
 
 public:
     enum class Accepts {
-        Nothing,        // the hour and minute: chosen from their list, never typed
-        Digits,         // the days of notice; Backspace and Delete edit
-        DigitsAndComma, // the amount; Backspace and Delete edit
+        TimeDigits,     // the hour and minute: digits; Up and Down step the value, and F4,
+                        // Alt+Down or Alt+Up open the list
+        Digits,         // the days of notice
+        DigitsAndComma, // the amount
+        DateCharacters, // a date: digits and '/'
     };
 
     FieldFilter(QWidget* field, Accepts accepts);

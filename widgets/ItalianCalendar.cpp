@@ -75,6 +75,9 @@ QCalendarWidget* makeItalianCalendar(QWidget* parent, QDate selected)
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
     calendar->setGridVisible(false);
+    // Digits typed on the calendar would go to its hidden date editor, which reads them its own
+    // way and jumps to another day; a date is typed into the date field instead.
+    calendar->setDateEditEnabled(false);
     calendar->setSelectedDate(selected);
     markToday(calendar);
     if (auto* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton")))

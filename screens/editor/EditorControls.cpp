@@ -2,6 +2,7 @@
 
 #include "widgets/Colours.h"
 #include "widgets/Controls.h"
+#include "widgets/DateField.h"
 #include "widgets/PictureCommand.h"
 #include "widgets/Shape.h"
 #include "widgets/StatusLine.h"
@@ -95,8 +96,9 @@ EditorControls::EditorControls(QWidget* form)
 
     // The fields, in the order Tab visits them.
     fieldLabel(p, "lblCampo012", QStringLiteral("Data appuntamento:"), {115, 96});
-    txtData = edit(p, "txtData", QRect(115, 96, 133, 22));
-    txtData->setReadOnly(true);
+    txtData = new DateField(QStringLiteral("txtData"), p);
+    txtData->setFont(Fonts::verdana(9));
+    txtData->setGeometry(115, 96, 133, 22);
     txtData->setAlignment(Qt::AlignCenter);
     impData = command(p, "impData", QRect(252, 96, 22, 22));
 

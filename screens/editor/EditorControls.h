@@ -1,5 +1,6 @@
 #pragma once
 
+class DateField;
 class PictureCommand;
 class QCheckBox;
 class QLabel;
@@ -17,7 +18,7 @@ struct EditorControls final
 
     QWidget* panContainer;
 
-    QLineEdit* txtData;
+    DateField* txtData;
     PictureCommand* impData;
     TimeCombo* txtOreApp;
     TimeCombo* txtMinutiApp;

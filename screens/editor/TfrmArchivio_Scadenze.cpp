@@ -17,6 +17,7 @@
 #include "widgets/AccessibleNames.h"
 #include "widgets/ArchiveAction.h"
 #include "widgets/CommandKeys.h"
+#include "widgets/DateField.h"
 #include "widgets/Dialogs.h"
 #include "widgets/EnterChain.h"
 #include "widgets/FieldFilter.h"
@@ -27,12 +28,15 @@
 #include "widgets/TimeCombo.h"
 #include "widgets/WindowSetup.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <limits>
 #include <utility>
@@ -63,13 +67,6 @@ void setWholeText(QLineEdit* field, const QString& text)
 void setWholeText(QComboBox* field, const QString& text)
 {
     setWholeText(field->lineEdit(), text);
-}
-
-bool isModifierOnly(int key)
-{
-    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
-           key == Qt::Key_Meta || key == Qt::Key_AltGr || key == Qt::Key_CapsLock ||
-           key == Qt::Key_NumLock || key == Qt::Key_Super_L || key == Qt::Key_Super_R;
 }
 
 } // namespace
@@ -104,7 +101,14 @@ void TfrmArchivio_Scadenze::FormCreate()
     new FieldFilter(m_ui.txtAvviso, FieldFilter::Accepts::Digits);
     new FieldFilter(m_ui.txtImporto, FieldFilter::Accepts::DigitsAndComma);
     new LeaveRule(m_ui.txtImporto, [this] { txtImportoExit(); });
-    m_ui.txtData->installEventFilter(this);
+    connect(m_ui.txtData, &DateField::pickerRequested, this, &TfrmArchivio_Scadenze::impDataClick);
+    connect(m_ui.txtData, &DateField::typedDateEntered, this,
+            [this] { EnterChain::moveTo(m_ui.txtOreApp); });
+    // The field the user was in, where the focus comes back after a command.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now->window() == this && now != m_ui.btnFocus)
+            m_lastField = now;
+    });
 
     connect(m_ui.cmdNuovo, &PictureCommand::clicked, this, &TfrmArchivio_Scadenze::cmdNuovoClick);
     connect(m_ui.cmdDuplica, &PictureCommand::clicked, this,
@@ -247,6 +251,20 @@ std::optional<qint64> TfrmArchivio_Scadenze::position() const
 void TfrmArchivio_Scadenze::setPosition(std::optional<qint64> number)
 {
     m_ui.lblPosizione->setText(number ? QString::number(*number) : QString());
+    // A screen reader is told which card is now on screen, also when the number stays.
+    m_ui.lblPosizione->setAccessibleName(number ? QStringLiteral("Scheda numero %1").arg(*number)
+                                                : QStringLiteral("Nuova scheda"));
+    QAccessibleEvent told(m_ui.lblPosizione, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&told);
+}
+
+// After a command: a new card starts at its date, another card in the field the user was in.
+void TfrmArchivio_Scadenze::restoreFocus()
+{
+    QWidget* field = m_lastField;
+    if (!position() || !field || !field->isVisible() || !field->isEnabled())
+        field = m_ui.txtData;
+    field->setFocus(Qt::OtherFocusReason);
 }
 
 TScheda TfrmArchivio_Scadenze::cardOnScreen() const
@@ -368,6 +386,7 @@ void TfrmArchivio_Scadenze::cmdDuplicaClick()
                                         QStringLiteral("\n\r\n\r") +
                                         QStringLiteral("Al termine premere Salva per inserire la "
                                                        "scheda in archivio."));
+    restoreFocus();
 }
 
 bool TfrmArchivio_Scadenze::requiredFieldsPresent()
@@ -385,6 +404,9 @@ bool TfrmArchivio_Scadenze::requiredFieldsPresent()
 
 void TfrmArchivio_Scadenze::cmdSalvaClick()
 {
+    // A date being typed is checked first: a refused one is not saved.
+    if (!m_ui.txtData->checkTyped())
+        return;
     // Leaving the field being edited runs its rule (time, amount) before anything is read.
     m_ui.btnFocus->setFocus(Qt::OtherFocusReason);
     if (!requiredFieldsPresent())
@@ -408,9 +430,9 @@ void TfrmArchivio_Scadenze::cmdSalvaClick()
             return SaveResult{store.replace(*number, card, *asRead), *number};
         },
         [this, card, appended = !number](ArchiveAttempt<SaveResult> attempt) {
-            if (failed(attempt, true))
-                return;
-            saveFinished(card, attempt.result, appended);
+            if (!failed(attempt, true))
+                saveFinished(card, attempt.result, appended);
+            restoreFocus();
         });
 }
 
@@ -438,9 +460,9 @@ void TfrmArchivio_Scadenze::saveFinished(const TScheda& card, const SaveResult& 
                 return CardStore(path, patience).replaceAnyway(number, card);
             },
             [this, card](ArchiveAttempt<qint64> attempt) {
-                if (failed(attempt, true))
-                    return;
-                saveFinished(card, {CardStore::Outcome::Done, attempt.result}, false);
+                if (!failed(attempt, true))
+                    saveFinished(card, {CardStore::Outcome::Done, attempt.result}, false);
+                restoreFocus();
             });
         return;
     }
@@ -488,6 +510,7 @@ template <class Find> void TfrmArchivio_Scadenze::pageTo(Find find, bool emptyCl
             } else if (*found) {
                 showCard((*found)->first, (*found)->second);
             }
+            restoreFocus();
         });
 }
 
@@ -566,6 +589,8 @@ void TfrmArchivio_Scadenze::deleteCard(qint64 number, const std::optional<TSched
         [this, number](ArchiveAttempt<Deleted> attempt) {
             if (failed(attempt))
                 return;
+            // Whichever card ends up on screen, the focus is on one of its fields.
+            const auto focusAfter = qScopeGuard([this] { restoreFocus(); });
             const Deleted& deleted = attempt.result;
             if (deleted.outcome == CardStore::Outcome::ChangedElsewhere) {
                 if (MessageBoxes::current().show(
@@ -597,7 +622,7 @@ void TfrmArchivio_Scadenze::cmdTrovaClick()
 
 void TfrmArchivio_Scadenze::impDataClick()
 {
-    TfrmCalendario picker(this);
+    TfrmCalendario picker(this, m_ui.txtData->shownDate());
     if (picker.exec() == QDialog::Accepted)
         importDate(picker.chosenDate());
 }
@@ -630,23 +655,4 @@ void TfrmArchivio_Scadenze::txtEmailChange()
 void TfrmArchivio_Scadenze::txtImportoExit()
 {
     setWholeText(m_ui.txtImporto, normalisedAmount(m_ui.txtImporto->text()));
-}
-
-// The date is never typed: Backspace and Delete empty it, any other key opens the picker.
-bool TfrmArchivio_Scadenze::txtDataKeyDown(int key)
-{
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || isModifierOnly(key))
-        return false;
-    if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
-        m_ui.txtData->clear();
-    else
-        impDataClick();
-    return true;
-}
-
-bool TfrmArchivio_Scadenze::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_ui.txtData && event->type() == QEvent::KeyPress)
-        return txtDataKeyDown(static_cast<QKeyEvent*>(event)->key());
-    return QWidget::eventFilter(watched, event);
 }

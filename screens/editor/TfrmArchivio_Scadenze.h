@@ -6,6 +6,7 @@
 #include "screens/editor/ShownCard.h"
 
 #include <QDate>
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -54,6 +55,7 @@ private:
     // True when the action may go on.
     bool mayLeaveCard();
     void setPosition(std::optional<qint64> number);
+    void restoreFocus();
     // The date picker's import: the date as dd/mm/yyyy; the card number is not touched.
     void importDate(QDate date);
     // A list or the search, whose chosen card comes onto the editor.
@@ -93,12 +95,10 @@ private:
     void btnFocusClick();
     void txtEmailChange();
     void txtImportoExit();
-    bool txtDataKeyDown(int key);
-
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     EditorControls m_ui;
     ShownCard m_shown;
     // The card shown as the archive held it when it was read or saved.
     std::optional<TScheda> m_cardAsRead;
+    QPointer<QWidget> m_lastField; // the field the user was last in
 };

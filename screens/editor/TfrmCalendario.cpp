@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-TfrmCalendario::TfrmCalendario(QWidget* owner)
+TfrmCalendario::TfrmCalendario(QWidget* owner, QDate start)
     : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmCalendario"));
@@ -30,8 +30,7 @@ TfrmCalendario::TfrmCalendario(QWidget* owner)
     new Shape(QStringLiteral("bkgCalendario"), panel, QRect(12, 28, 206, 188), Colours::LightBlue,
               Colours::SteelBlue);
 
-    // A fresh picker at every opening, so it always starts on today.
-    m_calAppuntamenti = makeItalianCalendar(panel, Clock::today());
+    m_calAppuntamenti = makeItalianCalendar(panel, start.isValid() ? start : Clock::today());
     m_calAppuntamenti->setFont(Fonts::verdana(7));
     m_calAppuntamenti->setGeometry(24, 40, 182, 164);
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The first road through the program in real windows: from the start screen into the card
 # editor, a date from the picker, the required fields, Salva, back to the start screen, whose
-# list then shows the new card because it is due today. Then the card is changed and Nuovo asks
+# list then shows the new card because it is due today; its hour and minute are typed. Then the card is changed and Nuovo asks
 # about the change (Annulla keeps it), and Elimina, confirmed, leaves its record all zeros; the
 # start screen's list is empty again.
 # Usage: first_road.sh <shipped folder> <screen_probe>
@@ -40,6 +40,9 @@ wait_until drawn "$picker" || fail "the date picker was not drawn"
 click "$picker" 181 252
 wait_until window_gone " Importazione data" || fail "the date picker did not close"
 
+# The hour and the minute typed over their "00" after a click into each.
+focus_and_type "$editor" 610 121 "10"
+focus_and_type "$editor" 698 121 "30"
 focus_and_type "$editor" 148 289 "Visita"
 focus_and_type "$editor" 454 289 "Controllo annuale"
 
@@ -49,7 +52,7 @@ box=$(wait_for_window "Informazioni") || fail "Salva showed no information"
 xdotool windowfocus --sync "$box" key Return
 wait_until window_gone "Informazioni" || fail "the information did not close"
 
-card "$(date +%d/%m/%Y)" 00 00 00:00 0 Visita "Controllo annuale" "" "" "" "" "" "" "0,00" "" No \
+card "$(date +%d/%m/%Y)" 10 30 10:30 0 Visita "Controllo annuale" "" "" "" "" "" "" "0,00" "" No \
     >"$WORK/expected.pro"
 cmp "$WORK/expected.pro" "$ARCHIVE" || fail "the archive does not hold exactly the saved card"
 

@@ -53,6 +53,9 @@ private slots:
     void navigation_data();
     void navigation();
 
+    void focusAfterEachCommand_data();
+    void focusAfterEachCommand();
+
     void duplicateNeedsASavedCard();
     void duplicateKeepsTheFulfilledTick();
 
@@ -226,7 +229,7 @@ void TestEditor::fieldsStartBlankWithTheirLimits()
                  field.label);
     }
     QCOMPARE(NAMED(QLabel, f->editor(), "lblCampo015")->text(), QStringLiteral(":"));
-    QVERIFY(NAMED(QLineEdit, f->editor(), "txtData")->isReadOnly());
+    QVERIFY(!NAMED(QLineEdit, f->editor(), "txtData")->isReadOnly()); // a date may be typed
     QCOMPARE(NAMED(QLineEdit, f->editor(), "txtData")->alignment(), Qt::AlignCenter);
     QVERIFY(NAMED(QLineEdit, f->editor(), "txtImporto")->alignment() & Qt::AlignRight);
     QVERIFY(!NAMED(QCheckBox, f->editor(), "chkOttemperata")->isChecked());
@@ -447,7 +450,7 @@ void TestEditor::appendThenUpdateTheSameCard()
     QCOMPARE(f->boxes.shown[0].kind, MessageKind::Information);
     QCOMPARE(f->position(), QStringLiteral("8"));
     QCOMPARE(NAMED(QLabel, f->editor(), "lblOra")->text(), QStringLiteral("00:00"));
-    QCOMPARE(QApplication::focusWidget(), f->control<QWidget>("btnFocus"));
+    QCOMPARE(QApplication::focusWidget(), f->control<QWidget>("txtContatto"));
 
     QByteArray before;
     for (const TScheda& card : cards)
@@ -519,7 +522,7 @@ void TestEditor::saveNormalisesTheAmountBeingEdited()
     QCOMPARE(f->text("txtImporto"), QStringLiteral("2,67"));
     QCOMPARE(storedField(recordOf(f->folder.archiveBytes(), 1), TScheda::Importo),
              lengthPrefixed("2,67"));
-    QCOMPARE(QApplication::focusWidget(), f->control<QWidget>("btnFocus"));
+    QCOMPARE(QApplication::focusWidget(), f->control<QWidget>("txtImporto"));
 }
 
 void TestEditor::saveFillsAnEmptyAmount()
@@ -615,6 +618,92 @@ void TestEditor::navigation()
     if (reads)
         QCOMPARE(f->text("txtCausale"), QStringLiteral("Causale %1").arg(number));
     QVERIFY(f->folder.archiveExists()); // opened, and created when missing
+}
+
+void TestEditor::focusAfterEachCommand_data()
+{
+    QTest::addColumn<int>("cards");     // in the archive
+    QTest::addColumn<int>("start");     // the card shown first, 0 for a new card
+    QTest::addColumn<QString>("field"); // the field the user is in
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("number"); // afterwards
+    QTest::addColumn<QString>("focus");  // afterwards
+
+    QTest::addRow("Salva of a new card") << 3 << 0 << "txtLuogo"
+                                         << "cmdSalva"
+                                         << "4"
+                                         << "txtLuogo";
+    QTest::addRow("Salva of card 2") << 3 << 2 << "txtMinutiApp"
+                                     << "cmdSalva"
+                                     << "2"
+                                     << "txtMinutiApp";
+    QTest::addRow("next card") << 3 << 1 << "txtNote"
+                               << "cmdAvanti"
+                               << "2"
+                               << "txtNote";
+    QTest::addRow("card before") << 3 << 3 << "chkOttemperata"
+                                 << "cmdIndietro"
+                                 << "2"
+                                 << "chkOttemperata";
+    QTest::addRow("first card") << 3 << 0 << "txtCausale"
+                                << "cmdPrimo"
+                                << "1"
+                                << "txtCausale";
+    QTest::addRow("last card") << 3 << 1 << "txtAvviso"
+                               << "cmdUltimo"
+                               << "3"
+                               << "txtAvviso";
+    QTest::addRow("Nuovo") << 3 << 2 << "txtNote"
+                           << "cmdNuovo"
+                           << ""
+                           << "txtData";
+    QTest::addRow("Duplica") << 3 << 2 << "txtNote"
+                             << "cmdDuplica"
+                             << ""
+                             << "txtData";
+    QTest::addRow("Elimina, the next card shown") << 3 << 2 << "txtTel"
+                                                  << "cmdElimina"
+                                                  << "3"
+                                                  << "txtTel";
+    QTest::addRow("Elimina of the only card") << 1 << 1 << "txtTel"
+                                              << "cmdElimina"
+                                              << ""
+                                              << "txtData";
+}
+
+// The focus is never left on a control that cannot be seen: after each command it is on the date
+// of a new card, or in the field the user was in.
+void TestEditor::focusAfterEachCommand()
+{
+    QFETCH(int, cards);
+    QFETCH(int, start);
+    QFETCH(QString, field);
+    QFETCH(QString, command);
+    QFETCH(QString, number);
+    QFETCH(QString, focus);
+
+    const QList<TScheda> archive = EditorFixture::numberedCards(cards);
+    f->folder.writeArchive(archive);
+    if (start > 0) {
+        f->editor()->showCard(start, archive[start - 1]);
+    } else {
+        f->fillRequired(QStringLiteral("Nuova visita"));
+    }
+    f->click(qPrintable(field));
+    QCOMPARE(QApplication::focusWidget()->objectName(), field);
+
+    f->click(qPrintable(command));
+    QCOMPARE(f->position(), number);
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY(focused);
+    QCOMPARE(focused->objectName(), focus);
+    QVERIFY(focused->isVisible());
+
+    // And again after a second command from there, as after Salva and then the next page.
+    if (command == u"cmdSalva" && cards > 0) {
+        f->click("cmdPrimo");
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    }
 }
 
 void TestEditor::duplicateNeedsASavedCard()

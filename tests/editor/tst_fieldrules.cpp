@@ -1,4 +1,5 @@
 #include "core/base/Clock.h"
+#include "core/text/TypedDate.h"
 #include "screens/editor/TfrmCalendario.h"
 #include "tests/editor/EditorFixture.h"
 #include "widgets/TMisc.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
@@ -35,17 +37,25 @@ private slots:
     void enterSelectsTheNextField();
     void timeIsChosenWithTheMouse();
     void timeIsChosenFromTheKeyboard();
+    void timeIsTyped_data();
+    void timeIsTyped();
+    void typedTimeIsSaved();
     void leavingATimeFieldEmptiesAnInvalidTime();
     void leavingTheAmountNormalisesIt();
-    void dateFieldKeys_data();
-    void dateFieldKeys();
-    void pickerStartsOnTodayAndImports();
+    void dateField_data();
+    void dateField();
+    void typedDateIsSaved();
+    void escapeInTheDateFieldLeavesTheEditor();
+    void pickerStartsOnTheFieldsDateAndImports();
     void pickerImportsOnlyForTheDateTag();
     void emailIsTrimmedWhileTyping();
     void focusButtonTrimsTheDate();
 
 private:
     QWidget* focused() const { return QApplication::focusWidget(); }
+    // Types the keys into the focused widget: characters as typed, and '\n' Enter, '\t' Tab,
+    // '\b' Backspace, '\x7f' Delete, '\x04' F4, '\x01' Alt+Down, '\x18' Up, '\x19' Down.
+    void press(const QString& keys) const;
 
     std::unique_ptr<EditorFixture> f;
 };
@@ -88,12 +98,6 @@ void TestFieldRules::keyFilters_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
 
-    QTest::addRow("hour takes no typing") << "txtOreApp"
-                                          << "5a:"
-                                          << "00";
-    QTest::addRow("minute takes no typing") << "txtMinutiApp"
-                                            << "3 9"
-                                            << "00";
     QTest::addRow("notice takes digits only") << "txtAvviso"
                                               << "1a.-2 x,3"
                                               << "123";
@@ -125,15 +129,6 @@ void TestFieldRules::keyFilters()
 
     QApplication::clipboard()->setText(QStringLiteral("7x"));
     QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier); // no pasting past the filter
-    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-        // Not edited nor stepped from the keyboard: a value comes from the opened list only.
-        for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_End, Qt::Key_Backspace,
-                                  Qt::Key_Delete, Qt::Key_Space})
-            QTest::keyClick(widget, key);
-        QTest::keyClick(widget, Qt::Key_X, Qt::ControlModifier);
-        QVERIFY(!combo->view()->isVisible());
-        QCOMPARE(combo->currentIndex(), -1);
-    }
     QCOMPARE(f->text(name.constData()), expected);
     QCOMPARE(focused(), widget);
 }
@@ -285,12 +280,126 @@ void TestFieldRules::timeIsChosenWithTheMouse()
                                            "09:00"));
 }
 
+void TestFieldRules::press(const QString& keys) const
+{
+    for (const QChar c : keys) {
+        QWidget* target = focused();
+        switch (c.unicode()) {
+        case u'\n':
+            QTest::keyClick(target, Qt::Key_Return);
+            break;
+        case u'\t':
+            QTest::keyClick(target, Qt::Key_Tab);
+            break;
+        case u'\b':
+            QTest::keyClick(target, Qt::Key_Backspace);
+            break;
+        case u'\x7f':
+            QTest::keyClick(target, Qt::Key_Delete);
+            break;
+        case u'\x04':
+            QTest::keyClick(target, Qt::Key_F4);
+            break;
+        case u'\x01':
+            QTest::keyClick(target, Qt::Key_Down, Qt::AltModifier);
+            break;
+        case u'\x18':
+            QTest::keyClick(target, Qt::Key_Up);
+            break;
+        case u'\x19':
+            QTest::keyClick(target, Qt::Key_Down);
+            break;
+        default:
+            QTest::keyClick(target, c.toLatin1());
+        }
+    }
+}
+
+void TestFieldRules::timeIsTyped_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("keys");  // after a click into the field, which shows "00"
+    QTest::addColumn<QString>("shown"); // before leaving
+    QTest::addColumn<QString>("left");  // after Enter
+    QTest::addColumn<QString>("next");  // where Enter led
+
+    const auto row = [](const char* name, const char* field, const char* keys, const char* shown,
+                        const char* left) {
+        const bool hour = QByteArray(field) == "txtOreApp";
+        QTest::addRow("%s", name) << QString::fromLatin1(field) << QString::fromLatin1(keys)
+                                  << QString::fromLatin1(shown) << QString::fromLatin1(left)
+                                  << (hour ? u"txtMinutiApp"_qs : u"txtAvviso"_qs);
+    };
+    row("one digit made whole", "txtOreApp", "9", "9", "09");
+    row("two digits", "txtOreApp", "09", "09", "09");
+    row("ten", "txtOreApp", "10", "10", "10");
+    row("minutes", "txtMinutiApp", "30", "30", "30");
+    row("one digit of a minute", "txtMinutiApp", "7", "7", "07");
+    row("a third digit begins again", "txtOreApp", "123", "3", "03");
+    row("no hour 24", "txtOreApp", "24", "24", "");
+    row("no minute 75", "txtMinutiApp", "75", "75", "");
+    row("letters and signs are not typed", "txtMinutiApp", "4a:-.5 ", "45", "45");
+    row("Down steps up from 00", "txtOreApp", "\x19\x19", "02", "02");
+    row("Up steps back", "txtMinutiApp", "\x19\x19\x19\x18", "02", "02");
+    row("Up at 00 stays", "txtOreApp", "\x18", "00", "00");
+    row("a typed digit steps on", "txtOreApp", "9\x19", "10", "10");
+    row("Backspace edits", "txtOreApp", "12\b5", "15", "15");
+}
+
+void TestFieldRules::timeIsTyped()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    QFETCH(QString, left);
+    QFETCH(QString, next);
+
+    const QByteArray name = field.toLatin1();
+    auto* combo = NAMED(QComboBox, f->editor(), name.constData());
+    f->click(name.constData());
+    QCOMPARE(focused(), combo);
+    press(keys);
+    QCOMPARE(combo->currentText(), shown);
+    QVERIFY(!combo->view()->isVisible());
+    press(u"\n"_qs);
+    QCOMPARE(combo->currentText(), left);
+    QCOMPARE(focused()->objectName(), next);
+    QVERIFY(f->boxes.shown.isEmpty());
+}
+
+void TestFieldRules::typedTimeIsSaved()
+{
+    f->fillRequired(QStringLiteral("Riunione"));
+    f->click("txtOreApp");
+    press(u"10\n30"_qs);
+    QCOMPARE(focused()->objectName(), QStringLiteral("txtMinutiApp"));
+    // Saved while still in the minute: leaving it for the save takes the typed value too.
+    f->click("cmdSalva");
+    const QByteArray record = f->folder.archiveBytes();
+    QCOMPARE(record.mid(11, 3), QByteArray("\x02"
+                                           "10"));
+    QCOMPARE(record.mid(14, 3), QByteArray("\x02"
+                                           "30"));
+    QCOMPARE(record.mid(17, 6), QByteArray("\x05"
+                                           "10:30"));
+
+    // F4 opens the list on the typed hour.
+    f->click("txtOreApp");
+    press(u"7\x04"_qs);
+    auto* hour = NAMED(QComboBox, f->editor(), "txtOreApp");
+    QTRY_VERIFY(hour->view()->isVisible());
+    QCOMPARE(hour->view()->currentIndex().row(), 7);
+    QTest::keyClick(hour->view(), Qt::Key_Escape);
+    QTRY_VERIFY(!hour->view()->isVisible());
+    QCOMPARE(hour->currentText(), QStringLiteral("07"));
+}
+
 void TestFieldRules::leavingATimeFieldEmptiesAnInvalidTime()
 {
     TScheda card = appointment(QStringLiteral("02/04/2025"), QStringLiteral("07:07"),
                                QStringLiteral("1"), QStringLiteral("Prelievo"));
-    card[TScheda::OreApp] = QStringLiteral("7");
-    card[TScheda::MinutiApp] = QStringLiteral("07");
+    card[TScheda::OreApp] = QStringLiteral("24");
+    card[TScheda::MinutiApp] = QStringLiteral("7"); // one digit: made whole
     f->folder.writeArchive({card});
     f->click("cmdPrimo");
 
@@ -341,53 +450,114 @@ void TestFieldRules::leavingTheAmountNormalisesIt()
     QCOMPARE(amount->text(), QString(15, u'1'));
 }
 
-void TestFieldRules::dateFieldKeys_data()
+void TestFieldRules::dateField_data()
 {
-    QTest::addColumn<int>("key");
-    QTest::addColumn<QString>("date");  // afterwards
-    QTest::addColumn<bool>("opens");    // the picker
-    QTest::addColumn<QString>("focus"); // afterwards
+    QTest::addColumn<QString>("keys");    // typed after a click into the date of card 4
+    QTest::addColumn<QString>("date");    // afterwards
+    QTest::addColumn<QString>("refused"); // what was typed, where the warning told it
+    QTest::addColumn<bool>("picker");     // opened
+    QTest::addColumn<QString>("focus");   // afterwards
 
-    QTest::addRow("Delete empties") << int(Qt::Key_Delete) << "" << false << "txtData";
-    QTest::addRow("Backspace empties") << int(Qt::Key_Backspace) << "" << false << "txtData";
-    QTest::addRow("a letter opens the picker")
-        << int(Qt::Key_A) << "01/02/2025" << true << "txtData";
-    QTest::addRow("a digit opens the picker")
-        << int(Qt::Key_5) << "01/02/2025" << true << "txtData";
-    QTest::addRow("Enter opens the picker")
-        << int(Qt::Key_Return) << "01/02/2025" << true << "txtData";
-    QTest::addRow("Tab moves on") << int(Qt::Key_Tab) << "01/02/2025" << false << "txtOreApp";
-    QTest::addRow("Shift alone does nothing")
-        << int(Qt::Key_Shift) << "01/02/2025" << false << "txtData";
+    // Card 4 holds 01/02/2025; today is 20/03/2025.
+    const auto row = [](const char* name, const char* keys, const char* date, const char* refused,
+                        bool picker, const char* focus) {
+        QTest::addRow("%s", name) << QString::fromLatin1(keys) << QString::fromLatin1(date)
+                                  << QString::fromLatin1(refused) << picker
+                                  << QString::fromLatin1(focus);
+    };
+    row("whole date, Enter", "28/12/2026\n", "28/12/2026", "", false, "txtOreApp");
+    row("single digits, short year, Enter", "5/1/27\n", "05/01/2027", "", false, "txtOreApp");
+    row("eight digits, Tab", "28122026\t", "28/12/2026", "", false, "txtOreApp");
+    row("day and month, Tab", "3/4\t", "03/04/2025", "", false, "txtOreApp");
+    row("no such day, Enter", "31/02/2026\n", "01/02/2025", "31/02/2026", false, "txtData");
+    row("no such day, Tab", "29/02/2027\t", "01/02/2025", "29/02/2027", false, "txtData");
+    row("no date at all, Enter", "1/2/3/4\n", "01/02/2025", "1/2/3/4", false, "txtData");
+    row("seven digits, Tab", "2812202\t", "01/02/2025", "2812202", false, "txtData");
+    row("letters are not typed", "domani\t", "01/02/2025", "", false, "txtOreApp");
+    row("Backspace while typing edits", "28/12/2025\b7\n", "28/12/2027", "", false, "txtOreApp");
+    row("typing emptied, Enter", "12\b\b\n", "", "", false, "txtOreApp");
+    row("Backspace empties", "\b", "", "", false, "txtData");
+    row("Delete empties", "\x7f", "", "", false, "txtData");
+    row("Tab moves on", "\t", "01/02/2025", "", false, "txtOreApp");
+    row("Enter opens the picker", "\n", "01/02/2025", "", true, "txtData");
+    row("F4 opens the picker", "\x04", "01/02/2025", "", true, "txtData");
+    row("Alt+Down opens the picker", "\x01", "01/02/2025", "", true, "txtData");
+    row("Space opens the picker", " ", "01/02/2025", "", true, "txtData");
 }
 
-void TestFieldRules::dateFieldKeys()
+void TestFieldRules::dateField()
 {
-    QFETCH(int, key);
+    QFETCH(QString, keys);
     QFETCH(QString, date);
-    QFETCH(bool, opens);
+    QFETCH(QString, refused);
+    QFETCH(bool, picker);
     QFETCH(QString, focus);
 
     f->editor()->showCard(4, appointment(QStringLiteral("01/02/2025"), QStringLiteral("10:00"),
                                          QStringLiteral("1"), QStringLiteral("Visita")));
     f->click("txtData");
     bool opened = false;
-    if (opens) {
-        whenModalShown([&](QWidget* picker) {
-            opened = qobject_cast<TfrmCalendario*>(picker) != nullptr;
-            QPushButton* annulla = NAMED(QPushButton, picker, "btnAnnulla");
+    QDate pickerStart;
+    if (picker) {
+        whenModalShown([&](QWidget* modal) {
+            opened = qobject_cast<TfrmCalendario*>(modal) != nullptr;
+            pickerStart = NAMED(QCalendarWidget, modal, "calAppuntamenti")->selectedDate();
+            QPushButton* annulla = NAMED(QPushButton, modal, "btnAnnulla");
             QTest::mouseClick(annulla, Qt::LeftButton, {}, annulla->rect().center());
         });
     }
-    QTest::keyClick(focused(), Qt::Key(key));
-    QCOMPARE(opened, opens);
+    press(keys);
+    QCOMPARE(opened, picker);
+    if (picker)
+        QCOMPARE(pickerStart, QDate(2025, 2, 1)); // the date the field holds
     QCOMPARE(f->text("txtData"), date);
+    if (refused.isEmpty()) {
+        QVERIFY(f->boxes.shown.isEmpty());
+    } else {
+        QCOMPARE(f->boxes.texts(), QStringList{TypedDate::notADateText(refused)});
+        QCOMPARE(f->boxes.shown[0].kind, MessageKind::Warning);
+    }
     QCOMPARE(f->position(), QStringLiteral("4"));
-    if (!opens)
+    if (!picker)
         QCOMPARE(focused()->objectName(), focus);
 }
 
-void TestFieldRules::pickerStartsOnTodayAndImports()
+void TestFieldRules::typedDateIsSaved()
+{
+    f->fillRequired(QStringLiteral("Visita"));
+    // Typed and saved at once: the save takes the date whole.
+    f->click("txtData");
+    press(u"281226"_qs);
+    f->click("cmdSalva");
+    QCOMPARE(f->text("txtData"), QStringLiteral("28/12/2026"));
+    QCOMPARE(f->folder.archiveBytes().left(11), QByteArray("\x0a"
+                                                           "28/12/2026"));
+    QCOMPARE(f->boxes.texts(),
+             QStringList{QStringLiteral(u"La scheda corrente è stata inserita in archivio.")});
+
+    // A day that does not exist is not saved: the warning, and the date as it was.
+    f->click("txtData");
+    press(u"31/04/2027"_qs);
+    f->click("cmdSalva");
+    QCOMPARE(f->boxes.texts().last(), TypedDate::notADateText(u"31/04/2027"));
+    QCOMPARE(f->boxes.shown.size(), 2);
+    QCOMPARE(f->text("txtData"), QStringLiteral("28/12/2026"));
+    QCOMPARE(focused()->objectName(), QStringLiteral("txtData"));
+    QCOMPARE(f->folder.archiveBytes().left(11), QByteArray("\x0a"
+                                                           "28/12/2026"));
+}
+
+void TestFieldRules::escapeInTheDateFieldLeavesTheEditor()
+{
+    QSignalSpy closed(f->editor(), &TfrmArchivio_Scadenze::closed);
+    f->click("txtData");
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!f->editor()->isVisible());
+    QVERIFY(f->boxes.shown.isEmpty());
+}
+
+void TestFieldRules::pickerStartsOnTheFieldsDateAndImports()
 {
     f->editor()->showCard(4, appointment(QStringLiteral("10/11/2024"), QStringLiteral("10:00"),
                                          QStringLiteral("1"), QStringLiteral("Visita")));
@@ -403,17 +573,20 @@ void TestFieldRules::pickerStartsOnTodayAndImports()
         QCOMPARE(importa->text(), QStringLiteral("Importa"));
         QCOMPARE(NAMED(QPushButton, picker, "btnAnnulla")->text(), QStringLiteral("Annulla"));
         shown = calendar->selectedDate();
-        // From the 20th of March back two weeks and one day, with the arrow keys.
+        // From the 10th of November back two weeks and one day, with the arrow keys.
         auto* days = calendar->findChild<QTableView*>();
         QTest::keyClick(days, Qt::Key_Up);
         QTest::keyClick(days, Qt::Key_Up);
         QTest::keyClick(days, Qt::Key_Left);
         QTest::mouseClick(importa, Qt::LeftButton, {}, importa->rect().center());
     });
-    QCOMPARE(shown, QDate(2025, 3, 20));
-    QCOMPARE(f->text("txtData"), QStringLiteral("05/03/2025"));
+    QCOMPARE(shown, QDate(2024, 11, 10));
+    QCOMPARE(f->text("txtData"), QStringLiteral("26/10/2024"));
     QCOMPARE(f->position(), QStringLiteral("4")); // the card is still card 4
 
+    // A date being typed is where the picker starts; Annulla keeps the typing.
+    f->click("txtData");
+    press(u"5/3"_qs);
     f->clickOpening("impData", [&](QWidget* picker) {
         auto* calendar = NAMED(QCalendarWidget, picker, "calAppuntamenti");
         shown = calendar->selectedDate();
@@ -421,8 +594,17 @@ void TestFieldRules::pickerStartsOnTodayAndImports()
         QPushButton* annulla = NAMED(QPushButton, picker, "btnAnnulla");
         QTest::mouseClick(annulla, Qt::LeftButton, {}, annulla->rect().center());
     });
-    QCOMPARE(shown, QDate(2025, 3, 20)); // a fresh picker, on today again
-    QCOMPARE(f->text("txtData"), QStringLiteral("05/03/2025"));
+    QCOMPARE(shown, QDate(2025, 3, 5));
+    QCOMPARE(f->text("txtData"), QStringLiteral("5/3"));
+
+    // An empty date: today.
+    f->boxes.answerNext(MessageAnswer::No); // the typing is dropped
+    f->click("cmdNuovo");
+    f->clickOpening("impData", [&](QWidget* picker) {
+        shown = NAMED(QCalendarWidget, picker, "calAppuntamenti")->selectedDate();
+        picker->close();
+    });
+    QCOMPARE(shown, QDate(2025, 3, 20));
 }
 
 void TestFieldRules::pickerImportsOnlyForTheDateTag()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One whole road through the shipped program with the keyboard alone, in real windows: the card
-# editor from the start screen, a card typed and saved, found again by the search and brought
-# back into the editor, the archive exported, the card's print preview, and home again.
+# editor from the start screen, a card typed and saved (its date and time typed too), found again
+# by the search and brought back into the editor, the archive exported, the card's print preview,
+# and home again.
 # Usage: keyboard_road.sh <shipped folder> <screen_probe>
 source "$(dirname "$0")/../window/xvfb.sh" "$1" "$2"
 ARCHIVE="$FOLDER/Archivio_Appuntamenti.pro"
@@ -37,18 +38,20 @@ keys "$start" ctrl+o
 editor=$(wait_for_window " Orbelia - Archivio Appuntamenti") || fail "Ctrl+O opened no editor"
 wait_until drawn "$editor" || fail "the card editor was not drawn"
 
-# Ctrl+G: the date picker on today; Enter imports the day.
+# Ctrl+G: the date picker; Esc leaves it without a date.
 keys "$editor" ctrl+g
 picker=$(wait_for_window " Importazione data") || fail "Ctrl+G opened no date picker"
-keys "$picker" Return
+keys "$picker" Escape
 wait_gone " Importazione data"
 
-# Tab into the hour; F4 opens its list on "00", three arrows down walk it to "03", Enter
-# chooses. Then Enter along the
-# chain: minute, notice (its "0" selected, so 2 replaces it), type, reason.
-keys "$editor" Tab F4
-xdotool key --delay 60 Down Down Down Return
-xdotool key --delay 60 Return Return
+# The date typed into its field, where the new card starts, as people type it: Enter takes it
+# and moves on to the hour. Then the hour and the minute typed, and Enter along the chain:
+# notice (its "0" selected, so 2 replaces it), type, reason.
+keys "$editor" 2 8 slash 1 2 slash 2 0 2 6 Return
+type_text "10"
+xdotool key Return
+type_text "30"
+xdotool key Return
 type_text "2"
 xdotool key Return
 type_text "Visita"
@@ -61,11 +64,33 @@ box=$(wait_for_window "Informazioni") || fail "Ctrl+S showed no information"
 keys "$box" Return
 wait_gone "Informazioni"
 
-today=$(date +%d/%m/%Y)
-
-card "$today" 03 00 03:00 2 Visita "Controllo annuale" "" "" "" "" "" "" "0,00" "" No \
+card 28/12/2026 10 30 10:30 2 Visita "Controllo annuale" "" "" "" "" "" "" "0,00" "" No \
     >"$WORK/expected.pro"
 cmp "$WORK/expected.pro" "$ARCHIVE" || fail "the archive does not hold the typed card"
+
+# The keyboard is back in the reason after the save: what is typed lands there, and the
+# change is saved in place.
+keys "$editor" End
+type_text " e pulizia"
+keys "$editor" ctrl+s
+box=$(wait_for_window "Informazioni") || fail "the second Ctrl+S showed no information"
+keys "$box" Return
+wait_gone "Informazioni"
+card 28/12/2026 10 30 10:30 2 Visita "Controllo annuale e pulizia" "" "" "" "" "" "" "0,00" "" \
+    No >"$WORK/expected.pro"
+cmp "$WORK/expected.pro" "$ARCHIVE" || fail "typing after the save did not reach the reason"
+
+# Paging keeps the keyboard in the reason too: typing after Ctrl+Home (the first card, this one
+# read again) still reaches the reason of the card shown.
+keys "$editor" ctrl+Home
+type_text "!"
+keys "$editor" ctrl+s
+box=$(wait_for_window "Informazioni") || fail "the third Ctrl+S showed no information"
+keys "$box" Return
+wait_gone "Informazioni"
+card 28/12/2026 10 30 10:30 2 Visita "Controllo annuale e pulizia!" "" "" "" "" "" "" "0,00" "" \
+    No >"$WORK/expected.pro"
+cmp "$WORK/expected.pro" "$ARCHIVE" || fail "typing after paging did not reach the reason"
 
 # Ctrl+N: a blank card, so the search below visibly brings the saved one back.
 keys "$editor" ctrl+n

@@ -220,11 +220,14 @@ void TestBadTyping::fields_data()
         const char* notice;
         const char* amountTyped;
         const char* amountStored;
+        const char* timeTyped;
+        const char* hourStored;
+        const char* minuteStored;
     } filtered[] = {
-        {Long, "long", "012", "012345678901234", "12345678901234,"},
-        {Control, "control characters", "1", "1", "1,00"},
-        {NonLatin, "non-Latin", "", ",", "0,00"},
-        {RightToLeft, "right-to-left", "12", "12", "12,00"},
+        {Long, "long", "012", "012345678901234", "12345678901234,", "89", "", ""},
+        {Control, "control characters", "1", "1", "1,00", "1", "01", "01"},
+        {NonLatin, "non-Latin", "", ",", "0,00", "00", "00", "00"},
+        {RightToLeft, "right-to-left", "12", "12", "12,00", "12", "12", "12"},
     };
     for (const auto& row : filtered) {
         const Typed t = typed(row.kind);
@@ -236,14 +239,19 @@ void TestBadTyping::fields_data()
         QTest::addRow("%s / txtImporto", row.kindName)
             << QStringLiteral("txtImporto") << TScheda::Importo << t.keys
             << QString::fromLatin1(row.amountTyped) << amount.toLatin1() << amount << QString();
-        // Hour and minute take no key at all; the date takes none either, every key opening the
-        // date picker instead.
+        // Hour and minute take the digits, each digit typed over a whole value beginning the next
+        // one; saving makes a single digit whole and empties what is not an hour or a minute.
+        // The date takes none of their first letters, and none of them opens the picker (a blank
+        // would: Space asks for the picker).
+        const QString time = QString::fromLatin1(row.timeTyped);
+        const QString hour = QString::fromLatin1(row.hourStored);
         QTest::addRow("%s / txtOreApp", row.kindName)
-            << QStringLiteral("txtOreApp") << TScheda::OreApp << t.keys << QStringLiteral("00")
-            << QByteArray("00") << QStringLiteral("00") << QString();
+            << QStringLiteral("txtOreApp") << TScheda::OreApp << t.keys << time << hour.toLatin1()
+            << hour << QString();
+        const QString minute = QString::fromLatin1(row.minuteStored);
         QTest::addRow("%s / txtMinutiApp", row.kindName)
-            << QStringLiteral("txtMinutiApp") << TScheda::MinutiApp << t.keys
-            << QStringLiteral("00") << QByteArray("00") << QStringLiteral("00") << QString();
+            << QStringLiteral("txtMinutiApp") << TScheda::MinutiApp << t.keys << time
+            << minute.toLatin1() << minute << QString();
         QTest::addRow("%s / txtData", row.kindName)
             << QStringLiteral("txtData") << TScheda::Data << t.keys.trimmed().left(3)
             << QStringLiteral("05/03/2025") << QByteArray("05/03/2025")
@@ -267,24 +275,9 @@ void TestBadTyping::fields()
     f->click(fieldName.constData());
     auto* combo = f->editor()->findChild<QComboBox*>(name);
     QLineEdit* edit = combo ? combo->lineEdit() : f->control<QLineEdit>(fieldName.constData());
-    if (field == TScheda::Data) {
-        // Each key opens the picker, which the user closes with Annulla.
-        int pickers = 0;
-        for (const QChar c : keys) {
-            whenModalShown([&](QWidget* picker) {
-                ++pickers;
-                QTest::mouseClick(NAMED(QPushButton, picker, "btnAnnulla"), Qt::LeftButton);
-            });
-            typeKeys(QString(c));
-            QApplication::setActiveWindow(f->editor());
-            QVERIFY(QTest::qWaitForWindowActive(f->editor()));
-        }
-        QCOMPARE(pickers, int(keys.size()));
-    } else {
-        if (!combo)
-            clearField(edit);
-        typeKeys(keys);
-    }
+    if (!combo && field != TScheda::Data)
+        clearField(edit);
+    typeKeys(keys);
     QCOMPARE(edit->text(), lands);
 
     f->click("cmdSalva");
