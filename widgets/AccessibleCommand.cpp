@@ -1,9 +1,17 @@
 #include "widgets/AccessibleCommand.h"
 
+#include "widgets/AccessibleCalendarDays.h"
 #include "widgets/AccessibleNames.h"
+#include "widgets/AccessibleTimeCombo.h"
 #include "widgets/CommandKeys.h"
+#include "widgets/LinkLabel.h"
 #include "widgets/PictureCommand.h"
 #include "widgets/Shape.h"
+#include "widgets/TimeCombo.h"
+
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QTableView>
 
 namespace {
 
@@ -41,30 +49,63 @@ private:
     }
 };
 
+// The program's own windows (Qt's boxes and dialogs keep their own interfaces): a frame or a
+// dialog named by its caption, not a filler.
+bool isProgramWindow(const QWidget* widget)
+{
+    if (!widget->isWindow())
+        return false;
+    const Qt::WindowType type = widget->windowType();
+    if (type != Qt::Window && type != Qt::Dialog)
+        return false;
+    return !QString::fromLatin1(widget->metaObject()->className()).startsWith(u'Q');
+}
+
+// The grid of a calendar's days.
+bool isCalendarDays(const QObject* object)
+{
+    return qobject_cast<const QTableView*>(object) &&
+           object->objectName() == u"qt_calendar_calendarview" &&
+           qobject_cast<const QCalendarWidget*>(object->parent());
+}
+
 QAccessibleInterface* programAccessible(const QString&, QObject* object)
 {
     if (auto* command = qobject_cast<PictureCommand*>(object))
-        return new AccessibleCommand(command);
+        return new AccessibleCommand(command, QAccessible::Button);
+    if (auto* link = qobject_cast<LinkLabel*>(object))
+        return new AccessibleCommand(link, QAccessible::Link);
     if (qobject_cast<Picture*>(object) || qobject_cast<Shape*>(object))
         return new AccessiblePicture(static_cast<QWidget*>(object));
+    if (auto* combo = qobject_cast<TimeCombo*>(object))
+        return new AccessibleTimeCombo(combo);
+    if (isCalendarDays(object))
+        return new AccessibleCalendarDays(static_cast<QTableView*>(object));
     auto* widget = qobject_cast<QWidget*>(object);
-    if (widget && AccessibleNames::isHidden(widget))
+    if (!widget)
+        return nullptr;
+    if (AccessibleNames::isHidden(widget))
         return new AccessiblePicture(widget);
+    if (isProgramWindow(widget))
+        return new QAccessibleWidget(widget, qobject_cast<QDialog*>(widget) ? QAccessible::Dialog
+                                                                            : QAccessible::Window);
     return nullptr;
 }
 
 } // namespace
 
-AccessibleCommand::AccessibleCommand(PictureCommand* command)
-    : QAccessibleWidget(command, QAccessible::Button)
+AccessibleCommand::AccessibleCommand(Clickable* control, QAccessible::Role role)
+    : QAccessibleWidget(control, role)
 {
 }
 
 QString AccessibleCommand::text(QAccessible::Text kind) const
 {
     switch (kind) {
-    case QAccessible::Name:
-        return widget()->accessibleName();
+    case QAccessible::Name: {
+        const QString name = widget()->accessibleName();
+        return name.isEmpty() ? static_cast<const QLabel*>(widget())->text() : name;
+    }
     case QAccessible::Description: {
         // The hint the status line shows, or else the tooltip.
         const QString hint = widget()->accessibleDescription();
@@ -80,7 +121,8 @@ QString AccessibleCommand::text(QAccessible::Text kind) const
 QAccessible::State AccessibleCommand::state() const
 {
     QAccessible::State state = QAccessibleWidget::state();
-    state.focusable = false; // pictures never take the focus: their keys reach them
+    if (role() == QAccessible::Button)
+        state.focusable = false; // pictures never take the focus: their keys reach them
     return state;
 }
 
@@ -96,8 +138,17 @@ QString AccessibleCommand::localizedActionDescription(const QString& action) con
 
 void AccessibleCommand::doAction(const QString& action)
 {
-    if (action == pressAction() && widget()->isEnabled())
-        emit static_cast<PictureCommand*>(widget())->clicked();
+    if (action != pressAction() || !widget()->isEnabled())
+        return;
+    // After the answer: the command may open a window that waits for the user.
+    auto* control = static_cast<Clickable*>(widget());
+    QMetaObject::invokeMethod(
+        control,
+        [control] {
+            if (control->isEnabled())
+                emit control->clicked();
+        },
+        Qt::QueuedConnection);
 }
 
 QStringList AccessibleCommand::keyBindingsForAction(const QString& action) const

@@ -2,6 +2,10 @@
 
 #include "widgets/WindowSetup.h"
 
+#include <QKeyEvent>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
+
 LinkLabel::LinkLabel(const QString& objectName, const QString& text, QWidget* parent)
     : Clickable(objectName, Role::Command, parent)
 {
@@ -11,7 +15,36 @@ LinkLabel::LinkLabel(const QString& objectName, const QString& text, QWidget* pa
     setFont(font);
     setTextFormat(Qt::PlainText);
     setColor(idle);
+    setFocusPolicy(Qt::TabFocus);
     adjustSize();
+}
+
+void LinkLabel::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+            emit clicked();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    Clickable::keyPressEvent(event);
+}
+
+void LinkLabel::paintEvent(QPaintEvent* event)
+{
+    Clickable::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect frame;
+    frame.initFrom(this);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, frame);
 }
 
 void LinkLabel::setColor(QColor color)

@@ -6,7 +6,8 @@
 #include <QColor>
 
 // The underlined text of a link, sized to its text, that reports the button as a command does.
-// The window decides its colour.
+// Tab reaches it, unlike a picture: Enter or Space then runs it as a click does, and a dotted
+// frame shows where the keyboard is. The window decides its colour.
 class LinkLabel final : public Clickable
 {
     Q_OBJECT
@@ -21,4 +22,8 @@ public:
 
     // Steps the font down, where the text is wider than the room it has, until it fits.
     void fitWidth(int room);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };

@@ -2,8 +2,8 @@
 
 #include "core/base/ProgramFolder.h"
 #include "widgets/Colours.h"
-#include "widgets/Controls.h"
 #include "widgets/CommandKeys.h"
+#include "widgets/Controls.h"
 #include "widgets/LinkLabel.h"
 #include "widgets/PictureCommand.h"
 #include "widgets/Shape.h"
@@ -49,7 +49,8 @@ TfrmGuida::TfrmGuida(QWidget* owner)
     m_txtGuida->setObjectName(QStringLiteral("txtGuida"));
     m_txtGuida->setGeometry(8, 128, 625, 350);
     m_txtGuida->setFont(Fonts::verdana(12, true));
-    m_txtGuida->setReadOnly(true); // still scrolls with the wheel and the page keys
+    m_txtGuida->setReadOnly(true);        // still scrolls with the wheel and the page keys
+    m_txtGuida->setTabChangesFocus(true); // Tab goes on to the link
     m_txtGuida->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_txtGuida->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_txtGuida->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -2,8 +2,8 @@
 
 #include "core/base/Maker.h"
 #include "widgets/Colours.h"
-#include "widgets/Controls.h"
 #include "widgets/CommandKeys.h"
+#include "widgets/Controls.h"
 #include "widgets/LinkLabel.h"
 #include "widgets/PictureCommand.h"
 #include "widgets/Shape.h"
@@ -38,6 +38,10 @@ TfrmSplash::TfrmSplash(QWidget* owner)
 
     m_btnChiudi = Controls::button(panContainer, "btnChiudi", QStringLiteral("Chiudi"),
                                    QRect(408, 400, 225, 36), Fonts::verdana(12));
+
+    // Chiudi takes the keyboard first, so that Enter closes the window; Tab then reaches the link.
+    setTabOrder(m_btnChiudi, m_lnkWeb);
+    m_btnChiudi->setFocus();
 
     connect(m_btnChiudi, &QPushButton::clicked, this, &TfrmSplash::btnChiudiClick);
     connect(m_lnkWeb, &LinkLabel::clicked, this, &TfrmSplash::lnkWebClick);

@@ -74,15 +74,28 @@ CardPrintWindow::CardPrintWindow(QWidget* owner, Delivery delivery, const TSched
 
     new Shape(QStringLiteral("shpSfondo"), this, QRect(18, 18, 326, 215), Qt::white,
               Colours::Slate);
-    Controls::picture(this, "icoInf01", QString::fromUtf16(look.heading),
-                      QRect(QPoint(28, 28), look.headingSize));
+    Picture* heading = Controls::picture(this, "icoInf01", QString::fromUtf16(look.heading),
+                                         QRect(QPoint(28, 28), look.headingSize));
     Controls::picture(this, "imgLogo01", QStringLiteral("print/figura"), QRect(280, 31, 51, 81));
     auto* separator = new Shape(QStringLiteral("shpSepara"), this,
                                 QRect(QPoint(26, 120), look.separatorSize), look.separatorTop);
     separator->setGradient(look.separatorTop, look.separatorBottom);
     Controls::picture(this, "imgSezione04", QString::fromUtf16(look.section),
                       QRect(QPoint(30, 140), look.sectionSize));
-    Controls::picture(this, "icoInf02", QString::fromUtf16(look.note), look.noteGeometry);
+    Picture* note =
+        Controls::picture(this, "icoInf02", QString::fromUtf16(look.note), look.noteGeometry);
+    // The two pictures that carry words are read out with them.
+    const bool print = delivery == Delivery::Print;
+    heading->setAccessibleName(
+        print ? QStringLiteral("Stampa scheda. La scheda corrente viene stampata su carta con i "
+                               "dati inseriti.")
+              : QStringLiteral("Anteprima di stampa. I dati da stampare vengono prima mostrati "
+                               "sullo schermo."));
+    note->setAccessibleName(
+        print ? QStringLiteral("Premere Stampa per avviare la stampa della scheda oppure Annulla "
+                               "per rinunciare.")
+              : QStringLiteral("Fare clic su Mostra anteprima per vedere il documento sullo "
+                               "schermo prima di stamparlo."));
 
     QPushButton* btnAnnulla =
         Controls::button(this, QStringLiteral("btnAnnulla"), QStringLiteral("Annulla"),

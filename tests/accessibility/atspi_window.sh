@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The shipped program in a real window, read through the desktop's accessibility bus as a screen
-# reader reads it, inside a private D-Bus session.
+# reader reads it, inside a private D-Bus session; the card typed there is then in the archive.
 source "$(dirname "$0")/../window/xvfb.sh" "$1"
+ARCHIVE="$FOLDER/Archivio_Appuntamenti.pro"
 READER="$(cd "$(dirname "$0")" && pwd)/atspi_read.py"
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
@@ -15,3 +16,8 @@ dbus-run-session -- bash -c '
     wait "$app" 2>/dev/null
     exit $status
 ' reader "$APP" "$WORK" "$READER" || { cat "$WORK/app.log" >&2; fail "the accessibility bus reads the program wrongly"; }
+
+card 28/12/2026 10 30 10:30 2 Visita "Controllo annuale" "" "" "" "" "" "" "0,00" "" No \
+    >"$WORK/expected.pro"
+cmp "$WORK/expected.pro" "$ARCHIVE" || fail "the archive does not hold the card typed there"
+echo PASS

@@ -1,6 +1,10 @@
+#include "core/base/Maker.h"
 #include "core/help/CommandShortcuts.h"
 #include "screens/editor/TfrmArchivio_Scadenze.h"
 #include "screens/export/ExportGrid.h"
+#include "screens/help/TfrmGuida.h"
+#include "screens/help/TfrmInfo.h"
+#include "screens/help/TfrmSplash.h"
 #include "screens/start/TfrmAvvio.h"
 #include "tests/support/GuiSupport.h"
 #include "tests/support/ProgramScreens.h"
@@ -8,10 +12,12 @@
 #include "widgets/PictureCommand.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 // Each picture command from the keyboard: its key runs it wherever the focus is on its window,
@@ -28,6 +34,8 @@ private slots:
     void keyRunsTheCommand();
     void eachWindowsKeysDiffer_data();
     void eachWindowsKeysDiffer();
+    void linksAreReachedWithTab_data();
+    void linksAreReachedWithTab();
 
 private:
     QWidget* window(HelpTopic screen);
@@ -178,6 +186,48 @@ void TestCommandKeys::eachWindowsKeysDiffer()
                  qPrintable(other + u' ' + command->objectName()));
         owners.insert(key, command->objectName());
     }
+}
+
+using LinkWindow = std::function<QDialog*(QWidget* owner)>;
+
+void TestCommandKeys::linksAreReachedWithTab_data()
+{
+    QTest::addColumn<LinkWindow>("open");
+    QTest::addColumn<QString>("first"); // where the keyboard starts
+    QTest::addColumn<int>("tabs");      // to the link
+    QTest::addColumn<bool>("space");    // Space runs it, else Enter
+    QTest::addColumn<QString>("target");
+    QTest::addRow("help, the manual") << LinkWindow([](QWidget* o) { return new TfrmGuida(o); })
+                                      << "txtGuida" << 1 << false << "Guida.pdf";
+    QTest::addRow("information, the mail") << LinkWindow([](QWidget* o) { return new TfrmInfo(o); })
+                                           << "btnChiudi" << 1 << true << Maker::supportEmail();
+    QTest::addRow("splash, the site") << LinkWindow([](QWidget* o) { return new TfrmSplash(o); })
+                                      << "btnChiudi" << 1 << false << Maker::webHost();
+}
+
+// The text links are reached with Tab and run with Enter or Space; the window's first control is
+// where it was, so Enter on a fresh window still does what it did.
+void TestCommandKeys::linksAreReachedWithTab()
+{
+    QFETCH(LinkWindow, open);
+    QFETCH(QString, first);
+    QFETCH(int, tabs);
+    QFETCH(bool, space);
+    QFETCH(QString, target);
+
+    OpenedTargets opened;
+    std::unique_ptr<QDialog> window(open(m_program->avvio()));
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QCOMPARE(QApplication::focusWidget()->objectName(), first);
+    for (int i = 0; i < tabs; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("lnkWeb"));
+    QTest::keyClick(QApplication::focusWidget(), space ? Qt::Key_Space : Qt::Key_Return);
+    QCOMPARE(opened.targets.size(), 1);
+    QVERIFY2(opened.targets.front().contains(target), qPrintable(opened.targets.front()));
+    QVERIFY(window->isVisible()); // a link leaves its window open
 }
 
 QTEST_MAIN(TestCommandKeys)

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QSvgRenderer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -49,6 +50,7 @@ ReportPreview::ReportPreview(const PreparedReport& report, QWidget* owner)
 
     auto* tools = new QToolBar(this);
     tools->setObjectName(QStringLiteral("tlbAnteprima"));
+    tools->setAccessibleName(QStringLiteral("Strumenti dell'anteprima"));
     tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     tools->setMovable(false);
     tools->setFloatable(false);
@@ -56,6 +58,7 @@ ReportPreview::ReportPreview(const PreparedReport& report, QWidget* owner)
 
     m_view = new QPrintPreviewWidget(&m_printer, this);
     m_view->setObjectName(QStringLiteral("prvDocumento"));
+    m_view->setAccessibleName(QStringLiteral("Pagine del documento"));
     connect(m_view, &QPrintPreviewWidget::paintRequested, this,
             [this](QPrinter* printer) { ReportPainter::paint(m_report, *printer); });
 
@@ -92,6 +95,8 @@ ReportPreview::ReportPreview(const PreparedReport& report, QWidget* owner)
                              QStringLiteral("print/strumento_chiudi"), QKeySequence());
     connect(close, &QAction::triggered, this, &QDialog::close);
     tools->addAction(close);
+    if (auto* more = tools->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("Altri strumenti"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
