@@ -267,7 +267,7 @@ void TfrmAvvio::FormClose()
     AlertPlayer::current().stop();
 }
 
-void TfrmAvvio::setFirstListing(std::future<CardLines> listing)
+void TfrmAvvio::setFirstListing(QFuture<CardLines> listing)
 {
     m_firstListing = std::move(listing);
 }
@@ -282,11 +282,18 @@ void TfrmAvvio::btnCaricaListaClick()
     loadList();
 }
 
+CardLines TfrmAvvio::takeFirstListing()
+{
+    CardLines listed = m_firstListing.takeResult();
+    m_firstListing = QFuture<CardLines>();
+    return listed;
+}
+
 CardLines::Outcome TfrmAvvio::loadList()
 {
     CardLines listed =
-        m_firstListing.valid()
-            ? m_firstListing.get()
+        m_firstListing.isValid()
+            ? takeFirstListing()
             : listCardLines(Selector(Selection::Imminent, Clock::today()),
                             ArchiveFile::defaultPath(), 1, ArchiveFile::Patience::TryOnce);
     // A lock held elsewhere changes nothing yet; after a failed read what was read so far stays

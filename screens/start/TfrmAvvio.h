@@ -4,10 +4,10 @@
 
 #include <QDate>
 #include <QDeadlineTimer>
+#include <QFuture>
 #include <QTimer>
 #include <QWidget>
 
-#include <future>
 #include <optional>
 
 class CalendarCommand;
@@ -35,7 +35,7 @@ public:
     QDate chosenDate() const;
 
     // The imminent cards' lines for the first showing, read while the windows were being built.
-    void setFirstListing(std::future<CardLines> listing);
+    void setFirstListing(QFuture<CardLines> listing);
 
     // The command to the calendar in the network, with its "not up to date" sign.
     void attachCalendar(CalendarPublishing& publishing);
@@ -60,6 +60,7 @@ private:
     void btnCaricaListaClick();
     // The imminent cards' lines in archive order, and how far the reading got.
     CardLines::Outcome loadList();
+    CardLines takeFirstListing();
     enum class Presence { Present, Absent, Unreadable };
     void showPresence(Presence presence);
     // While another program holds the archive's lock the screen shows itself as it is and tries
@@ -109,7 +110,7 @@ private:
     // never holds up the screen; the timer plays it anyway should no paint come.
     bool m_alertPending = false;
     QTimer m_alertFallback;
-    std::future<CardLines> m_firstListing;
+    QFuture<CardLines> m_firstListing;
     LiveRefresh* m_liveRefresh = nullptr;
     DesktopNotifier* m_notifier = nullptr;
     QTimer m_heldRetry;
