@@ -4,7 +4,7 @@
 #include "core/base/Async.h"
 #include "core/base/Clock.h"
 #include "core/lists/CardLines.h"
-#include "core/lists/Selections.h"
+#include "core/lists/ImminentNews.h"
 #include "screens/editor/TfrmArchivio_Scadenze.h"
 #include "screens/start/TfrmAvvio.h"
 #include "services/caldav/CalendarPublishing.h"
@@ -33,8 +33,7 @@ QFuture<CardLines> startFirstListing()
     constexpr int Stretches = 2;
     return Async::start([path = ArchiveFile::defaultPath(), today = Clock::today()] {
         // Without waiting for a lock held elsewhere: the start screen tries again itself.
-        return listCardLines(Selector(Selection::Imminent, today), path, Stretches,
-                             ArchiveFile::Patience::TryOnce);
+        return ImminentNews::imminentLines(today, path, Stretches);
     });
 }
 

@@ -61,7 +61,9 @@ private:
     // The imminent cards' lines in archive order, and how far the reading got.
     CardLines::Outcome loadList();
     CardLines takeFirstListing();
-    enum class Presence { Present, Absent, Unreadable };
+    CardLines::Outcome showLines(CardLines listed);
+    // Waiting: another program holds the archive, and the screen reads again in a moment.
+    enum class Presence { Present, Absent, Unreadable, Waiting };
     void showPresence(Presence presence);
     // While another program holds the archive's lock the screen shows itself as it is and tries
     // again a moment later, up to the lock's wait limit; it never waits for the lock itself.
@@ -70,6 +72,7 @@ private:
     void showReading(CardLines::Outcome read);
     // While on show: the list rebuilt for the present, and the user told of new imminent cards.
     void liveRebuild();
+    void showRebuilt(CardLines listed);
     void bringForward();
     void playAlert();
 
@@ -94,6 +97,7 @@ private:
     Picture* m_imgAppuntamentiSI = nullptr;
     Picture* m_imgAppuntamentiNO = nullptr;
     Picture* m_imgIlleggibile = nullptr;
+    Picture* m_imgAttesa = nullptr;
     PictureCommand* m_appApriArchivio = nullptr;
     PictureCommand* m_btnArchivio = nullptr;
     PictureCommand* m_btnGiorno = nullptr;
@@ -116,4 +120,6 @@ private:
     QTimer m_heldRetry;
     QDeadlineTimer m_heldUntil;
     Presence m_presence = Presence::Absent;
+    bool m_liveReading = false;
+    bool m_liveAgain = false; // the archive or the date changed again during a live reading
 };

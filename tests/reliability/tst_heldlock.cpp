@@ -19,9 +19,11 @@
 #include <memory>
 
 // Another program holds a lock on the archive (a hung copy, a backup tool): the start-up shows
-// its window all the same and then says that the archive cannot be read; Salva gives up after
-// the wait's limit with the access message, the window drawing all along. Both kinds of lock a
-// program may take: the classic record lock of a process and the lock of an open file.
+// its window all the same, says it waits for the archive, then that the archive cannot be read,
+// and lists the cards once the lock is let go; Salva waits away from the window and gives up
+// after the wait's limit, saying that the card was not saved, the window drawing all along. Both
+// kinds of lock a program may take: the classic record lock of a process and the lock of an open
+// file.
 class TestHeldLock : public QObject
 {
     Q_OBJECT
@@ -128,20 +130,22 @@ void TestHeldLock::startUp()
         avvio->show();
         QVERIFY(QTest::qWaitForWindowExposed(avvio));
         QVERIFY(holder.holding()); // shown while the lock is still held
-        // Past the wait's limit, the screen says the archive could not be read; never that there
-        // are no appointments, and no chime.
+        // While it waits, the screen says so, never that there are no appointments.
+        QVERIFY(visible(avvio, "imgAttesa"));
+        QVERIFY(!visible(avvio, "imgAssenti") && !visible(avvio, "imgPresenti"));
+        // Past the wait's limit, it says the archive could not be read, and no chime.
         QTRY_VERIFY_WITH_TIMEOUT(visible(avvio, "imgIlleggibile"),
                                  4 * int(LockWait::Limit.count()));
-        QVERIFY(!visible(avvio, "imgAssenti") && !visible(avvio, "imgPresenti"));
+        QVERIFY(!visible(avvio, "imgAssenti") && !visible(avvio, "imgPresenti") &&
+                !visible(avvio, "imgAttesa"));
         QCOMPARE(listedLines(avvio), 0);
         QVERIFY(holder.holding());
         QVERIFY(player.played.isEmpty());
 
-        // Once the lock is let go, the next showing lists the card.
+        // Once the lock is let go, the list comes by itself, within a few seconds.
         holder.letGo();
-        avvio->hide();
-        avvio->show();
-        QVERIFY(visible(avvio, "imgPresenti") && !visible(avvio, "imgIlleggibile"));
+        QTRY_VERIFY_WITH_TIMEOUT(visible(avvio, "imgPresenti"), 3000);
+        QVERIFY(!visible(avvio, "imgIlleggibile"));
         QCOMPARE(listedLines(avvio), 1);
         closeAllWindows();
     }
