@@ -34,6 +34,9 @@ const QString DoneText =
     u"Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?"_s;
 const QString FailureText = u"Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
                             u"Accertarsi che il file di Excel non sia gi\u00E0 aperto."_s;
+const QString WriteFailedText =
+    u"Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi che il disco "
+    u"non sia pieno e che la cartella del programma sia scrivibile."_s;
 const QString OpeningStatus = u"Esportazione archivio in Microsoft Excel."_s;
 
 QByteArray fixture(const char* name)
@@ -370,14 +373,16 @@ void TestExportGrids::noToTheSecondQuestionOpensNothing()
 void TestExportGrids::failureShowsTheNotice_data()
 {
     QTest::addColumn<QString>("obstacle");
-    QTest::addRow("a folder in the file's place") << u"folder"_s;
-    QTest::addRow("a link to a device in the file's place") << u"device"_s;
-    QTest::addRow("a write fails part-way") << u"size limit"_s;
+    QTest::addColumn<QString>("text");
+    QTest::addRow("a folder in the file's place") << u"folder"_s << FailureText;
+    QTest::addRow("a link to a device in the file's place") << u"device"_s << FailureText;
+    QTest::addRow("a write fails part-way") << u"size limit"_s << WriteFailedText;
 }
 
 void TestExportGrids::failureShowsTheNotice()
 {
     QFETCH(QString, obstacle);
+    QFETCH(QString, text);
     const QString path = m_folder->file(u"Appuntamenti_Imminenti.xls"_s);
     if (obstacle == u"device") {
         if (!QFile::exists(u"/dev/full"_s))
@@ -402,7 +407,7 @@ void TestExportGrids::failureShowsTheNotice()
     QTest::mouseClick(NAMED(QWidget, window.get(), "cmdEsporta"), Qt::LeftButton);
     ::setrlimit(RLIMIT_FSIZE, &unlimited);
 
-    QCOMPARE(m_boxes->texts(), QStringList({AskText, FailureText}));
+    QCOMPARE(m_boxes->texts(), QStringList({AskText, text}));
     QCOMPARE(m_boxes->shown.last().kind, MessageKind::Plain);
     QCOMPARE(m_boxes->shown.last().buttons, MessageButtons::Ok);
     QVERIFY(m_opened->targets.isEmpty());
