@@ -126,6 +126,7 @@ private slots:
     void emptyArchiveExportsTheHeaderRowAlone();
     void noToTheFirstQuestionTouchesNothing();
     void noToTheSecondQuestionOpensNothing();
+    void fileNoProgramOpensIsSaid();
     void failureShowsTheNotice_data();
     void failureShowsTheNotice();
     void typedTextReachesTheExportUntilTheWindowCloses();
@@ -368,6 +369,28 @@ void TestExportGrids::noToTheSecondQuestionOpensNothing()
     QVERIFY(file.contains("<x:Name>Appuntamenti del mese</x:Name>"));
     QVERIFY(file.endsWith("</html>"));
     QVERIFY(m_opened->targets.isEmpty());
+}
+
+// Sì to the offer on a desktop without a spreadsheet program: a notice names the file, which
+// stays written.
+void TestExportGrids::fileNoProgramOpensIsSaid()
+{
+    m_folder->writeArchive({everyField()});
+    const QString path = m_folder->file(u"Appuntamenti_Mensili.xls"_s);
+    chooseDate(QDate(2024, 12, 25));
+    const auto window = open<TfrmExpMensili>();
+    m_opened->opens = false;
+    QTest::mouseClick(NAMED(QWidget, window.get(), "cmdEsporta"), Qt::LeftButton);
+    QCOMPARE(m_opened->targets, QStringList{u'"' + path + u'"'});
+    QTRY_COMPARE(
+        m_boxes->texts(),
+        QStringList({AskText, DoneText,
+                     u"Attenzione: non \u00E8 stato possibile aprire il file:\r\n\r\n"_s + path +
+                         u"\r\n\r\nAccertarsi che il file esista e che sul computer "
+                         u"sia installato un programma che apra i file di questo tipo."_s}));
+    QCOMPARE(m_boxes->shown.last().kind, MessageKind::Plain);
+    QVERIFY(fileBytes(path).endsWith("</html>"));
+    QVERIFY(window->isVisible());
 }
 
 void TestExportGrids::failureShowsTheNotice_data()
