@@ -6,6 +6,7 @@
 #include "core/base/Clock.h"
 #include "core/base/OncePerDay.h"
 #include "core/base/ProgramFolder.h"
+#include "core/text/Counted.h"
 #include "widgets/MessageBoxes.h"
 
 #include <QApplication>
@@ -170,9 +171,9 @@ QString DailyChecks::damagedText(qint64 count, const QList<qint64>& first, bool 
                               u"scheda numero %1.")
                    .arg(numbers.join(QStringLiteral(", ")));
     else if (count > 1)
-        text = QStringLiteral(u"L'archivio contiene %1 schede con la data o i giorni di "
-                              u"preavviso non leggibili, che gli elenchi non mostrano. %2 %3.")
-                   .arg(count)
+        text = QStringLiteral(u"L'archivio contiene %1 con la data o i giorni di preavviso non "
+                              u"leggibili, che gli elenchi non mostrano. %2 %3.")
+                   .arg(Counted::words(count, Counted::scheda()))
                    .arg(count > DamagedCards::Named ? QStringLiteral("Le prime dieci sono le "
                                                                      "schede numero")
                                                     : QStringLiteral("Sono le schede numero"))
