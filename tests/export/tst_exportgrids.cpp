@@ -132,6 +132,8 @@ private slots:
     void typedTextReachesTheExportUntilTheWindowCloses();
     void dayAndMonthFollowTheCalendar_data();
     void dayAndMonthFollowTheCalendar();
+    void dayAndMonthSayWhatTheyShow_data();
+    void dayAndMonthSayWhatTheyShow();
     void helpOpensOverTheGrid_data();
     void helpOpensOverTheGrid();
     void onlyTheExitCommandCloses();
@@ -509,6 +511,54 @@ void TestExportGrids::dayAndMonthFollowTheCalendar()
     chooseDate(QDate(2024, 3, 5));
     const auto window = open(make);
     QCOMPARE(columnTexts(NAMED(QTableView, window.get(), "grdRecords"), 1), dates);
+}
+
+void TestExportGrids::dayAndMonthSayWhatTheyShow_data()
+{
+    QTest::addColumn<Factory>("make");
+    QTest::addColumn<QDate>("chosen");
+    QTest::addColumn<QString>("title");   // empty: none over the banner
+    QTest::addColumn<QString>("nothing"); // empty: no line for an empty grid
+    QTest::addRow("day with cards") << factory<TfrmExpGiornaliere>() << QDate(2024, 3, 5)
+                                    << u"Appuntamenti del giorno 05/03/2024"_s << QString();
+    QTest::addRow("day without cards")
+        << factory<TfrmExpGiornaliere>() << QDate(2024, 3, 6)
+        << u"Appuntamenti del giorno 06/03/2024"_s << u"Nessun appuntamento in questo giorno."_s;
+    QTest::addRow("month with cards") << factory<TfrmExpMensili>() << QDate(2024, 3, 20)
+                                      << u"Appuntamenti del mese di marzo 2024"_s << QString();
+    QTest::addRow("month without cards")
+        << factory<TfrmExpMensili>() << QDate(2024, 9, 20)
+        << u"Appuntamenti del mese di settembre 2024"_s << u"Nessun appuntamento in questo mese."_s;
+    QTest::addRow("imminent, empty")
+        << factory<TfrmExpImminenti>() << QDate(2024, 12, 15) << QString() << QString();
+}
+
+// The title with the day or month over the banner, whole and in its place; an empty grid says
+// so over its rows. The status line keeps its own opening text.
+void TestExportGrids::dayAndMonthSayWhatTheyShow()
+{
+    QFETCH(Factory, make);
+    QFETCH(QDate, chosen);
+    QFETCH(QString, title);
+    QFETCH(QString, nothing);
+    m_folder->writeArchive({appointment(u"05/03/2024"_s, u"08:00"_s, u"0"_s, u"a"_s, true)});
+    chooseDate(chosen);
+    const auto window = open(make);
+    auto* container = NAMED(QWidget, window.get(), "panContainer");
+    auto* banner = container->findChild<QLabel*>(u"lblPeriodo"_s);
+    QCOMPARE(banner ? banner->text() : QString(), title);
+    if (banner) {
+        QVERIFY(banner->isVisible());
+        QVERIFY(NAMED(QWidget, container, "imgLogo")->geometry().contains(banner->geometry()));
+        QVERIFY(banner->fontMetrics().horizontalAdvance(title) <= banner->contentsRect().width());
+    }
+    auto* empty = container->findChild<QLabel*>(u"lblVuoto"_s);
+    QCOMPARE(empty && empty->isVisible() ? empty->text() : QString(), nothing);
+    if (!nothing.isEmpty()) {
+        QCOMPARE(NAMED(QTableView, container, "grdRecords")->model()->rowCount(), 0);
+        QVERIFY(NAMED(QWidget, container, "grdRecords")->geometry().contains(empty->geometry()));
+    }
+    QCOMPARE(NAMED(QLabel, container, "panInfo")->text(), OpeningStatus);
 }
 
 void TestExportGrids::helpOpensOverTheGrid_data()
