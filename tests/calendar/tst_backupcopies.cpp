@@ -180,6 +180,14 @@ void TestBackupCopies::clockInThePast()
     QCOMPARE(newest(), copyOf(past.addDays(1)));
     QVERIFY(copies().contains(BackupCopies::fileName(past)));
     QVERIFY(!copies().contains(BackupCopies::fileName(Day.addDays(1))));
+
+    // Back on a day that has a copy from before: that copy gives way to today's archive.
+    m_folder->writeArchive(cards(5, QStringLiteral("Di nuovo ")));
+    QCOMPARE(make(Day.addDays(5)), BackupCopies::Outcome::Made);
+    QCOMPARE(copies().size(), BackupCopies::Kept);
+    QCOMPARE(newest(), copyOf(Day.addDays(5)));
+    QCOMPARE(gunzip(copyOf(Day.addDays(5))), m_folder->archiveBytes());
+    QCOMPARE(make(Day.addDays(5)), BackupCopies::Outcome::UpToDate);
 }
 
 // A copy made while the clock was years ahead is neither the newest nor the base of the
