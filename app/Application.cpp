@@ -76,8 +76,11 @@ int runApplication(int argc, char** argv, const std::function<void(TfrmAvvio&)>&
     AccessibleCommand::installFactory();
 
     const ProgramWindows windows(std::move(firstListing));
-    // The backup copy and the report of damaged cards, once the start screen has been painted.
+    // The backup copy and the report of damaged cards, once the start screen has been painted;
+    // the copy also at the first save of a day the program was left open into.
     DailyChecks dailyChecks(&windows.avvio());
+    QObject::connect(&windows.editor(), &TfrmArchivio_Scadenze::archiveChanged, &dailyChecks,
+                     &DailyChecks::archiveChanged);
     if (beforeShow)
         beforeShow(windows.avvio());
     windows.avvio().show();

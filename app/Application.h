@@ -36,6 +36,7 @@ public:
     ProgramWindows& operator=(const ProgramWindows&) = delete;
 
     TfrmAvvio& avvio() const { return *m_avvio; }
+    TfrmArchivio_Scadenze& editor() const { return *m_editor; }
 
 private:
     // Before the windows, so it outlives them.

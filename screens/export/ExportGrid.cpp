@@ -4,6 +4,7 @@
 #include "core/base/Clock.h"
 #include "core/export/ExportGridFiller.h"
 #include "core/export/ExportGridModel.h"
+#include "core/export/PeriodTitle.h"
 #include "screens/export/CalendarExport.h"
 #include "screens/export/SpreadsheetExport.h"
 #include "screens/help/TfrmGuida.h"
@@ -17,9 +18,37 @@
 #include "widgets/StatusLine.h"
 #include "widgets/WindowSetup.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+
+namespace {
+
+// The day or month shown, over the banner picture's own title: the same red on its white,
+// between its two drawings, as large as the room allows.
+QLabel* periodTitle(QWidget* panContainer, const QString& title)
+{
+    const QRect room(13 + 56, 13 + 6, 444 - 56 - 4, 55 - 12);
+    auto* label = new QLabel(title, panContainer);
+    label->setObjectName(QStringLiteral("lblPeriodo"));
+    label->setGeometry(room);
+    label->setAlignment(Qt::AlignCenter);
+    label->setAutoFillBackground(true);
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::Window, Qt::white);
+    colours.setColor(QPalette::WindowText, QColor(0xC0, 0x39, 0x2B));
+    label->setPalette(colours);
+    QFont font = Fonts::verdana(15, true);
+    while (font.pointSize() > 8 && QFontMetrics(font).horizontalAdvance(title) > room.width())
+        font.setPointSize(font.pointSize() - 1);
+    label->setFont(font);
+    // The banner beneath keeps the mouse, as it is silent in the status line.
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+} // namespace
 
 ExportGrid::ExportGrid(QWidget* owner, ExportScreen screen, QDate chosen)
     : QDialog(owner)
@@ -43,6 +72,8 @@ ExportGrid::ExportGrid(QWidget* owner, ExportScreen screen, QDate chosen)
                                 Qt::white, Colours::GreyBlue);
     auto* imgLogo =
         Controls::picture(panContainer, "imgLogo", m_profile.banner, QRect(13, 13, 505, 55));
+    if (const QString title = PeriodTitle::banner(m_profile.screen, chosen); !title.isEmpty())
+        periodTitle(panContainer, title);
     auto* icoHand = Controls::picture(panContainer, "icoHand", QStringLiteral("export/mano"),
                                       QRect(528, 32, 31, 25));
     auto* cmdEsporta = Controls::command(panContainer, "cmdEsporta",
@@ -56,6 +87,16 @@ ExportGrid::ExportGrid(QWidget* owner, ExportScreen screen, QDate chosen)
 
     m_grdRecords = new ExportGridView(m_profile, m_model, panContainer);
     m_grdRecords->setGeometry(8, 80, 821, 409);
+    // Over the empty grid, under its header: that the day or month has nothing.
+    if (const QString nothing = PeriodTitle::nothingShown(m_profile.screen); !nothing.isEmpty()) {
+        m_lblVuoto = new QLabel(nothing, panContainer);
+        m_lblVuoto->setObjectName(QStringLiteral("lblVuoto"));
+        m_lblVuoto->setGeometry(9, 80 + 60, 819, 30);
+        m_lblVuoto->setAlignment(Qt::AlignCenter);
+        m_lblVuoto->setFont(Fonts::tahoma(12));
+        m_lblVuoto->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_lblVuoto->hide();
+    }
 
     auto* shpInfo = new Shape(QStringLiteral("shpInfo"), panContainer, QRect(8, 493, 821, 32),
                               Colours::SteelBlue);
@@ -124,6 +165,8 @@ void ExportGrid::FormShow()
         },
         [this](ArchiveAttempt<ExportRows> attempt) {
             m_model->setRows(std::move(attempt.result));
+            if (m_lblVuoto)
+                m_lblVuoto->setVisible(m_model->rows() == 0);
         });
 }
 

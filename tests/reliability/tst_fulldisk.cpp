@@ -267,8 +267,8 @@ void TestFullDisk::exportGrid()
                                          u"diversi minuti a seconda del numero di schede presenti "
                                          u"in archivio.\r\n\r\nSi vuole esportare i dati adesso?"),
                           QStringLiteral(u"Attenzione: il sistema non permette di esportare i "
-                                         u"dati.\n\r\n\rAccertarsi che il file di Excel non sia "
-                                         u"gi\u00E0 aperto.")}));
+                                         u"dati.\n\r\n\rAccertarsi che il disco non sia pieno e "
+                                         u"che la cartella del programma sia scrivibile.")}));
     QCOMPARE(f->boxes.shown[1].kind, MessageKind::Plain);
     QCOMPARE(f->opened.targets, QStringList()); // nothing to open
     QCOMPARE(f->folder.archiveBytes(), before);
