@@ -25,9 +25,29 @@ inline QString journalFolderMessage()
         "privilegi di scrittura sulla cartella.");
 }
 
-// The card editor's message for a failure.
-inline QString accessMessageFor(const ArchiveAccessError& error)
+// When another program held the archive's lock for longer than the wait: nothing was done, and
+// the same action may well work a moment later.
+inline QString heldArchiveMessage(bool saving)
 {
-    return error.reason() == ArchiveAccessError::Reason::JournalFolder ? journalFolderMessage()
-                                                                       : archiveAccessMessage();
+    return (saving ? QStringLiteral(u"Attenzione: l'archivio \u00E8 in uso da un altro programma "
+                                    u"e la scheda non \u00E8 stata salvata.")
+                   : QStringLiteral(u"Attenzione: l'archivio \u00E8 in uso da un altro programma "
+                                    u"e non \u00E8 stato possibile leggerlo o modificarlo.")) +
+           QStringLiteral(u"\n\r\n\rRiprovare fra qualche istante; se il messaggio si ripete, "
+                          u"chiudere l'altro programma o l'altra copia di Orbelia che lo sta "
+                          u"usando.");
+}
+
+// The card editor's message for a failure; saving: the failure of Salva.
+inline QString accessMessageFor(const ArchiveAccessError& error, bool saving = false)
+{
+    switch (error.reason()) {
+    case ArchiveAccessError::Reason::JournalFolder:
+        return journalFolderMessage();
+    case ArchiveAccessError::Reason::Held:
+        return heldArchiveMessage(saving);
+    case ArchiveAccessError::Reason::Access:
+        break;
+    }
+    return archiveAccessMessage();
 }

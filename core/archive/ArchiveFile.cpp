@@ -17,10 +17,19 @@ namespace {
 }
 
 // The journal: a mark, the archive file's device and inode (a journal found beside another
-// file is not its own), the record's offset, the record, and a checksum of all of them.
-constexpr char JournalMark[8] = {'O', 'r', 'b', 'J', 'r', 'n', 'l', '1'};
-constexpr qsizetype JournalHeader = 8 + 3 * 8;
-constexpr qsizetype JournalSize = JournalHeader + TScheda::RecordSize + 8;
+// file is not its own), the archive's length before the write, how many records follow, each
+// record with its offset, and a checksum of all of them. The journals of earlier versions held
+// one record without the length and the count; they are still played.
+constexpr char JournalMark[8] = {'O', 'r', 'b', 'J', 'r', 'n', 'l', '2'};
+constexpr qsizetype JournalHeader = 8 + 4 * 8;
+constexpr qsizetype JournalEntry = 8 + TScheda::RecordSize;
+constexpr qsizetype journalSize(qsizetype records)
+{
+    return JournalHeader + records * JournalEntry + 8;
+}
+constexpr char SingleJournalMark[8] = {'O', 'r', 'b', 'J', 'r', 'n', 'l', '1'};
+constexpr qsizetype SingleJournalHeader = 8 + 3 * 8;
+constexpr qsizetype SingleJournalSize = SingleJournalHeader + TScheda::RecordSize + 8;
 
 quint64 checksum(const char* bytes, qsizetype size)
 {
@@ -157,53 +166,111 @@ TScheda ArchiveFile::read(qint64 n)
     return TScheda::decode(QByteArrayView(record, TScheda::RecordSize));
 }
 
-void ArchiveFile::writeJournal(qint64 offset, const char* record) const
+void ArchiveFile::writeJournal(const std::vector<Entry>& entries, qint64 sizeBefore) const
 {
     FileCalls::Status status;
     if (!FileCalls::status(m_fd, &status))
         fail("the archive's length cannot be read");
-    char entry[JournalSize];
+    const qsizetype total = journalSize(qsizetype(entries.size()));
+    std::vector<char> journal(std::size_t(total), 0);
+    char* const entry = journal.data();
     std::memcpy(entry, JournalMark, sizeof JournalMark);
     put(entry + 8, status.device);
     put(entry + 16, status.inode);
-    put(entry + 24, quint64(offset));
-    std::memcpy(entry + JournalHeader, record, TScheda::RecordSize);
-    put(entry + JournalSize - 8, checksum(entry, JournalSize - 8));
+    put(entry + 24, quint64(sizeBefore));
+    put(entry + 32, quint64(entries.size()));
+    char* at = entry + JournalHeader;
+    for (const Entry& e : entries) {
+        put(at, quint64(e.offset));
+        std::memcpy(at + 8, e.record, TScheda::RecordSize);
+        at += JournalEntry;
+    }
+    put(entry + total - 8, checksum(entry, total - 8));
 
     const int fd = FileCalls::open(m_journal, FileCalls::Open::WriteNew);
     if (fd < 0) // the folder does not let the journal be made, however writable the archive is
         throw ArchiveAccessError("the archive's journal cannot be created",
                                  ArchiveAccessError::Reason::JournalFolder);
-    const bool written = FileCalls::writeAt(fd, entry, JournalSize, 0) && FileCalls::syncData(fd);
+    const bool written = FileCalls::writeAt(fd, entry, total, 0) && FileCalls::syncData(fd);
     FileCalls::close(fd);
     if (!written) {
         dropJournal();
         fail("the archive's journal cannot be written");
     }
-    // The journal's name must reach the disk before the record it guards is touched.
+    // The journal's name must reach the disk before the records it guards are touched.
     FileCalls::syncFolder(m_folder);
 }
+
+namespace {
+
+// The records a whole journal of this archive holds, by offset; none for a journal cut short
+// (it was being written: the archive itself was not touched yet) or of another file.
+std::vector<std::pair<qint64, const char*>> journalRecords(const std::vector<char>& journal, int fd)
+{
+    const char* const bytes = journal.data();
+    const qsizetype size = qsizetype(journal.size());
+    FileCalls::Status status;
+    if (size < 8 || !FileCalls::status(fd, &status))
+        return {};
+    const auto valid = [&](qint64 offset, qint64 limit) {
+        return offset >= 0 && offset % TScheda::RecordSize == 0 && offset <= limit;
+    };
+    if (std::memcmp(bytes, SingleJournalMark, 8) == 0) {
+        if (size != SingleJournalSize ||
+            take(bytes + SingleJournalSize - 8) != checksum(bytes, SingleJournalSize - 8) ||
+            !sameFile(fd, take(bytes + 8), take(bytes + 16)))
+            return {};
+        const qint64 offset = qint64(take(bytes + 24));
+        if (!valid(offset, status.size))
+            return {};
+        return {{offset, bytes + SingleJournalHeader}};
+    }
+    if (size < JournalHeader + 8 || std::memcmp(bytes, JournalMark, 8) != 0)
+        return {};
+    const quint64 records = take(bytes + 32);
+    if (records > quint64(ArchiveFile::LargestBatch) || size != journalSize(qsizetype(records)) ||
+        take(bytes + size - 8) != checksum(bytes, size - 8) ||
+        !sameFile(fd, take(bytes + 8), take(bytes + 16)))
+        return {};
+    // The archive must still be at least as long as before the write, or it is not the file
+    // the journal was made for.
+    const qint64 before = qint64(take(bytes + 24));
+    if (before < 0 || status.size < before - before % TScheda::RecordSize)
+        return {};
+    const qint64 limit =
+        before - before % TScheda::RecordSize + qint64(records - 1) * TScheda::RecordSize;
+    std::vector<std::pair<qint64, const char*>> found;
+    for (quint64 i = 0; i < records; ++i) {
+        const char* at = bytes + JournalHeader + qsizetype(i) * JournalEntry;
+        const qint64 offset = qint64(take(at));
+        if (!valid(offset, limit))
+            return {};
+        found.emplace_back(offset, at + 8);
+    }
+    return found;
+}
+
+} // namespace
 
 void ArchiveFile::replayJournal(int fd) const
 {
     const int journal = FileCalls::open(m_journal, FileCalls::Open::Read);
     if (journal < 0)
         return; // the usual case: no write was cut short
-    char entry[JournalSize + 1];
-    const qint64 got = FileCalls::readFromStart(journal, entry, sizeof entry);
-    FileCalls::close(journal);
     FileCalls::Status status;
-    // A journal cut short was being written: the archive itself was not touched yet.
-    const bool whole = got == JournalSize && std::memcmp(entry, JournalMark, 8) == 0 &&
-                       take(entry + JournalSize - 8) == checksum(entry, JournalSize - 8) &&
-                       sameFile(fd, take(entry + 8), take(entry + 16)) &&
-                       FileCalls::status(fd, &status);
-    const quint64 offset = take(entry + 24);
-    if (whole && offset % TScheda::RecordSize == 0 && offset <= quint64(status.size)) {
-        if (!FileCalls::writeAt(fd, entry + JournalHeader, TScheda::RecordSize, qint64(offset)) ||
-            !FileCalls::syncData(fd))
+    const bool sized =
+        FileCalls::status(journal, &status) && status.size <= journalSize(LargestBatch);
+    std::vector<char> bytes(sized ? std::size_t(status.size) : 0);
+    const qint64 got = sized ? FileCalls::readFromStart(journal, bytes.data(), status.size) : 0;
+    FileCalls::close(journal);
+    bytes.resize(std::size_t(std::max<qint64>(got, 0)));
+    const auto records = journalRecords(bytes, fd);
+    for (const auto& [offset, record] : records) {
+        if (!FileCalls::writeAt(fd, record, TScheda::RecordSize, offset))
             fail("the archive cannot be written");
     }
+    if (!records.empty() && !FileCalls::syncData(fd))
+        fail("the archive cannot be written");
     dropJournal();
 }
 
@@ -233,22 +300,71 @@ void ArchiveFile::writeRecord(qint64 index, const TScheda& card, qint64 sizeBefo
 {
     char record[TScheda::RecordSize];
     card.encodeInto(record);
-    const qint64 offset = index * TScheda::RecordSize;
-    writeJournal(offset, record);
-    if (FileCalls::writeAt(m_fd, record, TScheda::RecordSize, offset) &&
-        FileCalls::syncData(m_fd)) {
-        dropJournal();
+    writeRecords({{index * TScheda::RecordSize, record}}, sizeBefore);
+}
+
+void ArchiveFile::writeCards(const std::vector<Write>& writes, qint64 sizeBefore)
+{
+    if (writes.empty())
         return;
+    if (qsizetype(writes.size()) > LargestBatch)
+        fail("too many cards for one write");
+    const qint64 count = sizeBefore / TScheda::RecordSize;
+    std::vector<char> records(writes.size() * std::size_t(TScheda::RecordSize));
+    std::vector<Entry> entries;
+    entries.reserve(writes.size());
+    qint64 nextAppended = count + 1;
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        const qint64 n = writes[i].number;
+        if (n > count) {
+            if (n != nextAppended)
+                fail("appended cards must follow the last one");
+            ++nextAppended;
+        } else if (n < 1) {
+            fail("no such card");
+        }
+        char* record = records.data() + i * std::size_t(TScheda::RecordSize);
+        writes[i].card.encodeInto(record);
+        entries.push_back({(n - 1) * TScheda::RecordSize, record});
     }
-    // A failed append leaves no half record behind: the file goes back to its former length,
-    // and its journal goes, so that no later opening adds a card the user was told is not
-    // saved. A failed update keeps its journal: the next opening finishes it rather than
-    // leave the card half written.
-    if (offset >= sizeBefore - sizeBefore % TScheda::RecordSize) {
+    writeRecords(entries, sizeBefore);
+    m_position = writes.back().number;
+}
+
+void ArchiveFile::writeRecords(const std::vector<Entry>& entries, qint64 sizeBefore)
+{
+    writeJournal(entries, sizeBefore);
+    const qint64 whole = sizeBefore - sizeBefore % TScheda::RecordSize;
+    // The appended records first: a disk that refuses them leaves no half record behind, for
+    // the file goes back to its former length and its journal goes, so that no later opening
+    // adds a card the user was told is not saved; then the cards replaced, which take no new
+    // room. A failed replacement keeps its journal: the next opening finishes it rather than
+    // leave a card half written.
+    const auto writeWhere = [&](bool appended) {
+        for (const Entry& e : entries) {
+            if ((e.offset >= whole) == appended &&
+                !FileCalls::writeAt(m_fd, e.record, TScheda::RecordSize, e.offset))
+                return false;
+        }
+        return FileCalls::syncData(m_fd);
+    };
+    if (!writeWhere(true)) {
         (void)FileCalls::truncate(m_fd, sizeBefore);
         dropJournal();
+        fail("the archive cannot be written");
     }
-    fail("the archive cannot be written");
+    if (!writeWhere(false))
+        fail("the archive cannot be written");
+    dropJournal();
+}
+
+TScheda ArchiveFile::Locked::read(qint64 n) const
+{
+    if (n < 1 || n > m_count)
+        fail("no such card");
+    char record[TScheda::RecordSize];
+    m_file.readBlock(n - 1, 1, record);
+    return TScheda::decode(QByteArrayView(record, TScheda::RecordSize));
 }
 
 void ArchiveFile::update(qint64 n, const TScheda& card)

@@ -41,9 +41,10 @@ private:
 //
 // A copy killed in the middle of a write may leave part of a record on disk: the kernel copies
 // a write page by page and stops between two pages when the process receives a fatal signal.
-// So each record goes first, whole and with a checksum, to a journal beside the archive, then
-// into the archive; the journal goes once the record is on disk. Whoever opens the archive next
-// and finds a whole journal writes its record again, so a card is never left half old, half new.
+// So the records of a write go first, whole and with a checksum, to a journal beside the
+// archive, then into the archive; the journal goes once they are on disk. Whoever opens the
+// archive next and finds a whole journal writes its records again, so a card is never left half
+// old, half new, and a batch of cards is never left half written.
 class ArchiveFile final
 {
 public:
@@ -77,6 +78,48 @@ public:
     bool updateIfUnchanged(qint64 n, const TScheda& card, const TScheda& expected);
     // Writes the card at count() x 1265, over any fragment; returns its number once on disk.
     qint64 append(const TScheda& card);
+
+    // One card of a batch: number 1 to count() replaces that card, count() + 1 onwards appends
+    // (the appended numbers follow one another from count() + 1).
+    struct Write
+    {
+        qint64 number = 0;
+        TScheda card;
+    };
+    // The archive as it stands under a batch's exclusive lock.
+    class Locked
+    {
+    public:
+        qint64 count() const { return m_count; }
+        // Card n as on disk; a free slot reads as an empty card.
+        TScheda read(qint64 n) const;
+
+    private:
+        friend class ArchiveFile;
+        Locked(const ArchiveFile& file, qint64 count)
+            : m_file(file)
+            , m_count(count)
+        {
+        }
+        const ArchiveFile& m_file;
+        qint64 m_count;
+    };
+    // The most cards one batch writes; a larger change is made in several.
+    static constexpr qsizetype LargestBatch = 100000;
+    // Under one exclusive lock, plan(const Locked&) looks at the archive as it stands and returns
+    // the cards to write (std::vector<Write>); they reach the disk through one journal, all of
+    // them or none: a copy killed midway leaves a journal that the next opening plays whole, and
+    // appends the disk refuses leave the archive as it was. Returns what was written.
+    template <class Plan> std::vector<Write> writeBatch(Plan&& plan)
+    {
+        requireOpen();
+        Lock lock(m_fd, Lock::Exclusive, m_patience);
+        replayJournal(m_fd);
+        const qint64 before = size();
+        std::vector<Write> writes = plan(Locked(*this, before / TScheda::RecordSize));
+        writeCards(writes, before);
+        return writes;
+    }
 
     // Hands every card from the first to the last to onRecord(qint64 number, const RecordView&),
     // reading the file in large blocks. Free slots (deleted cards) are passed over.
@@ -127,10 +170,17 @@ private:
     qint64 size() const;
     void readBlock(qint64 firstIndex, qint64 records, char* into) const;
     void writeRecord(qint64 index, const TScheda& card, qint64 sizeBefore);
+    void writeCards(const std::vector<Write>& writes, qint64 sizeBefore);
+    struct Entry
+    {
+        qint64 offset;
+        const char* record;
+    };
+    void writeRecords(const std::vector<Entry>& entries, qint64 sizeBefore);
     bool updateCard(qint64 n, const TScheda& card, const TScheda* expected);
 
     // The journal of the write in progress; all three under the exclusive lock.
-    void writeJournal(qint64 offset, const char* record) const;
+    void writeJournal(const std::vector<Entry>& entries, qint64 sizeBefore) const;
     void replayJournal(int fd) const;
     void dropJournal() const;
     // At opening: a write that a killed copy left half done is finished, if the file allows.

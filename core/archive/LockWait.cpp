@@ -1,10 +1,5 @@
 #include "core/archive/LockWait.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QThread>
-#include <QTimer>
-
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -13,23 +8,6 @@
 namespace LockWait {
 
 namespace {
-
-// How often the main thread looks whether the waiting thread has the lock.
-constexpr std::chrono::milliseconds MainThreadLook{2};
-
-bool onMainThread()
-{
-    const QCoreApplication* application = QCoreApplication::instance();
-    return application && QThread::currentThread() == application->thread();
-}
-
-// Lets the event loop run for a moment, without the user's input.
-void runEventLoop(std::chrono::milliseconds time)
-{
-    QEventLoop loop;
-    QTimer::singleShot(time, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-}
 
 struct Waiting
 {
@@ -71,22 +49,11 @@ Outcome take(int fd, FileCalls::LockKind kind, bool patient)
         waiting->finished.notify_all();
     }).detach();
 
-    const auto deadline = std::chrono::steady_clock::now() + Limit;
-    const bool mainThread = onMainThread();
-    for (;;) {
-        {
-            std::unique_lock guard(waiting->mutex);
-            if (!mainThread)
-                waiting->finished.wait_until(guard, deadline, [&] { return waiting->done; });
-            if (waiting->done)
-                return waiting->taken ? Outcome::Taken : Outcome::Failed;
-            if (std::chrono::steady_clock::now() >= deadline) {
-                waiting->abandoned = true;
-                return Outcome::Held;
-            }
-        }
-        runEventLoop(MainThreadLook);
-    }
+    std::unique_lock guard(waiting->mutex);
+    if (waiting->finished.wait_for(guard, Limit, [&] { return waiting->done; }))
+        return waiting->taken ? Outcome::Taken : Outcome::Failed;
+    waiting->abandoned = true;
+    return Outcome::Held;
 }
 
 } // namespace LockWait

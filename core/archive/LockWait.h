@@ -17,8 +17,8 @@ enum class Outcome { Taken, Held, Failed };
 
 // Takes the lock on fd at once when it is free. Otherwise, when patient, a thread of its own
 // waits for it in the system, which hands it over the moment it is let go, and the caller waits
-// for that thread up to the limit: on the program's main thread with the event loop running
-// (without the user's input, which waits for the action to end), so the windows keep drawing.
+// for that thread up to the limit. The caller is blocked meanwhile, so the windows never wait
+// here: they try once, and wait away from the GUI thread when the lock is held (ArchiveAction).
 // Held when it was not had: fd must then be closed, for the waiting thread may still get the
 // lock later, and lets it go at once.
 Outcome take(int fd, FileCalls::LockKind kind, bool patient);

@@ -8,11 +8,11 @@
 #include <exception>
 
 ExportRows ExportGridFiller::fill(const ExportProfile& profile, QDate today, QDate chosen,
-                                  const QString& archivePath)
+                                  const QString& archivePath, ArchiveFile::Patience patience)
 {
     ExportRows rows;
     try {
-        ArchiveFile archive(ArchiveFile::Access::Read, archivePath);
+        ArchiveFile archive(ArchiveFile::Access::Read, archivePath, patience);
         const qint64 count = archive.count();
         if (count == 0)
             return rows;
@@ -30,6 +30,10 @@ ExportRows ExportGridFiller::fill(const ExportProfile& profile, QDate today, QDa
             if (selected(record))
                 rows.append(++n, quint32(card), record, true);
         });
+    } catch (const ArchiveAccessError& error) {
+        if (error.reason() == ArchiveAccessError::Reason::Held && rows.isEmpty())
+            throw;
+        return rows;
     } catch (const std::exception&) {
         // Also a grid too large for the memory, from a damaged archive of enormous length.
         return rows;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/archive/ArchiveFile.h"
 #include "core/export/ExportProfile.h"
 #include "core/export/ExportRows.h"
 
@@ -14,6 +15,9 @@ public:
     // A failure to open or read the archive ends the filling silently: the rows added so far
     // stay, unsorted (on the whole-archive screen, whose rows all exist from the start, the rows
     // not reached stay empty).
+    // A lock held elsewhere is waited for as patience says; given up, ArchiveAccessError (Held)
+    // is thrown, and nothing is filled.
     static ExportRows fill(const ExportProfile& profile, QDate today, QDate chosen,
-                           const QString& archivePath);
+                           const QString& archivePath,
+                           ArchiveFile::Patience patience = ArchiveFile::Patience::WaitBriefly);
 };

@@ -8,13 +8,14 @@
 ExportGridModel::ExportGridModel(const ExportProfile& profile, QObject* parent)
     : QAbstractTableModel(parent)
     , m_profile(profile)
+    , m_rows(std::make_shared<ExportRows>())
 {
 }
 
 void ExportGridModel::setRows(ExportRows rows)
 {
     beginResetModel();
-    m_rows = std::move(rows);
+    m_rows = std::make_shared<const ExportRows>(std::move(rows));
     m_typed.clear();
     endResetModel();
 }
@@ -27,10 +28,10 @@ QString ExportGridModel::cell(qint64 row, int column) const
             return *typed;
     }
     if (column == ExportColumns::Num) {
-        const quint32 number = m_rows.number(row);
+        const quint32 number = m_rows->number(row);
         return number ? QString::number(number) : QString();
     }
-    return Windows1252::decode(m_rows.bytes(row, column));
+    return Windows1252::decode(m_rows->bytes(row, column));
 }
 
 QList<ExportGridModel::TypedCell> ExportGridModel::typedCells() const
@@ -46,20 +47,20 @@ bool ExportGridModel::storedCell(qint64 row, int column, StoredCell* stored) con
     if (!m_typed.isEmpty() && m_typed.contains(cellKey(row, column)))
         return false;
     if (column == ExportColumns::Num) {
-        const quint32 number = m_rows.number(row);
+        const quint32 number = m_rows->number(row);
         char* const digits = stored->digits.data();
         const auto written =
             number ? std::to_chars(digits, digits + stored->digits.size(), number).ptr : digits;
         stored->bytes = QByteArrayView(digits, written - digits);
         return true;
     }
-    stored->bytes = m_rows.bytes(row, column);
+    stored->bytes = m_rows->bytes(row, column);
     return true;
 }
 
 int ExportGridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_rows->size());
 }
 
 int ExportGridModel::columnCount(const QModelIndex& parent) const

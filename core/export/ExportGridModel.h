@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QList>
 
+#include <memory>
+
 // The cells of an export grid. Typed text is kept beside the rows and wins over the card's
 // text until the grid goes; it never reaches the archive.
 class ExportGridModel final : public QAbstractTableModel, public ExportCells
@@ -22,9 +24,12 @@ public:
 
     void setRows(ExportRows rows);
 
-    qint64 rows() const override { return m_rows.size(); }
+    qint64 rows() const override { return m_rows->size(); }
     // The archive's number of the row's card; 0 for a row not filled.
-    qint64 cardNumber(qint64 row) const { return m_rows.card(row); }
+    qint64 cardNumber(qint64 row) const { return m_rows->card(row); }
+    // The rows as the grid shows them, for work away from the GUI thread: they stay as they are
+    // however long that work lasts, whatever the grid shows afterwards.
+    std::shared_ptr<const ExportRows> rowsShown() const { return m_rows; }
     // What the user typed into cells, in no particular order.
     struct TypedCell
     {
@@ -50,6 +55,6 @@ private:
     static int columnOf(quint64 key) { return int(key % 16); }
 
     const ExportProfile& m_profile;
-    ExportRows m_rows;
+    std::shared_ptr<const ExportRows> m_rows;
     QHash<quint64, QString> m_typed;
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 namespace {
 
@@ -39,12 +40,14 @@ qsizetype ExportRows::writeKey(const RecordView& record, char* to)
 ExportRows::Row ExportRows::store(quint32 number, quint32 card, const RecordView& record,
                                   bool withKey)
 {
-    std::array<QByteArrayView, ExportColumns::TextColumns> texts;
+    std::array<QByteArrayView, std::tuple_size_v<decltype(Row::end)>> texts;
     for (int column = 1; column < ExportColumns::Codice; ++column)
         texts[column - 1] = record.bytes(ExportColumns::Table[column].field);
     char rowKey[LongestKey];
     texts[ExportColumns::Codice - 1] =
         withKey ? QByteArrayView(rowKey, writeKey(record, rowKey)) : QByteArrayView();
+    for (std::size_t i = 0; i < HiddenFields.size(); ++i)
+        texts[ExportColumns::TextColumns + i] = record.bytes(HiddenFields[i]);
 
     qsizetype length = 0;
     for (const QByteArrayView text : texts)
@@ -57,7 +60,7 @@ ExportRows::Row ExportRows::store(quint32 number, quint32 card, const RecordView
         return row;
     char* to = m_blocks.reserve(length, &row.start);
     quint16 end = 0;
-    for (int i = 0; i < ExportColumns::TextColumns; ++i) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
         if (!texts[i].isEmpty())
             std::memcpy(to + end, texts[i].data(), std::size_t(texts[i].size()));
         end += quint16(texts[i].size());
@@ -96,14 +99,37 @@ void ExportRows::packKey(std::size_t row)
     m_packedKeys.push_back(packed); // rows with keys are only appended
 }
 
-QByteArrayView ExportRows::bytes(qint64 row, int column) const
+QByteArrayView ExportRows::pieceOf(const Row& r, std::size_t index) const
 {
-    const Row& r = m_rows[std::size_t(row)];
-    const quint16 begin = column > 1 ? r.end[column - 2] : 0;
-    const quint16 end = r.end[column - 1];
+    const quint16 begin = index > 0 ? r.end[index - 1] : 0;
+    const quint16 end = r.end[index];
     if (begin == end)
         return {};
     return QByteArrayView(m_blocks.at(r.start) + begin, end - begin);
+}
+
+QByteArrayView ExportRows::bytes(qint64 row, int column) const
+{
+    return pieceOf(m_rows[std::size_t(row)], std::size_t(column - 1));
+}
+
+QByteArrayView ExportRows::hiddenBytes(qint64 row, TScheda::Field field) const
+{
+    const auto at = std::find(HiddenFields.begin(), HiddenFields.end(), field);
+    return pieceOf(m_rows[std::size_t(row)],
+                   std::size_t(ExportColumns::TextColumns + (at - HiddenFields.begin())));
+}
+
+TScheda ExportRows::shownCard(qint64 row) const
+{
+    TScheda card;
+    for (int column = 1; column < ExportColumns::Codice; ++column) {
+        const TScheda::Field field = ExportColumns::Table[column].field;
+        card[field] = Windows1252::decode(bytes(row, column));
+    }
+    for (const TScheda::Field field : HiddenFields)
+        card[field] = Windows1252::decode(hiddenBytes(row, field));
+    return card;
 }
 
 namespace {

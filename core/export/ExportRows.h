@@ -39,6 +39,13 @@ public:
     quint32 card(qint64 row) const { return m_rows[std::size_t(row)].card; }
     // The bytes of text column 1 to 14.
     QByteArrayView bytes(qint64 row, int column) const;
+    // The fields a row keeps without showing them, so that everything exported from a grid
+    // comes from what the grid holds: the hour, the minute and the days of notice.
+    static constexpr std::array<TScheda::Field, 3> HiddenFields = {
+        TScheda::OreApp, TScheda::MinutiApp, TScheda::Avviso};
+    QByteArrayView hiddenBytes(qint64 row, TScheda::Field field) const;
+    // The card as the row holds it, every field trimmed (the key column is no field).
+    TScheda shownCard(qint64 row) const;
 
     // On the key column, ascending in the collation (a prefix first); each row moves whole.
     void sortByKey(const QCollator& collator);
@@ -54,11 +61,13 @@ private:
         qint64 start = 0;
         quint32 number = 0;
         quint32 card = 0;
-        std::array<quint16, ExportColumns::TextColumns> end{}; // relative to start
+        // Where each text column ends, then each hidden field; relative to start.
+        std::array<quint16, ExportColumns::TextColumns + HiddenFields.size()> end{};
     };
 
     Row store(quint32 number, quint32 card, const RecordView& record, bool withKey);
     QByteArrayView keyOf(const Row& row) const;
+    QByteArrayView pieceOf(const Row& row, std::size_t index) const;
     void packKey(std::size_t row);
 
     std::vector<Row> m_rows;

@@ -3,6 +3,8 @@
 #include "core/archive/AccessMessage.h"
 #include "core/archive/ArchiveFile.h"
 #include "core/archive/CardsInUse.h"
+#include "core/card/CardRules.h"
+#include "core/card/CardStore.h"
 #include "core/text/AmountRule.h"
 #include "core/text/TextFormats.h"
 #include "core/text/Trim.h"
@@ -13,6 +15,7 @@
 #include "screens/lists/TfrmTrovaScadenze.h"
 #include "screens/print/CardPrintWindow.h"
 #include "widgets/AccessibleNames.h"
+#include "widgets/ArchiveAction.h"
 #include "widgets/CommandKeys.h"
 #include "widgets/Dialogs.h"
 #include "widgets/EnterChain.h"
@@ -41,11 +44,6 @@ constexpr const char* TypingLimit = "typingLimit";
 QString trimmed(const QLineEdit* field)
 {
     return Trim::text(field->text());
-}
-
-QString trimmed(const QComboBox* field)
-{
-    return Trim::text(field->currentText());
 }
 
 void setTypingLimit(QLineEdit* field, int limit)
@@ -96,20 +94,8 @@ template <class Chooser> void TfrmArchivio_Scadenze::openChooser()
 void TfrmArchivio_Scadenze::FormCreate()
 {
     // Each limit is the capacity of the card's field in the archive.
-    setTypingLimit(m_ui.txtData, 10);
-    setTypingLimit(m_ui.txtOreApp->lineEdit(), 2);
-    setTypingLimit(m_ui.txtMinutiApp->lineEdit(), 2);
-    setTypingLimit(m_ui.txtAvviso, 3);
-    setTypingLimit(m_ui.txtTipologia, 50);
-    setTypingLimit(m_ui.txtCausale, 250);
-    setTypingLimit(m_ui.txtDettagli, 250);
-    setTypingLimit(m_ui.txtContatto, 50);
-    setTypingLimit(m_ui.txtTel, 30);
-    setTypingLimit(m_ui.txtCel, 30);
-    setTypingLimit(m_ui.txtEmail, 50);
-    setTypingLimit(m_ui.txtLuogo, 250);
-    setTypingLimit(m_ui.txtImporto, 15);
-    setTypingLimit(m_ui.txtNote, 250);
+    for (const auto& [field, control] : fieldControls())
+        setTypingLimit(control, CardRules::capacity(field));
 
     auto* enter = new EnterChain(this);
     enter->chain({m_ui.txtOreApp, m_ui.txtMinutiApp, m_ui.txtAvviso, m_ui.txtTipologia,
@@ -216,13 +202,13 @@ void TfrmArchivio_Scadenze::blankCard()
     m_ui.txtOreApp->setCurrentIndex(-1);
     m_ui.txtMinutiApp->setCurrentIndex(-1);
     setWholeText(m_ui.txtData, QString());
-    setWholeText(m_ui.txtOreApp, QStringLiteral("00"));
-    setWholeText(m_ui.txtMinutiApp, QStringLiteral("00"));
-    setWholeText(m_ui.txtAvviso, QStringLiteral("0"));
+    setWholeText(m_ui.txtOreApp, CardRules::defaultHour());
+    setWholeText(m_ui.txtMinutiApp, CardRules::defaultMinute());
+    setWholeText(m_ui.txtAvviso, CardRules::defaultNotice());
     for (QLineEdit* field : {m_ui.txtTipologia, m_ui.txtCausale, m_ui.txtDettagli, m_ui.txtContatto,
                              m_ui.txtTel, m_ui.txtCel, m_ui.txtEmail, m_ui.txtLuogo, m_ui.txtNote})
         setWholeText(field, QString());
-    setWholeText(m_ui.txtImporto, QStringLiteral("0,00"));
+    setWholeText(m_ui.txtImporto, CardRules::defaultAmount());
     m_ui.chkOttemperata->setChecked(false);
     setPosition(std::nullopt);
     m_cardAsRead.reset();
@@ -286,6 +272,24 @@ TScheda TfrmArchivio_Scadenze::cardOnScreen() const
     return card;
 }
 
+std::vector<std::pair<TScheda::Field, QLineEdit*>> TfrmArchivio_Scadenze::fieldControls() const
+{
+    return {{TScheda::Data, m_ui.txtData},
+            {TScheda::OreApp, m_ui.txtOreApp->lineEdit()},
+            {TScheda::MinutiApp, m_ui.txtMinutiApp->lineEdit()},
+            {TScheda::Avviso, m_ui.txtAvviso},
+            {TScheda::Tipologia, m_ui.txtTipologia},
+            {TScheda::Causale, m_ui.txtCausale},
+            {TScheda::Dettagli, m_ui.txtDettagli},
+            {TScheda::Contatto, m_ui.txtContatto},
+            {TScheda::Tel, m_ui.txtTel},
+            {TScheda::Cel, m_ui.txtCel},
+            {TScheda::Email, m_ui.txtEmail},
+            {TScheda::Luogo, m_ui.txtLuogo},
+            {TScheda::Importo, m_ui.txtImporto},
+            {TScheda::Note, m_ui.txtNote}};
+}
+
 template <class Action> bool TfrmArchivio_Scadenze::guarded(Action&& action)
 {
     try {
@@ -295,6 +299,15 @@ template <class Action> bool TfrmArchivio_Scadenze::guarded(Action&& action)
         Messages::error(this, accessMessageFor(error));
         return false;
     }
+}
+
+template <class Result>
+bool TfrmArchivio_Scadenze::failed(const ArchiveAttempt<Result>& attempt, bool saving)
+{
+    if (!attempt.error)
+        return false;
+    Messages::error(this, accessMessageFor(*attempt.error, saving));
+    return true;
 }
 
 void TfrmArchivio_Scadenze::showNoCards()
@@ -359,30 +372,15 @@ void TfrmArchivio_Scadenze::cmdDuplicaClick()
 
 bool TfrmArchivio_Scadenze::requiredFieldsPresent()
 {
-    const struct
-    {
-        QLineEdit* field;
-        const char16_t* warning;
-    } required[] = {
-        {m_ui.txtData, u"Attenzione: per salvare la scheda \u00E8 necessario indicare la data "
-                       u"dell'appuntamento."},
-        {m_ui.txtAvviso,
-         u"Attenzione: per salvare la scheda \u00E8 necessario indicare i giorni di "
-         u"preavviso rispetto alla data dell'appuntamento."},
-        {m_ui.txtTipologia, u"Attenzione: per salvare la scheda \u00E8 necessario indicare la "
-                            u"tipologia di impegno."},
-        {m_ui.txtCausale,
-         u"Attenzione: per salvare la scheda \u00E8 necessario indicare la causale "
-         u"dell'appuntamento."},
-    };
-    for (const auto& [field, warning] : required) {
-        if (trimmed(field).isEmpty()) {
-            Messages::warning(this, QString::fromUtf16(warning));
-            field->setFocus(Qt::OtherFocusReason);
-            return false;
-        }
+    const std::optional<CardRules::Required> missing = CardRules::firstMissing(cardOnScreen());
+    if (!missing)
+        return true;
+    Messages::warning(this, missing->warning.toString());
+    for (const auto& [field, control] : fieldControls()) {
+        if (field == missing->field)
+            control->setFocus(Qt::OtherFocusReason);
     }
-    return true;
+    return false;
 }
 
 void TfrmArchivio_Scadenze::cmdSalvaClick()
@@ -392,28 +390,62 @@ void TfrmArchivio_Scadenze::cmdSalvaClick()
     if (!requiredFieldsPresent())
         return;
     if (trimmed(m_ui.txtImporto).isEmpty())
-        setWholeText(m_ui.txtImporto, QStringLiteral("0,00"));
-    m_ui.lblOra->setText(trimmed(m_ui.txtOreApp) + u':' + trimmed(m_ui.txtMinutiApp));
+        setWholeText(m_ui.txtImporto, CardRules::defaultAmount());
+    m_ui.lblOra->setText(
+        CardRules::composedTime(m_ui.txtOreApp->currentText(), m_ui.txtMinutiApp->currentText()));
 
-    bool appended = false;
-    bool kept = false; // the other copy's change, at the user's word
-    const bool saved = guarded([&] {
-        ArchiveFile archive;
-        const TScheda card = cardOnScreen();
-        if (const std::optional<qint64> number = position()) {
-            kept = !replaceCard(archive, *number, card);
-            if (kept)
+    const TScheda card = cardOnScreen();
+    const std::optional<qint64> number = position();
+    const std::optional<TScheda> asRead = m_cardAsRead;
+    ArchiveAction::run(
+        this,
+        [path = ArchiveFile::defaultPath(), card, number, asRead](ArchiveFile::Patience patience) {
+            CardStore store(path, patience);
+            if (!number)
+                return SaveResult{CardStore::Outcome::Done, store.add(card)};
+            if (!asRead)
+                return SaveResult{CardStore::Outcome::Done, store.replaceAnyway(*number, card)};
+            return SaveResult{store.replace(*number, card, *asRead), *number};
+        },
+        [this, card, appended = !number](ArchiveAttempt<SaveResult> attempt) {
+            if (failed(attempt, true))
                 return;
-            setPosition(number);
-        } else {
-            setPosition(archive.append(card));
-            appended = true;
-        }
-        archive.close();
-        m_cardAsRead = TScheda::decode(card.encode());
-    });
-    if (!saved || kept)
+            saveFinished(card, attempt.result, appended);
+        });
+}
+
+void TfrmArchivio_Scadenze::saveFinished(const TScheda& card, const SaveResult& saved,
+                                         bool appended)
+{
+    if (saved.outcome != CardStore::Outcome::Done) {
+        // Another copy changed or deleted the card since this screen read it: its change is
+        // overwritten, or the card saved again, only when the user says so.
+        const QString question =
+            saved.outcome == CardStore::Outcome::ChangedElsewhere
+                ? QStringLiteral(u"Attenzione: la scheda \u00E8 stata modificata da un'altra copia "
+                                 u"di Orbelia dopo essere stata aperta.\r\n\r\nSovrascrivere le "
+                                 u"modifiche dell'altra copia?")
+                : QStringLiteral(u"Attenzione: la scheda \u00E8 stata eliminata da un'altra copia "
+                                 u"di Orbelia dopo essere stata aperta.\r\n\r\nSalvarla di nuovo "
+                                 u"in archivio?");
+        if (MessageBoxes::current().show(this, MessageKind::Confirmation, MessageButtons::YesNo,
+                                         question) != MessageAnswer::Yes)
+            return;
+        ArchiveAction::run(
+            this,
+            [path = ArchiveFile::defaultPath(), card,
+             number = saved.number](ArchiveFile::Patience patience) {
+                return CardStore(path, patience).replaceAnyway(number, card);
+            },
+            [this, card](ArchiveAttempt<qint64> attempt) {
+                if (failed(attempt, true))
+                    return;
+                saveFinished(card, {CardStore::Outcome::Done, attempt.result}, false);
+            });
         return;
+    }
+    setPosition(saved.number);
+    m_cardAsRead = CardRules::normalised(card);
     m_shown.remember(cardOnScreen());
     emit archiveChanged();
     if (appended)
@@ -424,52 +456,39 @@ void TfrmArchivio_Scadenze::cmdSalvaClick()
                                                    "sono state salvate in archivio."));
 }
 
-bool TfrmArchivio_Scadenze::replaceCard(ArchiveFile& archive, qint64 number, const TScheda& card)
-{
-    if (!m_cardAsRead) {
-        archive.update(number, card);
-        return true;
-    }
-    if (archive.updateIfUnchanged(number, card, *m_cardAsRead))
-        return true;
-    archive.close(); // not held while the user thinks it over
-    const QString question = QStringLiteral(
-        u"Attenzione: la scheda \u00E8 stata modificata da un'altra copia di Orbelia dopo essere "
-        u"stata aperta.\r\n\r\nSovrascrivere le modifiche dell'altra copia?");
-    if (MessageBoxes::current().show(this, MessageKind::Confirmation, MessageButtons::YesNo,
-                                     question) != MessageAnswer::Yes)
-        return false;
-    ArchiveFile again;
-    again.update(number, card);
-    again.close();
-    return true;
-}
-
 // The deleted cards' free slots are stepped over; the card is read and the archive closed
 // before the changes on screen, if any, are asked about.
-template <class Find> void TfrmArchivio_Scadenze::pageTo(Find&& find, bool emptyClearsNumber)
+template <class Find> void TfrmArchivio_Scadenze::pageTo(Find find, bool emptyClearsNumber)
 {
-    bool empty = false;
-    std::optional<std::pair<qint64, TScheda>> found;
-    const bool read = guarded([&] {
-        ArchiveFile archive(ArchiveFile::Access::Read);
-        if (!CardsInUse::firstAfter(archive, 0)) {
-            empty = true;
-        } else if (const std::optional<qint64> number = find(archive)) {
-            const TScheda card = archive.read(*number);
-            found = {archive.position(), card};
-        }
-        archive.close();
-    });
-    if (!read)
-        return;
-    if (empty) {
-        if (emptyClearsNumber)
-            setPosition(std::nullopt);
-        showNoCards();
-    } else if (found) {
-        showCard(found->first, found->second);
-    }
+    // Nothing found in an archive that holds no card; the card found otherwise, if any.
+    using Found = std::optional<std::optional<std::pair<qint64, TScheda>>>;
+    ArchiveAction::run(
+        this,
+        [path = ArchiveFile::defaultPath(), find](ArchiveFile::Patience patience) {
+            Found found;
+            ArchiveFile archive(ArchiveFile::Access::Read, path, patience);
+            if (CardsInUse::firstAfter(archive, 0)) {
+                found.emplace();
+                if (const std::optional<qint64> number = find(archive)) {
+                    const TScheda card = archive.read(*number);
+                    found->emplace(archive.position(), card);
+                }
+            }
+            archive.close();
+            return found;
+        },
+        [this, emptyClearsNumber](ArchiveAttempt<Found> attempt) {
+            if (failed(attempt))
+                return;
+            const Found& found = attempt.result;
+            if (!found) {
+                if (emptyClearsNumber)
+                    setPosition(std::nullopt);
+                showNoCards();
+            } else if (*found) {
+                showCard((*found)->first, (*found)->second);
+            }
+        });
 }
 
 void TfrmArchivio_Scadenze::cmdPrimoClick()
@@ -504,7 +523,8 @@ void TfrmArchivio_Scadenze::cmdIndietroClick()
 }
 
 // The card's record becomes the empty record, all zero bytes: a free slot that no list shows,
-// so that every other card keeps its number. Then the next card is shown, or the one before.
+// so that every other card keeps its number. Then the next card is shown, or the one before. A
+// card that another copy changed since it was shown is deleted only when the user says so.
 void TfrmArchivio_Scadenze::cmdEliminaClick()
 {
     if (!Messages::confirmOnlyYes(
@@ -515,24 +535,59 @@ void TfrmArchivio_Scadenze::cmdEliminaClick()
         blankCard(); // a new card: nothing is stored yet
         return;
     }
-    std::optional<std::pair<qint64, TScheda>> next;
-    const bool deleted = guarded([&] {
-        ArchiveFile archive;
-        archive.update(*number, TScheda());
-        std::optional<qint64> other = CardsInUse::firstAfter(archive, *number);
-        if (!other)
-            other = CardsInUse::lastBefore(archive, *number);
-        if (other)
-            next = {*other, archive.read(*other)};
-        archive.close();
-    });
-    if (!deleted)
-        return;
-    emit archiveChanged();
-    if (next)
-        fillCard(next->first, next->second);
-    else
-        blankCard();
+    deleteCard(*number, m_cardAsRead);
+}
+
+void TfrmArchivio_Scadenze::deleteCard(qint64 number, const std::optional<TScheda>& asRead)
+{
+    struct Deleted
+    {
+        CardStore::Outcome outcome = CardStore::Outcome::Done;
+        std::optional<std::pair<qint64, TScheda>> next; // what to show now
+    };
+    ArchiveAction::run(
+        this,
+        [path = ArchiveFile::defaultPath(), number, asRead](ArchiveFile::Patience patience) {
+            CardStore store(path, patience);
+            Deleted deleted;
+            if (asRead) {
+                deleted.outcome = store.remove(number, *asRead);
+            } else {
+                store.removeAnyway(number);
+            }
+            if (deleted.outcome == CardStore::Outcome::ChangedElsewhere) {
+                ArchiveFile archive(ArchiveFile::Access::Read, path, patience);
+                deleted.next = {number, archive.read(number)};
+            } else {
+                deleted.next = store.neighbourOf(number);
+            }
+            return deleted;
+        },
+        [this, number](ArchiveAttempt<Deleted> attempt) {
+            if (failed(attempt))
+                return;
+            const Deleted& deleted = attempt.result;
+            if (deleted.outcome == CardStore::Outcome::ChangedElsewhere) {
+                if (MessageBoxes::current().show(
+                        this, MessageKind::Confirmation, MessageButtons::YesNo,
+                        QStringLiteral(u"Attenzione: la scheda \u00E8 stata modificata da "
+                                       u"un'altra copia di Orbelia dopo essere stata "
+                                       u"aperta.\r\n\r\nEliminarla comunque, con le modifiche "
+                                       u"dell'altra copia?")) == MessageAnswer::Yes) {
+                    deleteCard(number, std::nullopt);
+                    return;
+                }
+                // Kept: the card is shown as the other copy left it.
+                fillCard(deleted.next->first, deleted.next->second);
+                return;
+            }
+            if (deleted.outcome == CardStore::Outcome::Done)
+                emit archiveChanged();
+            if (deleted.next)
+                fillCard(deleted.next->first, deleted.next->second);
+            else
+                blankCard();
+        });
 }
 
 void TfrmArchivio_Scadenze::cmdTrovaClick()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/archive/TScheda.h"
+#include "core/card/CardStore.h"
 #include "screens/editor/EditorControls.h"
 #include "screens/editor/ShownCard.h"
 
@@ -8,8 +9,12 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 class ArchiveFile;
+class QLineEdit;
+template <class Result> struct ArchiveAttempt;
 
 // The card editor: the only screen that writes the archive. It shows one card at a time; the
 // text of lblPosizione, the card's number or empty for a new card, says which card a save
@@ -53,20 +58,31 @@ private:
     void importDate(QDate date);
     // A list or the search, whose chosen card comes onto the editor.
     template <class Chooser> void openChooser();
+    // The card's fields and the controls that show them, the time's label and the tick aside.
+    std::vector<std::pair<TScheda::Field, QLineEdit*>> fieldControls() const;
     // Runs an archive action; an access failure ends it with the archive access message.
     template <class Action> bool guarded(Action&& action);
+    // An archive action that ended in a failure, told to the user.
+    // saving: the failure of Salva, which says the card was not saved.
+    template <class Result> bool failed(const ArchiveAttempt<Result>& attempt, bool saving = false);
     void showNoCards();
     // Reads the card found in the archive and shows it; an empty archive is said.
-    template <class Find> void pageTo(Find&& find, bool emptyClearsNumber = false);
+    template <class Find> void pageTo(Find find, bool emptyClearsNumber = false);
 
     void cmdNuovoClick();
     void cmdDuplicaClick();
     void cmdSalvaClick();
     bool requiredFieldsPresent();
+    struct SaveResult
+    {
+        CardStore::Outcome outcome;
+        qint64 number;
+    };
+    // After the card is written, or found changed or deleted by another copy.
+    void saveFinished(const TScheda& card, const SaveResult& saved, bool appended);
     void cmdEliminaClick();
-    // Replaces card number with card; if another copy changed it since this screen read it, only
-    // when the user says so. False when the other copy's change is kept.
-    bool replaceCard(ArchiveFile& archive, qint64 number, const TScheda& card);
+    // Deletes card number while it still reads as asRead (without the check when there is none).
+    void deleteCard(qint64 number, const std::optional<TScheda>& asRead);
     void cmdPrimoClick();
     void cmdIndietroClick();
     void cmdAvantiClick();

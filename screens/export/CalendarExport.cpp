@@ -1,6 +1,6 @@
 #include "screens/export/CalendarExport.h"
 
-#include "core/archive/ArchiveFile.h"
+#include "core/base/Async.h"
 #include "core/base/Clock.h"
 #include "core/base/ProgramFolder.h"
 #include "core/export/ExportColumns.h"
@@ -8,16 +8,10 @@
 #include "widgets/MessageBoxes.h"
 #include "widgets/TMisc.h"
 
-#include <QCursor>
-#include <QEventLoop>
-#include <QGuiApplication>
 #include <QHash>
-#include <QThread>
+#include <QWidget>
 
-#include <functional>
 #include <memory>
-#include <optional>
-#include <vector>
 
 namespace {
 
@@ -42,19 +36,17 @@ QString failureText()
                           u"pieno e che la cartella del programma sia scrivibile.");
 }
 
-// What the export takes from the grid: its cards in its order and the texts typed into it.
+// What the export takes from the grid: the rows it shows, in its order, and the texts typed
+// into its cells. Both stay as they were when the export began.
 struct GridCopy
 {
-    std::vector<qint64> numbers; // 0 for a row the filling did not reach
+    std::shared_ptr<const ExportRows> rows;
     QHash<qint64, CalendarEvents::TypedTexts> typed;
 };
 
 GridCopy copyOf(const ExportProfile& profile, const ExportGridModel& grid)
 {
-    GridCopy copy;
-    copy.numbers.reserve(std::size_t(grid.rows()));
-    for (qint64 row = 0; row < grid.rows(); ++row)
-        copy.numbers.push_back(grid.cardNumber(row));
+    GridCopy copy{grid.rowsShown(), {}};
     for (const ExportGridModel::TypedCell& cell : grid.typedCells()) {
         // The key column is no card field; the calendar has its own start.
         if (profile.isEditable(cell.column) && cell.column < ExportColumns::Codice)
@@ -63,55 +55,28 @@ GridCopy copyOf(const ExportProfile& profile, const ExportGridModel& grid)
     return copy;
 }
 
-// The grid's rows in order: each row's card as the archive holds it, with the texts typed into
-// its cells in place of the card's.
-class GridCards final
+// The grid's rows in order, each as the card the grid shows, with the texts typed into its cells
+// in place of the card's: the calendar file holds what the spreadsheet file of the same grid
+// holds, whatever another copy changed on disk since the grid was filled.
+CalendarFile::Result write(const QString& path, const GridCopy& grid, const QDateTime& stamp)
 {
-public:
-    explicit GridCards(const GridCopy& grid)
-        : m_grid(grid)
-    {
-    }
-
-    bool operator()(CalendarFile::Entry& entry)
-    {
-        if (!m_archive)
-            m_archive = std::make_unique<ArchiveFile>(ArchiveFile::Access::Read);
-        for (; m_row < qint64(m_grid.numbers.size()); ++m_row) {
-            const qint64 number = m_grid.numbers[std::size_t(m_row)];
-            if (number == 0)
-                continue;
-            entry.number = number;
-            entry.card = m_archive->read(number);
-            entry.typed = m_grid.typed.value(m_row);
-            ++m_row;
-            return true;
-        }
-        return false;
-    }
-
-private:
-    const GridCopy& m_grid;
-    std::unique_ptr<ArchiveFile> m_archive;
-    qint64 m_row = 0;
-};
-
-// Written on a thread of its own: a grid of the whole archive takes a while, and the window
-// goes on drawing itself meanwhile, taking no input.
-CalendarFile::Result saveAside(const QString& path, const GridCopy& grid)
-{
-    CalendarFile::Result result;
-    const QDateTime stamp = Clock::now();
-    std::unique_ptr<QThread> writer(QThread::create([&] {
-        GridCards cards(grid);
-        result = CalendarFile::save(path, std::ref(cards), stamp);
-    }));
-    QEventLoop waiting;
-    QObject::connect(writer.get(), &QThread::finished, &waiting, &QEventLoop::quit);
-    writer->start();
-    waiting.exec(QEventLoop::ExcludeUserInputEvents);
-    writer->wait();
-    return result;
+    qint64 row = 0;
+    const ExportRows& rows = *grid.rows;
+    return CalendarFile::save(
+        path,
+        [&](CalendarFile::Entry& entry) {
+            for (; row < rows.size(); ++row) {
+                if (rows.card(row) == 0)
+                    continue;
+                entry.number = rows.card(row);
+                entry.card = rows.shownCard(row);
+                entry.typed = grid.typed.value(row);
+                ++row;
+                return true;
+            }
+            return false;
+        },
+        stamp);
 }
 
 } // namespace
@@ -119,13 +84,23 @@ CalendarFile::Result saveAside(const QString& path, const GridCopy& grid)
 void CalendarExport::run(QWidget* owner, const ExportProfile& profile, const ExportGridModel& grid)
 {
     const QString path = ProgramFolder::file(profile.calendarFileName());
-    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    const CalendarFile::Result result = saveAside(path, copyOf(profile, grid));
-    QGuiApplication::restoreOverrideCursor();
-    if (!result.written) {
-        Messages::notice(owner, failureText());
-        return;
-    }
-    if (Messages::confirm(owner, doneText(result.leftOut)))
-        TMisc::Open(u'"' + path + u'"');
+    // Written away from the GUI thread: a grid of the whole archive takes a while, and the window
+    // goes on drawing itself meanwhile, taking no input.
+    owner->setEnabled(false);
+    owner->setCursor(Qt::WaitCursor);
+    Async::run(
+        owner,
+        [path, grid = copyOf(profile, grid), stamp = Clock::now()] {
+            return write(path, grid, stamp);
+        },
+        [owner, path](const CalendarFile::Result& result) {
+            owner->unsetCursor();
+            owner->setEnabled(true);
+            if (!result.written) {
+                Messages::notice(owner, failureText());
+                return;
+            }
+            if (Messages::confirm(owner, doneText(result.leftOut)))
+                TMisc::Open(u'"' + path + u'"');
+        });
 }

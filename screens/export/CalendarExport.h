@@ -7,7 +7,8 @@ class QWidget;
 
 // Exporting a grid's cards as a calendar file (.ics) in the program's folder, in the grid's
 // order and with what was typed into its cells: a notice if the system refuses, else the offer
-// to open it, which the desktop's calendar program answers by importing it.
+// to open it, which the desktop's calendar program answers by importing it. The file is written
+// away from the GUI thread while the owner takes no input; run() returns at once.
 class CalendarExport final
 {
 public:

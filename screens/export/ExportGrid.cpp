@@ -7,6 +7,7 @@
 #include "screens/export/CalendarExport.h"
 #include "screens/export/SpreadsheetExport.h"
 #include "screens/help/TfrmGuida.h"
+#include "widgets/ArchiveAction.h"
 #include "widgets/Colours.h"
 #include "widgets/CommandKeys.h"
 #include "widgets/Controls.h"
@@ -114,8 +115,16 @@ void ExportGrid::keyPressEvent(QKeyEvent* event)
 
 void ExportGrid::FormShow()
 {
-    m_model->setRows(
-        ExportGridFiller::fill(m_profile, Clock::today(), m_chosen, ArchiveFile::defaultPath()));
+    ArchiveAction::run(
+        this,
+        [profile = &m_profile, today = Clock::today(),
+         chosen = m_chosen](ArchiveFile::Patience patience) {
+            return ExportGridFiller::fill(*profile, today, chosen, ArchiveFile::defaultPath(),
+                                          patience);
+        },
+        [this](ArchiveAttempt<ExportRows> attempt) {
+            m_model->setRows(std::move(attempt.result));
+        });
 }
 
 void ExportGrid::cmdEsportaClick()

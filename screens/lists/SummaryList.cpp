@@ -5,6 +5,7 @@
 #include "core/lists/CercaSchedaDaRiga.h"
 #include "core/lists/Selections.h"
 #include "screens/lists/ListPage.h"
+#include "widgets/ArchiveAction.h"
 #include "widgets/WindowSetup.h"
 
 #include <QShowEvent>
@@ -72,10 +73,18 @@ void SummaryList::done(int result)
 void SummaryList::FormShow()
 {
     m_page->resetFind();
-    CardLines listed = listCardLines(Selector(m_selection, Clock::today()));
-    m_page->setLines(std::move(listed.lines));
-    if (listed.outcome == CardLines::Outcome::Complete)
-        m_page->focusFind();
+    ArchiveAction::run(
+        this,
+        [selection = m_selection, today = Clock::today()](ArchiveFile::Patience patience) {
+            return listCardLines(Selector(selection, today), ArchiveFile::defaultPath(), 1,
+                                 patience);
+        },
+        [this](ArchiveAttempt<CardLines> attempt) {
+            CardLines& listed = attempt.result;
+            m_page->setLines(std::move(listed.lines));
+            if (listed.outcome == CardLines::Outcome::Complete)
+                m_page->focusFind();
+        });
 }
 
 void SummaryList::FormClose()
@@ -85,9 +94,16 @@ void SummaryList::FormClose()
 
 void SummaryList::lstRecordsDblClick()
 {
-    if (const auto chosen = CercaSchedaDaRiga(m_page->selectedCard()))
-        emit cardChosen(chosen->number, chosen->card);
-    accept();
+    ArchiveAction::run(
+        this,
+        [line = m_page->selectedCard()](ArchiveFile::Patience patience) {
+            return CercaSchedaDaRiga(line, patience);
+        },
+        [this](ArchiveAttempt<std::optional<ChosenCard>> attempt) {
+            if (attempt.result)
+                emit cardChosen(attempt.result->number, attempt.result->card);
+            accept();
+        });
 }
 
 void SummaryList::btnChiudiClick()

@@ -6,6 +6,7 @@
 #include "screens/lists/CriteriaPage.h"
 #include "screens/lists/ListPage.h"
 #include "screens/lists/ListPanel.h"
+#include "widgets/ArchiveAction.h"
 #include "widgets/Colours.h"
 #include "widgets/Controls.h"
 #include "widgets/CtrlEnter.h"
@@ -98,8 +99,17 @@ void TfrmTrovaScadenze::btnCercaClick()
 {
     const SearchCriteria criteria = m_panAvvio->criteria();
     m_panAvvio->lblConta()->setText(QString::number(criteria.count()));
-    CardLines found =
-        listCardLines([&](const RecordView& record) { return criteria.matches(record); });
+    ArchiveAction::run(
+        this,
+        [criteria](ArchiveFile::Patience patience) {
+            return listCardLines([&](const RecordView& record) { return criteria.matches(record); },
+                                 ArchiveFile::defaultPath(), 1, patience);
+        },
+        [this](ArchiveAttempt<CardLines> attempt) { showFound(std::move(attempt.result)); });
+}
+
+void TfrmTrovaScadenze::showFound(CardLines found)
+{
     if (found.outcome != CardLines::Outcome::Complete) {
         // The criteria stay as typed for another try; the wait text would now be untrue.
         if (found.outcome == CardLines::Outcome::CutShort)
@@ -128,7 +138,14 @@ void TfrmTrovaScadenze::btnChiudiClick()
 
 void TfrmTrovaScadenze::lstRecordsDblClick()
 {
-    if (const auto chosen = CercaSchedaDaRiga(m_panContainer->selectedCard()))
-        emit cardChosen(chosen->number, chosen->card);
-    accept();
+    ArchiveAction::run(
+        this,
+        [line = m_panContainer->selectedCard()](ArchiveFile::Patience patience) {
+            return CercaSchedaDaRiga(line, patience);
+        },
+        [this](ArchiveAttempt<std::optional<ChosenCard>> attempt) {
+            if (attempt.result)
+                emit cardChosen(attempt.result->number, attempt.result->card);
+            accept();
+        });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/archive/TScheda.h"
+#include "core/lists/CardLines.h"
 
 #include <QDialog>
 
@@ -31,6 +32,8 @@ private:
     void FormClose();
     void btnCercaMouseDown();
     void btnCercaClick();
+    // The search's result, or its failure, on screen.
+    void showFound(CardLines found);
     void btnAnnullaClick();
     void btnChiudiClick();
     void lstRecordsDblClick();

@@ -1,4 +1,5 @@
 #include "core/base/Clock.h"
+#include "core/card/CardStore.h"
 #include "screens/export/ExportGrid.h"
 #include "screens/start/TfrmAvvio.h"
 #include "services/calendar/CalendarEvents.h"
@@ -131,7 +132,7 @@ private slots:
         };
 
         const auto window = open(make);
-        QTest::mouseClick(NAMED(QWidget, window.get(), "cmdCalendario"), Qt::LeftButton);
+        exportCalendar(window.get());
 
         QCOMPARE(m_boxes->texts(), QStringList{Done + leftOut + Question});
         QCOMPARE(m_boxes->shown[0].kind, MessageKind::Confirmation);
@@ -167,7 +168,7 @@ private slots:
         QTest::keyClick(grid, Qt::Key_F2);
         QTest::keyClicks(QApplication::focusWidget(), u"  Dott. Rossi "_s);
         m_boxes->answerNext(MessageAnswer::No);
-        QTest::mouseClick(NAMED(QWidget, window.get(), "cmdCalendario"), Qt::LeftButton);
+        exportCalendar(window.get());
         QVERIFY(m_opened->targets.isEmpty());
 
         const QString path = m_folder->file(u"Appuntamenti_Imminenti.ics"_s);
@@ -187,7 +188,7 @@ private slots:
         m_folder->writeArchive(more);
         Clock::setNowForTesting(QDateTime(QDate(2024, 12, 16), QTime(11, 0)));
         window = open(factory<TfrmExpImminenti>());
-        QTest::mouseClick(NAMED(QWidget, window.get(), "cmdCalendario"), Qt::LeftButton);
+        exportCalendar(window.get());
         const QList<ReadEvent> second = readCalendar(fileBytes(path), &errors);
         QCOMPARE(errors, QStringList());
         QStringList uids;
@@ -198,13 +199,53 @@ private slots:
         QCOMPARE(second[3].description, u"Persona o Ditta: Studio Bianchi\nImporto: 0,00"_s);
     }
 
+    // Both files of one grid come from what the grid shows: a card another copy changed or
+    // deleted since the grid was filled is exported as the grid shows it, in both.
+    void bothFilesAgreeAfterAnotherCopysChange()
+    {
+        m_folder->writeArchive(cards());
+        const auto window = open(factory<TfrmExpScadenzario>());
+        CardStore otherCopy(m_folder->archivePath());
+        TScheda changed = cards()[0];
+        changed[TScheda::Causale] = u"Cambiata altrove"_s;
+        otherCopy.replaceAnyway(1, changed);
+        otherCopy.removeAnyway(2);
+
+        m_boxes->answerNext(MessageAnswer::Yes); // export now
+        m_boxes->answerNext(MessageAnswer::No);  // not opened
+        QTest::mouseClick(NAMED(QWidget, window.get(), "cmdEsporta"), Qt::LeftButton);
+        m_boxes->answerNext(MessageAnswer::No);
+        exportCalendar(window.get());
+        QCOMPARE(m_boxes->texts().last(),
+                 Done +
+                     u"Una scheda non \u00E8 stata esportata perch\u00E9 la sua data non "
+                     u"\u00E8 valida.\r\n\r\n"_s +
+                     Question); // the fourth card only
+
+        const QByteArray spreadsheet = fileBytes(m_folder->file(u"Riepilogo_Appuntamenti.xls"_s));
+        QVERIFY(spreadsheet.contains("Controllo annuale"));
+        QVERIFY(spreadsheet.contains("Rinnovo polizza"));
+        QVERIFY(!spreadsheet.contains("Cambiata altrove"));
+        QStringList errors;
+        const QList<ReadEvent> events =
+            readCalendar(fileBytes(m_folder->file(u"Riepilogo_Appuntamenti.ics"_s)), &errors);
+        QCOMPARE(errors, QStringList());
+        QStringList summaries;
+        for (const ReadEvent& e : events)
+            summaries << e.summary;
+        QCOMPARE(summaries, QStringList({u"Controllo annuale"_s, u"Rinnovo polizza"_s, u"Pagato"_s,
+                                         u"Perch\u00E9; s\u00EC, \\"_s}));
+        QCOMPARE(events[0].start, u"20241225T093000"_s);
+        QCOMPARE(events[0].trigger, u"-P15D"_s);
+    }
+
     void refusedFileLeavesThePreviousOne()
     {
         m_folder->writeArchive(cards());
         const QString path = m_folder->file(u"Appuntamenti_Imminenti.ics"_s);
         QVERIFY(QDir().mkpath(path)); // a folder where the file goes
         const auto window = open(factory<TfrmExpImminenti>());
-        QTest::mouseClick(NAMED(QWidget, window.get(), "cmdCalendario"), Qt::LeftButton);
+        exportCalendar(window.get());
         QCOMPARE(m_boxes->texts(),
                  QStringList{u"Attenzione: il sistema non permette di esportare gli appuntamenti "
                              u"nel file del calendario.\r\n\r\nAccertarsi che il disco non sia "
@@ -230,6 +271,15 @@ private slots:
 
 private:
     std::unique_ptr<ExportGrid> open(const Factory& make) { return openGrid(make, m_avvio.get()); }
+    // Clicks the command and waits for the export's closing message.
+    void exportCalendar(QWidget* window)
+    {
+        const qsizetype before = m_boxes->shown.size();
+        QTest::mouseClick(NAMED(QWidget, window, "cmdCalendario"), Qt::LeftButton);
+        QVERIFY(!window->isEnabled() || m_boxes->shown.size() > before);
+        QTRY_VERIFY(m_boxes->shown.size() > before);
+        QVERIFY(window->isEnabled());
+    }
 
     std::unique_ptr<TestFolder> m_folder;
     std::unique_ptr<FakeMessageBoxes> m_boxes;

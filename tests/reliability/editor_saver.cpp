@@ -50,6 +50,15 @@ public:
     {
         QWidget* widget = NAMED(QWidget, m_editor, name);
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        settle();
+    }
+
+    // While the other copy holds the archive, an action waits for it with the editor taking no
+    // input; the next gesture comes once it is over.
+    void settle() const
+    {
+        for (int waited = 0; !m_editor->isEnabled() && waited < 10000; waited += 5)
+            QTest::qWait(5);
     }
 
     // Clicks the field and types over whatever it holds.

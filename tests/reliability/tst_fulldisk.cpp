@@ -293,6 +293,7 @@ void TestFullDisk::exportCalendar()
     f->clickOpening("cmdEsporta", [&](QWidget* grid) {
         f->boxes.shown.clear();
         QTest::mouseClick(NAMED(QWidget, grid, "cmdCalendario"), Qt::LeftButton);
+        QTRY_VERIFY(!f->boxes.shown.isEmpty());
         QTest::mouseClick(NAMED(QWidget, grid, "cmdEsci"), Qt::LeftButton);
     });
     QCOMPARE(f->boxes.texts(),

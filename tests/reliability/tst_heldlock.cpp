@@ -202,15 +202,19 @@ void TestHeldLock::salva()
     ticker.start(10);
     clock.start();
     f.click("cmdSalva");
+    // Salva waits for the archive away from the window, which takes no input meanwhile.
+    QVERIFY(!f.editor()->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(f.editor()->isEnabled(), 2 * int(LockWait::Limit.count()));
     ticker.stop();
     longestGap = qMax(longestGap, clock.elapsed() - last);
 
     QVERIFY(holder.holding()); // Salva gave up by itself
     QCOMPARE(f.boxes.texts(),
              QStringList{QStringLiteral(
-                 "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-                 "Accertarsi di possedere i privilegi di scrittura nella cartella di "
-                 "installazione del programma.")});
+                 u"Attenzione: l'archivio \u00E8 in uso da un altro programma e la scheda non "
+                 u"\u00E8 stata salvata.\n\r\n\rRiprovare fra qualche istante; se il messaggio "
+                 u"si ripete, chiudere l'altro programma o l'altra copia di Orbelia che lo sta "
+                 u"usando.")});
     QCOMPARE(f.boxes.shown[0].kind, MessageKind::Error);
     QCOMPARE(f.position(), QString());
     QCOMPARE(f.folder.archiveBytes(), before);

@@ -10,7 +10,8 @@
 #include <memory>
 
 // Two copies of the program show the same card: the second save of a card that the other copy
-// changed since it was read asks before it overwrites that change.
+// changed since it was read asks before it overwrites that change; a deletion of such a card asks
+// too, and a save of a card the other copy deleted asks before it brings the card back.
 class TestTwoEditors : public QObject
 {
     Q_OBJECT
@@ -22,6 +23,10 @@ private slots:
     void secondSaveAsks_data();
     void secondSaveAsks();
     void ownSavesAndAppendsNeverAsk();
+    void deletingAChangedCardAsks_data();
+    void deletingAChangedCardAsks();
+    void savingADeletedCardAsks_data();
+    void savingADeletedCardAsks();
 };
 
 namespace {
@@ -32,6 +37,19 @@ const QString Question = QStringLiteral(
 const QString Changed =
     QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
 const QString Inserted = QStringLiteral(u"La scheda corrente \u00E8 stata inserita in archivio.");
+const QString DeleteQuestion =
+    QStringLiteral("Eliminare definitivamente la scheda corrente dall'archivio?");
+const QString DeleteChangedQuestion = QStringLiteral(
+    u"Attenzione: la scheda \u00E8 stata modificata da un'altra copia di Orbelia dopo essere "
+    u"stata aperta.\r\n\r\nEliminarla comunque, con le modifiche dell'altra copia?");
+const QString SaveDeletedQuestion = QStringLiteral(
+    u"Attenzione: la scheda \u00E8 stata eliminata da un'altra copia di Orbelia dopo essere "
+    u"stata aperta.\r\n\r\nSalvarla di nuovo in archivio?");
+
+QByteArray recordOf(const QByteArray& archive, qint64 number)
+{
+    return archive.mid((number - 1) * TScheda::RecordSize, TScheda::RecordSize);
+}
 
 void click(QWidget* editor, const char* name)
 {
@@ -158,6 +176,85 @@ void TestTwoEditors::ownSavesAndAppendsNeverAsk()
              QStringLiteral("Seconda nota di A"));
     QCOMPARE(RecordView(QByteArrayView(after).sliced(2 * TScheda::RecordSize)).text(TScheda::Note),
              QStringLiteral("Nota della scheda 2"));
+}
+
+void TestTwoEditors::deletingAChangedCardAsks_data()
+{
+    QTest::addColumn<bool>("deleteAnyway");
+    QTest::addRow("Si deletes it") << true;
+    QTest::addRow("No keeps the other copy's change") << false;
+}
+
+void TestTwoEditors::deletingAChangedCardAsks()
+{
+    QFETCH(bool, deleteAnyway);
+    EditorFixture a;
+    a.folder.writeArchive(EditorFixture::numberedCards(2));
+    const auto b = secondCopy();
+    click(b.get(), "cmdPrimo");
+    a.click("cmdPrimo");
+
+    typeOver(a.editor(), "txtDettagli", QStringLiteral("Dettagli di A"));
+    a.click("cmdSalva");
+    const QByteArray changedByA = a.folder.archiveBytes();
+    a.boxes.shown.clear();
+
+    a.boxes.answerNext(MessageAnswer::Yes);
+    a.boxes.answerNext(deleteAnyway ? MessageAnswer::Yes : MessageAnswer::No);
+    click(b.get(), "cmdElimina");
+    QCOMPARE(a.boxes.texts(), QStringList({DeleteQuestion, DeleteChangedQuestion}));
+    QCOMPARE(a.boxes.shown[1].buttons, MessageButtons::YesNo);
+    const QByteArray after = a.folder.archiveBytes();
+    QCOMPARE(after.size(), changedByA.size());
+    if (deleteAnyway) {
+        QCOMPARE(recordOf(after, 1), TScheda().encode());
+        QCOMPARE(NAMED(QLabel, b.get(), "lblPosizione")->text(), QStringLiteral("2"));
+    } else {
+        QCOMPARE(after, changedByA);
+        // B now shows the card as A left it.
+        QCOMPARE(NAMED(QLabel, b.get(), "lblPosizione")->text(), QStringLiteral("1"));
+        QCOMPARE(text(b.get(), "txtDettagli"), QStringLiteral("Dettagli di A"));
+    }
+}
+
+void TestTwoEditors::savingADeletedCardAsks_data()
+{
+    QTest::addColumn<bool>("saveAgain");
+    QTest::addRow("Si saves it again in its place") << true;
+    QTest::addRow("No leaves it deleted") << false;
+}
+
+void TestTwoEditors::savingADeletedCardAsks()
+{
+    QFETCH(bool, saveAgain);
+    EditorFixture a;
+    a.folder.writeArchive(EditorFixture::numberedCards(3));
+    const auto b = secondCopy();
+    click(b.get(), "cmdUltimo");
+    click(b.get(), "cmdIndietro");
+    a.click("cmdUltimo");
+    a.click("cmdIndietro");
+
+    a.boxes.answerNext(MessageAnswer::Yes);
+    a.click("cmdElimina");
+    const QByteArray deletedByA = a.folder.archiveBytes();
+    QCOMPARE(recordOf(deletedByA, 2), TScheda().encode());
+    a.boxes.shown.clear();
+
+    typeOver(b.get(), "txtLuogo", QStringLiteral("Luogo di B"));
+    a.boxes.answerNext(saveAgain ? MessageAnswer::Yes : MessageAnswer::No);
+    click(b.get(), "cmdSalva");
+    QCOMPARE(a.boxes.texts(), saveAgain ? QStringList({SaveDeletedQuestion, Changed})
+                                        : QStringList{SaveDeletedQuestion});
+    const QByteArray after = a.folder.archiveBytes();
+    if (saveAgain) {
+        QCOMPARE(RecordView(QByteArrayView(after).sliced(TScheda::RecordSize, TScheda::RecordSize))
+                     .text(TScheda::Luogo),
+                 QStringLiteral("Luogo di B"));
+        QCOMPARE(NAMED(QLabel, b.get(), "lblPosizione")->text(), QStringLiteral("2"));
+    } else {
+        QCOMPARE(after, deletedByA);
+    }
 }
 
 QTEST_MAIN(TestTwoEditors)

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/archive/TScheda.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <optional>
+
+// What a card must hold and how it is stored, whoever makes it: the card editor, a calendar
+// object taken in, a series. The editor only asks and shows; these are the rules.
+namespace CardRules {
+
+// A field a card cannot be saved without, with what the user is told when it is empty.
+struct Required
+{
+    TScheda::Field field;
+    QStringView warning;
+};
+
+// In the order Salva checks them.
+inline constexpr std::array<Required, 4> RequiredFields = {{
+    {TScheda::Data, u"Attenzione: per salvare la scheda \u00E8 necessario indicare la data "
+                    u"dell'appuntamento."},
+    {TScheda::Avviso, u"Attenzione: per salvare la scheda \u00E8 necessario indicare i giorni di "
+                      u"preavviso rispetto alla data dell'appuntamento."},
+    {TScheda::Tipologia, u"Attenzione: per salvare la scheda \u00E8 necessario indicare la "
+                         u"tipologia di impegno."},
+    {TScheda::Causale, u"Attenzione: per salvare la scheda \u00E8 necessario indicare la causale "
+                       u"dell'appuntamento."},
+}};
+
+// The first required field that is empty once trimmed, if any.
+std::optional<Required> firstMissing(const TScheda& card);
+
+// What a new card holds before anything is typed.
+inline QString defaultHour()
+{
+    return QStringLiteral("00");
+}
+inline QString defaultMinute()
+{
+    return QStringLiteral("00");
+}
+inline QString defaultNotice()
+{
+    return QStringLiteral("0");
+}
+inline QString defaultAmount()
+{
+    return QStringLiteral("0,00");
+}
+
+// How many characters a field holds in the archive: the typing limit of its control too.
+constexpr int capacity(TScheda::Field field)
+{
+    return int(TScheda::Layout[field].capacity);
+}
+
+// The time of a card: hour, ':' and minute, each trimmed; an empty part stays empty.
+QString composedTime(QStringView hour, QStringView minute);
+
+// Whether the tick says the commitment is fulfilled.
+bool isFulfilled(const TScheda& card);
+
+// The card exactly as the archive would give it back once saved: an empty amount as "0,00",
+// the time composed from hour and minute, the tick as "Sì" or "No", every text with its control
+// characters as blanks, trimmed and cut to its field in the archive's code page.
+TScheda normalised(const TScheda& card);
+
+// The text cut to what its field holds; cut tells whether anything was lost.
+QString fitted(TScheda::Field field, QStringView text, bool* cut = nullptr);
+
+} // namespace CardRules

@@ -1,0 +1,122 @@
+#include "core/card/CardStore.h"
+
+#include "core/archive/CardsInUse.h"
+#include "core/card/CardRules.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isFree(const TScheda& card)
+{
+    return card == TScheda();
+}
+
+CardStore::Outcome check(const ArchiveFile::Locked& archive, qint64 number, const TScheda& asRead)
+{
+    if (number < 1 || number > archive.count())
+        return CardStore::Outcome::Gone;
+    const TScheda onDisk = archive.read(number);
+    if (onDisk == asRead)
+        return CardStore::Outcome::Done;
+    return isFree(onDisk) ? CardStore::Outcome::Gone : CardStore::Outcome::ChangedElsewhere;
+}
+
+} // namespace
+
+CardStore::CardStore(const QString& archivePath, ArchiveFile::Patience patience)
+    : m_path(archivePath)
+    , m_patience(patience)
+{
+}
+
+std::vector<CardStore::Applied> CardStore::apply(const std::vector<Change>& changes)
+{
+    std::vector<Applied> applied(changes.size());
+    ArchiveFile archive(ArchiveFile::Access::ReadWrite, m_path, m_patience);
+    archive.writeBatch([&](const ArchiveFile::Locked& locked) {
+        std::vector<ArchiveFile::Write> writes;
+        qint64 next = locked.count() + 1;
+        for (std::size_t i = 0; i < changes.size(); ++i) {
+            const Change& change = changes[i];
+            if (change.kind == Change::Kind::Add) {
+                applied[i] = {Outcome::Done, next};
+                writes.push_back({next++, CardRules::normalised(change.card)});
+                continue;
+            }
+            const Outcome outcome = change.asRead ? check(locked, change.number, *change.asRead)
+                                    : change.number >= 1 && change.number <= locked.count()
+                                        ? Outcome::Done
+                                        : Outcome::Gone;
+            applied[i] = {outcome, change.number};
+            if (outcome != Outcome::Done)
+                continue;
+            writes.push_back({change.number, change.kind == Change::Kind::Remove
+                                                 ? TScheda()
+                                                 : CardRules::normalised(change.card)});
+        }
+        // Replacements and deletions first, then the added cards in their order.
+        std::stable_partition(writes.begin(), writes.end(), [&](const ArchiveFile::Write& w) {
+            return w.number <= locked.count();
+        });
+        return writes;
+    });
+    archive.close();
+    return applied;
+}
+
+qint64 CardStore::add(const TScheda& card)
+{
+    return apply({{Change::Kind::Add, 0, card, std::nullopt}}).front().number;
+}
+
+qint64 CardStore::addAll(const std::vector<TScheda>& cards)
+{
+    if (cards.empty())
+        return 0;
+    std::vector<Change> changes;
+    changes.reserve(cards.size());
+    for (const TScheda& card : cards)
+        changes.push_back({Change::Kind::Add, 0, card, std::nullopt});
+    return apply(changes).front().number;
+}
+
+CardStore::Outcome CardStore::replace(qint64 number, const TScheda& card, const TScheda& asRead)
+{
+    return apply({{Change::Kind::Replace, number, card, asRead}}).front().outcome;
+}
+
+qint64 CardStore::replaceAnyway(qint64 number, const TScheda& card)
+{
+    qint64 written = 0;
+    ArchiveFile archive(ArchiveFile::Access::ReadWrite, m_path, m_patience);
+    archive.writeBatch([&](const ArchiveFile::Locked& locked) {
+        written = number >= 1 && number <= locked.count() ? number : locked.count() + 1;
+        return std::vector<ArchiveFile::Write>{{written, CardRules::normalised(card)}};
+    });
+    archive.close();
+    return written;
+}
+
+CardStore::Outcome CardStore::remove(qint64 number, const TScheda& asRead)
+{
+    return apply({{Change::Kind::Remove, number, TScheda(), asRead}}).front().outcome;
+}
+
+void CardStore::removeAnyway(qint64 number)
+{
+    apply({{Change::Kind::Remove, number, TScheda(), std::nullopt}});
+}
+
+std::optional<std::pair<qint64, TScheda>> CardStore::neighbourOf(qint64 number)
+{
+    ArchiveFile archive(ArchiveFile::Access::Read, m_path, m_patience);
+    std::optional<qint64> other = CardsInUse::firstAfter(archive, number);
+    if (!other)
+        other = CardsInUse::lastBefore(archive, number);
+    std::optional<std::pair<qint64, TScheda>> found;
+    if (other)
+        found = {{*other, archive.read(*other)}};
+    archive.close();
+    return found;
+}

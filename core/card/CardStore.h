@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/archive/ArchiveFile.h"
+#include "core/archive/TScheda.h"
+
+#include <QString>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+// The one way cards are made, changed and deleted: every change is normalised by the card's
+// rules (CardRules) and written under the archive's exclusive lock through its journal, and a
+// change of a card that was read earlier is made only while the card on disk is still the one
+// read. Each call is one action on the archive: it opens the file, writes and closes it. Every
+// call throws ArchiveAccessError when the archive cannot be opened, locked or written; nothing
+// is written then.
+class CardStore final
+{
+public:
+    explicit CardStore(const QString& archivePath = ArchiveFile::defaultPath(),
+                       ArchiveFile::Patience patience = ArchiveFile::Patience::WaitBriefly);
+
+    // What a change of a card read earlier found on disk.
+    enum class Outcome {
+        Done,             // the card was still the one read: the change is written
+        ChangedElsewhere, // another copy saved it meanwhile: nothing written
+        Gone,             // another copy deleted it, or the archive no longer holds it
+    };
+
+    // A new card after the last one; its number.
+    qint64 add(const TScheda& card);
+    // New cards after the last one, numbered one after the other, in one write: all of them or
+    // none. The number of the first (0 when there are none).
+    qint64 addAll(const std::vector<TScheda>& cards);
+
+    // Card number becomes card, while it still reads as asRead.
+    Outcome replace(qint64 number, const TScheda& card, const TScheda& asRead);
+    // The same without the check, once the user has chosen to keep this copy's card. A card
+    // gone from the archive is written again in its place, or after the last card when the
+    // archive no longer reaches its number; the number it now has.
+    qint64 replaceAnyway(qint64 number, const TScheda& card);
+
+    // Card number is deleted, while it still reads as asRead: its record becomes the free slot
+    // that no list shows, so every other card keeps its number. Gone when it is deleted already.
+    Outcome remove(qint64 number, const TScheda& asRead);
+    void removeAnyway(qint64 number);
+
+    // Several changes in one write, each checked as above where it carries the card as read;
+    // those whose check fails are left out, the others are written all together or not at all.
+    struct Change
+    {
+        enum class Kind { Add, Replace, Remove };
+        Kind kind = Kind::Add;
+        qint64 number = 0; // the card replaced or removed
+        TScheda card;      // the card added or the new one
+        std::optional<TScheda> asRead;
+    };
+    struct Applied
+    {
+        Outcome outcome = Outcome::Done;
+        qint64 number = 0; // the card's number: for an added card, the new one
+    };
+    std::vector<Applied> apply(const std::vector<Change>& changes);
+
+    // The card in use after number, or else the last one before it: what the editor shows once
+    // a card is deleted.
+    std::optional<std::pair<qint64, TScheda>> neighbourOf(qint64 number);
+
+private:
+    QString m_path;
+    ArchiveFile::Patience m_patience;
+};

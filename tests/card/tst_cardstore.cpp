@@ -1,0 +1,324 @@
+#include "core/archive/FileCalls.h"
+#include "core/card/CardStore.h"
+#include "tests/support/ArchiveFixture.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+Q_DECLARE_METATYPE(TScheda)
+Q_DECLARE_METATYPE(CardStore::Outcome)
+
+// The store every maker of cards goes through: adding, replacing and deleting with the check
+// that the card on disk is still the one read, each in one locked write, and nothing written
+// when the lock is held elsewhere or the disk refuses.
+class TestCardStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void addNumbersAfterTheLastCard();
+    void addAllIsOneWrite();
+    void replace_data();
+    void replace();
+    void replaceAnywayWritesAGoneCardAgain();
+    void remove_data();
+    void remove();
+    void neighbourAfterADeletion();
+    void applyLeavesOutTheChangesWhoseCheckFails();
+    void nothingWrittenWhileTheLockIsHeld_data();
+    void nothingWrittenWhileTheLockIsHeld();
+    void aWaitForTheLockEnds();
+    void aFullDiskLeavesTheArchiveAsItWas();
+};
+
+namespace {
+
+QList<TScheda> cards(int n)
+{
+    QList<TScheda> list;
+    for (int i = 1; i <= n; ++i)
+        list.append(appointment(QStringLiteral("%1/01/2027").arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
+                                QStringLiteral("09:00"), QStringLiteral("1"),
+                                QStringLiteral("Causale %1").arg(i)));
+    return list;
+}
+
+TScheda read(const TestFolder& folder, qint64 n)
+{
+    ArchiveFile archive(ArchiveFile::Access::Read, folder.archivePath());
+    return archive.read(n);
+}
+
+// Another program's exclusive lock on the archive, for as long as it lives.
+class HeldElsewhere final
+{
+public:
+    explicit HeldElsewhere(const TestFolder& folder)
+        : m_fd(FileCalls::open(QFile::encodeName(folder.archivePath()),
+                               FileCalls::Open::ReadWrite))
+    {
+        if (FileCalls::tryLock(m_fd, FileCalls::LockKind::Exclusive) != FileCalls::LockTry::Taken)
+            qFatal("the lock could not be taken");
+    }
+    ~HeldElsewhere() { FileCalls::close(m_fd); }
+
+private:
+    int m_fd;
+};
+
+// The reason of the failure, or nothing when the call went through.
+template <class Call> std::optional<ArchiveAccessError::Reason> failureOf(Call&& call)
+{
+    try {
+        call();
+    } catch (const ArchiveAccessError& error) {
+        return error.reason();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void TestCardStore::initTestCase()
+{
+    // A write past the file size limit fails instead of ending the test.
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void TestCardStore::addNumbersAfterTheLastCard()
+{
+    TestFolder folder;
+    folder.writeArchive(cards(2));
+    CardStore store(folder.archivePath());
+    TScheda card = cards(3).last();
+    card[TScheda::Importo] = QString();
+    QCOMPARE(store.add(card), 3);
+    // Stored as Salva stores it.
+    QCOMPARE(read(folder, 3)[TScheda::Importo], QStringLiteral("0,00"));
+    QCOMPARE(folder.archiveBytes().size(), 3 * TScheda::RecordSize);
+    QVERIFY(!QFile::exists(folder.archivePath() + QStringLiteral(".journal")));
+}
+
+void TestCardStore::addAllIsOneWrite()
+{
+    TestFolder folder;
+    folder.writeArchive(cards(1));
+    CardStore store(folder.archivePath());
+    const QList<TScheda> series = cards(500);
+    QCOMPARE(store.addAll(std::vector<TScheda>(series.begin(), series.end())), 2);
+    QCOMPARE(folder.archiveBytes().size(), 501 * TScheda::RecordSize);
+    QCOMPARE(read(folder, 2), series[0]);
+    QCOMPARE(read(folder, 501), series[499]);
+    QCOMPARE(store.addAll({}), 0);
+}
+
+void TestCardStore::replace_data()
+{
+    QTest::addColumn<QString>("elsewhere"); // what another copy did meanwhile
+    QTest::addColumn<CardStore::Outcome>("outcome");
+    QTest::addRow("untouched") << QString() << CardStore::Outcome::Done;
+    QTest::addRow("changed elsewhere") << QStringLiteral("change")
+                                       << CardStore::Outcome::ChangedElsewhere;
+    QTest::addRow("deleted elsewhere") << QStringLiteral("delete") << CardStore::Outcome::Gone;
+    QTest::addRow("archive cut short") << QStringLiteral("cut") << CardStore::Outcome::Gone;
+}
+
+void TestCardStore::replace()
+{
+    QFETCH(QString, elsewhere);
+    QFETCH(CardStore::Outcome, outcome);
+    TestFolder folder;
+    folder.writeArchive(cards(3));
+    CardStore store(folder.archivePath());
+    const TScheda asRead = read(folder, 3);
+    TScheda other = asRead;
+    other[TScheda::Note] = QStringLiteral("dell'altra copia");
+    if (elsewhere == u"change")
+        store.replace(3, other, asRead);
+    else if (elsewhere == u"delete")
+        store.remove(3, asRead);
+    else if (elsewhere == u"cut")
+        folder.writeArchive(cards(2));
+    const QByteArray before = folder.archiveBytes();
+
+    TScheda mine = asRead;
+    mine[TScheda::Note] = QStringLiteral("di questa copia");
+    QCOMPARE(store.replace(3, mine, asRead), outcome);
+    if (outcome == CardStore::Outcome::Done)
+        QCOMPARE(read(folder, 3), mine);
+    else
+        QCOMPARE(folder.archiveBytes(), before);
+}
+
+void TestCardStore::replaceAnywayWritesAGoneCardAgain()
+{
+    TestFolder folder;
+    folder.writeArchive(cards(3));
+    CardStore store(folder.archivePath());
+    const TScheda card = read(folder, 2);
+    store.remove(2, card);
+    QCOMPARE(store.replaceAnyway(2, card), 2);
+    QCOMPARE(read(folder, 2), card);
+    folder.writeArchive(cards(1));
+    QCOMPARE(store.replaceAnyway(3, card), 2); // the archive no longer reaches it
+}
+
+void TestCardStore::remove_data()
+{
+    replace_data();
+}
+
+void TestCardStore::remove()
+{
+    QFETCH(QString, elsewhere);
+    QFETCH(CardStore::Outcome, outcome);
+    TestFolder folder;
+    folder.writeArchive(cards(3));
+    CardStore store(folder.archivePath());
+    const TScheda asRead = read(folder, 3);
+    TScheda other = asRead;
+    other[TScheda::Note] = QStringLiteral("dell'altra copia");
+    if (elsewhere == u"change")
+        store.replace(3, other, asRead);
+    else if (elsewhere == u"delete")
+        store.remove(3, asRead);
+    else if (elsewhere == u"cut")
+        folder.writeArchive(cards(2));
+    const QByteArray before = folder.archiveBytes();
+
+    QCOMPARE(store.remove(3, asRead), outcome);
+    if (outcome == CardStore::Outcome::Done) {
+        QCOMPARE(read(folder, 3), TScheda());
+        QCOMPARE(folder.archiveBytes().size(), before.size()); // the numbers stay
+    } else {
+        QCOMPARE(folder.archiveBytes(), before);
+    }
+}
+
+void TestCardStore::neighbourAfterADeletion()
+{
+    TestFolder folder;
+    folder.writeArchive(cards(4));
+    CardStore store(folder.archivePath());
+    store.removeAnyway(3);
+    QCOMPARE(store.neighbourOf(2)->first, 4);
+    QCOMPARE(store.neighbourOf(4)->first, 2);
+    store.removeAnyway(1);
+    store.removeAnyway(2);
+    store.removeAnyway(4);
+    QVERIFY(!store.neighbourOf(4));
+}
+
+void TestCardStore::applyLeavesOutTheChangesWhoseCheckFails()
+{
+    TestFolder folder;
+    folder.writeArchive(cards(3));
+    CardStore store(folder.archivePath());
+    const TScheda first = read(folder, 1);
+    TScheda stale = read(folder, 2);
+    stale[TScheda::Note] = QStringLiteral("come non era");
+    TScheda changed = first;
+    changed[TScheda::Luogo] = QStringLiteral("Roma");
+    using Kind = CardStore::Change::Kind;
+    const std::vector<CardStore::Applied> applied =
+        store.apply({{Kind::Replace, 1, changed, first},
+                     {Kind::Remove, 2, TScheda(), stale},
+                     {Kind::Add, 0, cards(9).last(), std::nullopt},
+                     {Kind::Remove, 3, TScheda(), read(folder, 3)}});
+    QCOMPARE(applied.size(), std::size_t(4));
+    QCOMPARE(applied[0].outcome, CardStore::Outcome::Done);
+    QCOMPARE(applied[1].outcome, CardStore::Outcome::ChangedElsewhere);
+    QCOMPARE(applied[2].number, 4);
+    QCOMPARE(applied[3].outcome, CardStore::Outcome::Done);
+    QCOMPARE(read(folder, 1), changed);
+    QCOMPARE(read(folder, 2)[TScheda::Causale], QStringLiteral("Causale 2"));
+    QCOMPARE(read(folder, 3), TScheda());
+    QCOMPARE(read(folder, 4), cards(9).last());
+}
+
+void TestCardStore::nothingWrittenWhileTheLockIsHeld_data()
+{
+    QTest::addColumn<int>("call");
+    QTest::addRow("add") << 0;
+    QTest::addRow("add all") << 1;
+    QTest::addRow("replace") << 2;
+    QTest::addRow("remove") << 3;
+}
+
+void TestCardStore::nothingWrittenWhileTheLockIsHeld()
+{
+    QFETCH(int, call);
+    TestFolder folder;
+    folder.writeArchive(cards(2));
+    const TScheda asRead = read(folder, 2);
+    const QByteArray before = folder.archiveBytes();
+    HeldElsewhere held(folder);
+    CardStore store(folder.archivePath(), ArchiveFile::Patience::TryOnce);
+    const auto reason = failureOf([&] {
+        switch (call) {
+        case 0:
+            store.add(cards(3).last());
+            break;
+        case 1:
+            store.addAll({cards(3).last(), cards(4).last()});
+            break;
+        case 2:
+            store.replace(2, cards(3).last(), asRead);
+            break;
+        default:
+            store.remove(2, asRead);
+        }
+    });
+    QCOMPARE(reason, std::optional(ArchiveAccessError::Reason::Held));
+    QCOMPARE(folder.archiveBytes(), before);
+}
+
+void TestCardStore::aWaitForTheLockEnds()
+{
+    TestFolder folder;
+    folder.writeArchive(cards(1));
+    HeldElsewhere held(folder);
+    CardStore store(folder.archivePath(), ArchiveFile::Patience::WaitBriefly);
+    QElapsedTimer waited;
+    waited.start();
+    QCOMPARE(failureOf([&] { store.add(cards(2).last()); }),
+             std::optional(ArchiveAccessError::Reason::Held));
+    QVERIFY(waited.elapsed() >= 2900);
+    QCOMPARE(folder.archiveBytes().size(), TScheda::RecordSize);
+}
+
+void TestCardStore::aFullDiskLeavesTheArchiveAsItWas()
+{
+    TestFolder folder;
+    folder.writeArchive(cards(1000));
+    const QByteArray before = folder.archiveBytes();
+    CardStore store(folder.archivePath());
+    const QList<TScheda> series = cards(500);
+    // Room for the journal of the 500 cards, not for the cards themselves in the archive.
+    struct rlimit limit
+    {
+    };
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    const rlim_t saved = limit.rlim_cur;
+    limit.rlim_cur = rlim_t(before.size() + 250 * TScheda::RecordSize);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const auto reason =
+        failureOf([&] { store.addAll(std::vector<TScheda>(series.begin(), series.end())); });
+    limit.rlim_cur = saved;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+
+    QCOMPARE(reason, std::optional(ArchiveAccessError::Reason::Access));
+    QCOMPARE(folder.archiveBytes(), before);
+    QVERIFY(!QFile::exists(folder.archivePath() + QStringLiteral(".journal")));
+    // And the archive opens as it was: no journal left to add the cards later.
+    ArchiveFile archive(ArchiveFile::Access::ReadWrite, folder.archivePath());
+    QCOMPARE(archive.count(), 1000);
+}
+
+QTEST_GUILESS_MAIN(TestCardStore)
+#include "tst_cardstore.moc"
