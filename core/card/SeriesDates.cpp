@@ -120,4 +120,17 @@ QString summary(const QList<QDate>& dates)
         .arg(TextFormats::dateText(dates.first()), TextFormats::dateText(dates.last()));
 }
 
+std::vector<TScheda> cardsOf(const TScheda& first, const QList<QDate>& dates)
+{
+    std::vector<TScheda> cards;
+    cards.reserve(std::size_t(dates.size()));
+    for (const QDate date : dates) {
+        TScheda card = first;
+        card[TScheda::Data] = TextFormats::dateText(date);
+        card[TScheda::Ottemperata] = TScheda::notFulfilled();
+        cards.push_back(card);
+    }
+    return cards;
+}
+
 } // namespace SeriesDates

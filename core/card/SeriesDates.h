@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/archive/TScheda.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
+
+#include <vector>
 
 // The dates of a series of appointments made in one step from one card. Every repetition is
 // counted from the first date, never from the one before it: a monthly series from the 31st
@@ -32,5 +36,9 @@ Series until(QDate first, Interval interval, QDate last);
 // What a series makes, in words: "3 appuntamenti, dal 28/02/2027 al 30/04/2027",
 // "1 appuntamento, il 28/02/2027"; empty for no dates.
 QString summary(const QList<QDate>& dates);
+
+// The new cards of a series: each the first card on one of the dates, the time and every other
+// field as they are, the commitment not yet fulfilled.
+std::vector<TScheda> cardsOf(const TScheda& first, const QList<QDate>& dates);
 
 } // namespace SeriesDates

@@ -24,6 +24,7 @@ private slots:
     void refusals();
     void summary_data();
     void summary();
+    void cardsAreTheFirstOnEachDateNotFulfilled();
 };
 
 namespace {
@@ -248,6 +249,27 @@ void TestSeriesDates::summary()
     QFETCH(QString, summary);
 
     QCOMPARE(SeriesDates::summary(SeriesDates::byCount(first, interval, count).dates), summary);
+}
+
+void TestSeriesDates::cardsAreTheFirstOnEachDateNotFulfilled()
+{
+    TScheda first;
+    for (int field = 0; field < TScheda::FieldCount; ++field)
+        first.fields[field] = QStringLiteral("campo %1").arg(field);
+    first[TScheda::Data] = QStringLiteral("31/01/2027");
+    first[TScheda::Ottemperata] = TScheda::fulfilled();
+
+    const std::vector<TScheda> cards =
+        SeriesDates::cardsOf(first, {QDate(2027, 2, 28), QDate(2027, 3, 31)});
+    QCOMPARE(cards.size(), std::size_t(2));
+    for (const auto& [card, date] :
+         {std::pair{cards[0], u"28/02/2027"_qs}, std::pair{cards[1], u"31/03/2027"_qs}}) {
+        TScheda expected = first;
+        expected[TScheda::Data] = date;
+        expected[TScheda::Ottemperata] = TScheda::notFulfilled();
+        QCOMPARE(card.fields, expected.fields);
+    }
+    QVERIFY(SeriesDates::cardsOf(first, {}).empty());
 }
 
 QTEST_APPLESS_MAIN(TestSeriesDates)
