@@ -39,6 +39,7 @@ struct EditorControls final
 
     PictureCommand* cmdNuovo;
     PictureCommand* cmdDuplica;
+    PictureCommand* cmdRipeti;
     PictureCommand* cmdSalva;
     PictureCommand* cmdTrova;
     PictureCommand* cmdAnteprima;
