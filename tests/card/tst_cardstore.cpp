@@ -42,9 +42,9 @@ QList<TScheda> cards(int n)
 {
     QList<TScheda> list;
     for (int i = 1; i <= n; ++i)
-        list.append(appointment(QStringLiteral("%1/01/2027").arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
-                                QStringLiteral("09:00"), QStringLiteral("1"),
-                                QStringLiteral("Causale %1").arg(i)));
+        list.append(appointment(
+            QStringLiteral("%1/01/2027").arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
+            QStringLiteral("09:00"), QStringLiteral("1"), QStringLiteral("Causale %1").arg(i)));
     return list;
 }
 
@@ -59,8 +59,7 @@ class HeldElsewhere final
 {
 public:
     explicit HeldElsewhere(const TestFolder& folder)
-        : m_fd(FileCalls::open(QFile::encodeName(folder.archivePath()),
-                               FileCalls::Open::ReadWrite))
+        : m_fd(FileCalls::open(QFile::encodeName(folder.archivePath()), FileCalls::Open::ReadWrite))
     {
         if (FileCalls::tryLock(m_fd, FileCalls::LockKind::Exclusive) != FileCalls::LockTry::Taken)
             qFatal("the lock could not be taken");
@@ -122,8 +121,8 @@ void TestCardStore::replace_data()
     QTest::addColumn<QString>("elsewhere"); // what another copy did meanwhile
     QTest::addColumn<CardStore::Outcome>("outcome");
     QTest::addRow("untouched") << QString() << CardStore::Outcome::Done;
-    QTest::addRow("changed elsewhere") << QStringLiteral("change")
-                                       << CardStore::Outcome::ChangedElsewhere;
+    QTest::addRow("changed elsewhere")
+        << QStringLiteral("change") << CardStore::Outcome::ChangedElsewhere;
     QTest::addRow("deleted elsewhere") << QStringLiteral("delete") << CardStore::Outcome::Gone;
     QTest::addRow("archive cut short") << QStringLiteral("cut") << CardStore::Outcome::Gone;
 }
