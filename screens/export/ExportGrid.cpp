@@ -6,6 +6,7 @@
 #include "core/export/ExportGridModel.h"
 #include "core/export/PeriodTitle.h"
 #include "screens/export/CalendarExport.h"
+#include "screens/export/ExportLook.h"
 #include "screens/export/SpreadsheetExport.h"
 #include "screens/help/TfrmGuida.h"
 #include "widgets/ArchiveAction.h"
@@ -56,8 +57,9 @@ ExportGrid::ExportGrid(QWidget* owner, ExportScreen screen, QDate chosen)
     , m_model(new ExportGridModel(m_profile, this))
     , m_chosen(chosen)
 {
-    setObjectName(m_profile.objectName);
-    WindowSetup::fixed(this, m_profile.caption, QSize(862, 560), WindowSetup::TitleButtons::None,
+    const ExportLook& look = ExportLook::of(screen);
+    setObjectName(look.objectName);
+    WindowSetup::fixed(this, look.caption, QSize(862, 560), WindowSetup::TitleButtons::None,
                        WindowSetup::Placement::CentredOnScreen);
     QPalette background = palette();
     background.setColor(QPalette::Window, Colours::Mist);
@@ -71,7 +73,7 @@ ExportGrid::ExportGrid(QWidget* owner, ExportScreen screen, QDate chosen)
     auto* shpSfondo = new Shape(QStringLiteral("shpSfondo"), panContainer, QRect(8, 8, 821, 65),
                                 Qt::white, Colours::GreyBlue);
     auto* imgLogo =
-        Controls::picture(panContainer, "imgLogo", m_profile.banner, QRect(13, 13, 505, 55));
+        Controls::picture(panContainer, "imgLogo", look.banner, QRect(13, 13, 505, 55));
     if (const QString title = PeriodTitle::banner(m_profile.screen, chosen); !title.isEmpty())
         periodTitle(panContainer, title);
     auto* icoHand = Controls::picture(panContainer, "icoHand", QStringLiteral("export/mano"),
@@ -85,7 +87,7 @@ ExportGrid::ExportGrid(QWidget* owner, ExportScreen screen, QDate chosen)
     auto* cmdEsci = Controls::command(panContainer, "cmdEsci", QStringLiteral("export/esci"),
                                       QRect(766, 15, 40, 50));
 
-    m_grdRecords = new ExportGridView(m_profile, m_model, panContainer);
+    m_grdRecords = new ExportGridView(look.columnWidths, m_model, panContainer);
     m_grdRecords->setGeometry(8, 80, 821, 409);
     // Over the empty grid, under its header: that the day or month has nothing.
     if (const QString nothing = PeriodTitle::nothingShown(m_profile.screen); !nothing.isEmpty()) {
@@ -132,7 +134,7 @@ ExportGrid::ExportGrid(QWidget* owner, ExportScreen screen, QDate chosen)
     connect(cmdGuida, &PictureCommand::clicked, this, &ExportGrid::cmdGuidaClick);
     connect(cmdEsci, &PictureCommand::clicked, this, &ExportGrid::cmdEsciClick);
     CommandKeys::give(this, m_profile.helpTopic);
-    m_grdRecords->setAccessibleName(m_profile.caption.trimmed());
+    m_grdRecords->setAccessibleName(look.caption.trimmed());
 }
 
 void ExportGrid::showEvent(QShowEvent* event)
