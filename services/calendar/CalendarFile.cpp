@@ -1,5 +1,7 @@
 #include "services/calendar/CalendarFile.h"
 
+#include "services/calendar/EventBuilder.h"
+
 #include <QIODevice>
 #include <QSaveFile>
 
@@ -24,11 +26,14 @@ CalendarFile::Result CalendarFile::write(QIODevice* device, const Source& next,
     Result result;
     QByteArray block;
     block.reserve(BlockSize + 4096);
-    block += CalendarEvents::calendarOpening();
+    // One zone for the whole file: its opening defines the zone every start names.
+    const MachineZone zone = MachineZone::current();
+    block += EventBuilder::opening(zone);
     try {
         Entry entry;
         while (next(entry)) {
-            const auto event = CalendarEvents::event(entry.number, entry.card, stamp, entry.typed);
+            const auto event = EventBuilder::eventText(CalendarEvents::uid(entry.number),
+                                                       entry.card, stamp, entry.typed, zone);
             if (!event) {
                 ++result.leftOut;
                 continue;
@@ -41,7 +46,7 @@ CalendarFile::Result CalendarFile::write(QIODevice* device, const Source& next,
     } catch (const std::exception&) {
         return result;
     }
-    block += CalendarEvents::calendarClosing();
+    block += EventBuilder::closing();
     result.written = put(device, block);
     return result;
 }
