@@ -3,6 +3,7 @@
 #include "core/base/Clock.h"
 #include "core/text/TextFormats.h"
 #include "tests/editor/EditorFixture.h"
+#include "tests/reliability/LockHolder.h"
 #include "tests/reliability/PrivateMount.h"
 
 #include <QApplication>
@@ -104,55 +105,6 @@ QString filler()
     return QStringLiteral("riempitivo");
 }
 
-void limitFileSize(rlim_t bytes)
-{
-    struct rlimit limit
-    {
-    };
-    ::getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-}
-
-bool mountWorks()
-{
-    QTemporaryDir probe;
-    if (!PrivateMount::mountSmallDisk(probe.path(), 64 * 1024))
-        return false;
-    PrivateMount::unmount(probe.path());
-    return true;
-}
-
-// Another program that holds an exclusive lock on the archive until it is let go.
-class LockHolder final
-{
-public:
-    LockHolder(const TestFolder& folder, const QString& kind)
-        : m_stop(folder.file(QStringLiteral("stop-holding")))
-    {
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(ARCHIVE_TOOL),
-                        {QStringLiteral("hold"), folder.archivePath(), kind, m_stop});
-        if (!m_process.waitForReadyRead(10000) || m_process.readLine() != "held\n")
-            qFatal("the lock holder did not take the lock");
-    }
-    ~LockHolder() { letGo(); }
-
-    bool holding() const { return m_process.state() == QProcess::Running; }
-
-    void letGo()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        QFile(m_stop).open(QIODevice::WriteOnly);
-        m_process.waitForFinished(10000);
-    }
-
-private:
-    QString m_stop;
-    QProcess m_process;
-};
-
 QString seriesMade(int count)
 {
     return QStringLiteral("Sono state create %1 schede della serie.").arg(count);
@@ -174,7 +126,7 @@ void TestSeries::init()
 
 void TestSeries::cleanup()
 {
-    limitFileSize(RLIM_INFINITY);
+    PrivateMount::limitFileSize(RLIM_INFINITY);
     if (m_mounted)
         PrivateMount::unmount(f->folder.path());
     m_mounted = false;
@@ -227,7 +179,7 @@ void TestSeries::repeat(const QString& interval, int count)
 void TestSeries::fillDisk(int pagesLeft, qint64 fileLimit)
 {
     if (!m_mounted) {
-        limitFileSize(rlim_t(fileLimit));
+        PrivateMount::limitFileSize(rlim_t(fileLimit));
         return;
     }
     const QByteArray path = QFile::encodeName(f->folder.file(filler()));
@@ -360,7 +312,7 @@ void TestSeries::heldLockWritesNothing()
     const QByteArray before = f->folder.archiveBytes();
     QSignalSpy changed(f->editor(), &TfrmArchivio_Scadenze::archiveChanged);
     f->click("cmdPrimo");
-    auto holder = std::make_unique<LockHolder>(f->folder, kind);
+    auto holder = std::make_unique<LockHolder>(f->folder.archivePath(), kind);
 
     repeat(QStringLiteral("Ogni settimana"), 10);
     // Past the wait's limit, the editor gives up by itself and says why.
@@ -436,7 +388,7 @@ int main(int argc, char** argv)
     const bool fallback = qgetenv("ORBELIA_FULL_DISK") == "fallback";
     const bool ownMounts = !fallback && PrivateMount::enter();
     QApplication app(argc, argv);
-    TestSeries test(ownMounts && mountWorks());
+    TestSeries test(ownMounts && PrivateMount::works());
     return QTest::qExec(&test, argc, argv);
 }
 

@@ -4,6 +4,7 @@
 #include "core/text/TextFormats.h"
 #include "screens/start/TfrmAvvio.h"
 #include "tests/editor/EditorFixture.h"
+#include "tests/reliability/LockHolder.h"
 #include "widgets/PictureCommand.h"
 #include "widgets/Pictures.h"
 
@@ -43,36 +44,6 @@ private slots:
 namespace {
 
 const QDate Today(2025, 6, 15);
-
-// The other program: holds an exclusive lock on the archive until it is let go.
-class LockHolder final
-{
-public:
-    LockHolder(const TestFolder& folder, const QString& kind)
-        : m_stop(folder.file(QStringLiteral("stop-holding")))
-    {
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(ARCHIVE_TOOL),
-                        {QStringLiteral("hold"), folder.archivePath(), kind, m_stop});
-        if (!m_process.waitForReadyRead(10000) || m_process.readLine() != "held\n")
-            qFatal("the lock holder did not take the lock");
-    }
-    ~LockHolder() { letGo(); }
-
-    bool holding() const { return m_process.state() == QProcess::Running; }
-
-    void letGo()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        QFile(m_stop).open(QIODevice::WriteOnly);
-        m_process.waitForFinished(10000);
-    }
-
-private:
-    QString m_stop;
-    QProcess m_process;
-};
 
 void addKinds()
 {
@@ -122,7 +93,7 @@ void TestHeldLock::startUp()
     TestFolder folder;
     folder.writeArchive({imminentCard()});
     FakeAlertPlayer player;
-    LockHolder holder(folder, kind);
+    LockHolder holder(folder.archivePath(), kind);
 
     {
         const ProgramWindows windows(startFirstListing());
@@ -162,7 +133,7 @@ void TestHeldLock::startUpAfterALockLetGo()
     TestFolder folder;
     folder.writeArchive({imminentCard()});
     FakeAlertPlayer player;
-    LockHolder holder(folder, kind);
+    LockHolder holder(folder.archivePath(), kind);
 
     const ProgramWindows windows(startFirstListing());
     TfrmAvvio* avvio = &windows.avvio();
@@ -189,7 +160,7 @@ void TestHeldLock::salva()
     f.folder.writeArchive(EditorFixture::numberedCards(2));
     const QByteArray before = f.folder.archiveBytes();
     f.fillRequired(QStringLiteral("Scheda nell'attesa"));
-    LockHolder holder(f.folder, kind);
+    LockHolder holder(f.folder.archivePath(), kind);
 
     // The window keeps drawing while Salva waits: a timer of its event loop goes on firing.
     QElapsedTimer clock;
