@@ -70,6 +70,21 @@ private:
     int m_fd;
 };
 
+// What another copy does to card 3 after this one read it: "change", "delete", or "cut" the
+// archive short.
+void actElsewhere(const TestFolder& folder, const QString& elsewhere, const TScheda& asRead)
+{
+    CardStore otherCopy(folder.archivePath());
+    TScheda other = asRead;
+    other[TScheda::Note] = QStringLiteral("dell'altra copia");
+    if (elsewhere == u"change")
+        otherCopy.replace(3, other, asRead);
+    else if (elsewhere == u"delete")
+        otherCopy.remove(3, asRead);
+    else if (elsewhere == u"cut")
+        folder.writeArchive(cards(2));
+}
+
 // The reason of the failure, or nothing when the call went through.
 template <class Call> std::optional<ArchiveAccessError::Reason> failureOf(Call&& call)
 {
@@ -135,14 +150,7 @@ void TestCardStore::replace()
     folder.writeArchive(cards(3));
     CardStore store(folder.archivePath());
     const TScheda asRead = read(folder, 3);
-    TScheda other = asRead;
-    other[TScheda::Note] = QStringLiteral("dell'altra copia");
-    if (elsewhere == u"change")
-        store.replace(3, other, asRead);
-    else if (elsewhere == u"delete")
-        store.remove(3, asRead);
-    else if (elsewhere == u"cut")
-        folder.writeArchive(cards(2));
+    actElsewhere(folder, elsewhere, asRead);
     const QByteArray before = folder.archiveBytes();
 
     TScheda mine = asRead;
@@ -180,14 +188,7 @@ void TestCardStore::remove()
     folder.writeArchive(cards(3));
     CardStore store(folder.archivePath());
     const TScheda asRead = read(folder, 3);
-    TScheda other = asRead;
-    other[TScheda::Note] = QStringLiteral("dell'altra copia");
-    if (elsewhere == u"change")
-        store.replace(3, other, asRead);
-    else if (elsewhere == u"delete")
-        store.remove(3, asRead);
-    else if (elsewhere == u"cut")
-        folder.writeArchive(cards(2));
+    actElsewhere(folder, elsewhere, asRead);
     const QByteArray before = folder.archiveBytes();
 
     QCOMPARE(store.remove(3, asRead), outcome);
