@@ -1,9 +1,10 @@
 #include "app/Application.h"
 
 #include "app/DailyChecks.h"
+#include "core/base/Async.h"
 #include "core/base/Clock.h"
 #include "core/lists/CardLines.h"
-#include "core/lists/Selections.h"
+#include "core/lists/ImminentNews.h"
 #include "screens/editor/TfrmArchivio_Scadenze.h"
 #include "screens/start/TfrmAvvio.h"
 #include "services/caldav/CalendarPublishing.h"
@@ -25,18 +26,15 @@ void installItalian(QApplication& application)
         QApplication::installTranslator(translator);
 }
 
-std::future<CardLines> startFirstListing()
+QFuture<CardLines> startFirstListing()
 {
     // In two stretches at once: a large archive is then read in half the time, well before the
     // windows are built.
     constexpr int Stretches = 2;
-    return std::async(std::launch::async,
-                      [path = ArchiveFile::defaultPath(), today = Clock::today()] {
-                          // Without waiting for a lock held elsewhere: the start screen tries again
-                          // itself.
-                          return listCardLines(Selector(Selection::Imminent, today), path,
-                                               Stretches, ArchiveFile::Patience::TryOnce);
-                      });
+    return Async::start([path = ArchiveFile::defaultPath(), today = Clock::today()] {
+        // Without waiting for a lock held elsewhere: the start screen tries again itself.
+        return ImminentNews::imminentLines(today, path, Stretches);
+    });
 }
 
 void connectProgramWindows(TfrmAvvio& avvio, TfrmArchivio_Scadenze& editor)
@@ -48,7 +46,7 @@ void connectProgramWindows(TfrmAvvio& avvio, TfrmArchivio_Scadenze& editor)
     QObject::connect(&editor, &TfrmArchivio_Scadenze::closed, &avvio, &QWidget::show);
 }
 
-ProgramWindows::ProgramWindows(std::future<CardLines> firstListing)
+ProgramWindows::ProgramWindows(QFuture<CardLines> firstListing)
     : m_avvio(std::make_unique<TfrmAvvio>())
     , m_editor(std::make_unique<TfrmArchivio_Scadenze>())
 {
@@ -68,7 +66,7 @@ ProgramWindows::~ProgramWindows() = default;
 
 int runApplication(int argc, char** argv, const std::function<void(TfrmAvvio&)>& beforeShow)
 {
-    std::future<CardLines> firstListing = startFirstListing();
+    QFuture<CardLines> firstListing = startFirstListing();
     // Drawing needs no graphics acceleration.
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
     QApplication application(argc, argv);
@@ -78,8 +76,11 @@ int runApplication(int argc, char** argv, const std::function<void(TfrmAvvio&)>&
     AccessibleCommand::installFactory();
 
     const ProgramWindows windows(std::move(firstListing));
-    // The backup copy and the report of damaged cards, once the start screen has been painted.
+    // The backup copy and the report of damaged cards, once the start screen has been painted;
+    // the copy also at the first save of a day the program was left open into.
     DailyChecks dailyChecks(&windows.avvio());
+    QObject::connect(&windows.editor(), &TfrmArchivio_Scadenze::archiveChanged, &dailyChecks,
+                     &DailyChecks::archiveChanged);
     if (beforeShow)
         beforeShow(windows.avvio());
     windows.avvio().show();

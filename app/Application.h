@@ -2,8 +2,9 @@
 
 #include "core/lists/CardLines.h"
 
+#include <QFuture>
+
 #include <functional>
-#include <future>
 #include <memory>
 
 class CalendarPublishing;
@@ -18,7 +19,7 @@ void installItalian(QApplication& application);
 // The start screen's first list, read on a thread of its own beside the start of the toolkit and
 // the building of the windows, so a large archive does not hold up the first sight of the
 // program. Everything else runs on the GUI thread.
-std::future<CardLines> startFirstListing();
+QFuture<CardLines> startFirstListing();
 
 // The two long-lived windows meet here: the start screen's request shows the editor in its place,
 // and closing the editor brings the start screen back.
@@ -29,12 +30,13 @@ void connectProgramWindows(TfrmAvvio& avvio, TfrmArchivio_Scadenze& editor);
 class ProgramWindows final
 {
 public:
-    explicit ProgramWindows(std::future<CardLines> firstListing);
+    explicit ProgramWindows(QFuture<CardLines> firstListing);
     ~ProgramWindows();
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;
 
     TfrmAvvio& avvio() const { return *m_avvio; }
+    TfrmArchivio_Scadenze& editor() const { return *m_editor; }
 
 private:
     // Before the windows, so it outlives them.

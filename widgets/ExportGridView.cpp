@@ -1,7 +1,6 @@
 #include "widgets/ExportGridView.h"
 
 #include "core/export/ExportColumns.h"
-#include "core/export/ExportProfile.h"
 #include "widgets/Colours.h"
 #include "widgets/FittingHeader.h"
 #include "widgets/WindowSetup.h"
@@ -32,7 +31,7 @@ protected:
 
 } // namespace
 
-ExportGridView::ExportGridView(const ExportProfile& profile, QAbstractItemModel* model,
+ExportGridView::ExportGridView(const QList<int>& columnWidths, QAbstractItemModel* model,
                                QWidget* parent)
     : QTableView(parent)
 {
@@ -53,10 +52,8 @@ ExportGridView::ExportGridView(const ExportProfile& profile, QAbstractItemModel*
     titles->setHighlightSections(false);
     titles->setStretchLastSection(false);
     titles->setMinimumSectionSize(20);
-    for (int column = 0; column < profile.gridColumns(); ++column) {
-        setColumnWidth(column, column == ExportColumns::Data ? profile.dataWidth
-                                                             : ExportColumns::Table[column].width);
-    }
+    for (int column = 0; column < columnWidths.size(); ++column)
+        setColumnWidth(column, columnWidths[column]);
 
     setAlternatingRowColors(true);
     QPalette colours = palette();

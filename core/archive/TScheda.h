@@ -1,14 +1,17 @@
 #pragma once
 
-// Orbelia in layers. The core (archive/, the formats of app/, and the rules of the screens that
-// need no display: the amount rule, the spreadsheet writer, the help texts) links Qt Core only.
-// The screens (screens/, the widgets of app/) sit on the core; app/main.cpp only starts them.
+// Orbelia in layers, each a folder and a library on those before it. The core (core/: base/,
+// text/, archive/, card/, lists/, export/, help/) links Qt Core only: the card, its rules and its
+// store, the archive file, the lists and the export rows. The services (services/: calendar/,
+// caldav/, backup/) do display-free work on outside libraries. The widget kit (widgets/) and the
+// windows (screens/<subsystem>/) sit on them; app/ starts the program.
 //
 // How a card travels to a list line: the archive file (ArchiveFile) is read in large blocks;
 // each 1265-byte record is looked at through a RecordView without decoding it; a Selector
 // decides from the few fields it needs whether the card belongs to a screen's list; the line
 // itself (RigaRiepilogo) is built straight from the record's bytes, and the list keeps it with
-// the card's number. Only the card editor decodes whole cards (TScheda) and writes them back.
+// the card's number. Whole cards (TScheda) are decoded where one is shown or changed, and every
+// change goes through the card store (CardStore) under the card's rules (CardRules).
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -9,16 +9,45 @@
 #include <type_traits>
 #include <utility>
 
-// The one way off the GUI thread: run this on a worker, then call that back on the thread of
-// `context` (the GUI thread, for a window). The callback belongs to `context` and goes with it,
-// so a window may close while its work is still running. Nothing here waits: whatever must not
-// be pressed meanwhile is disabled by the caller and enabled again in the callback.
+// The one way off the GUI thread, in two forms. run(): run this on a worker, then call that back
+// on the thread of `context` (the GUI thread, for a window); the callback belongs to `context`
+// and goes with it, so a window may close while its work is still running. Nothing there waits:
+// whatever must not be pressed meanwhile is disabled by the caller and enabled again in the
+// callback. start(): run this on a worker and take its result later from the future, for work
+// begun before there is any window (the first listing) or split into parts that are joined.
 namespace Async {
+
+// The workers. Work on one may wait for work started on another (the parts of a listing), so
+// there are never fewer than a few of them, whatever the number of processors.
+inline QThreadPool* workers()
+{
+    static QThreadPool* const pool = [] {
+        QThreadPool* global = QThreadPool::globalInstance();
+        global->setMaxThreadCount(qMax(global->maxThreadCount(), 4));
+        return global;
+    }();
+    return pool;
+}
+
+template <class Work> auto start(Work work) -> QFuture<std::invoke_result_t<Work&>>
+{
+    using Result = std::invoke_result_t<Work&>;
+    auto promise = std::make_shared<QPromise<Result>>();
+    QFuture<Result> future = promise->future();
+    promise->start();
+    workers()->start([promise, work = std::move(work)]() mutable {
+        if constexpr (std::is_void_v<Result>)
+            work();
+        else
+            promise->addResult(work());
+        promise->finish();
+    });
+    return future;
+}
 
 template <class Work, class Done> void run(QObject* context, Work work, Done done)
 {
     using Result = std::invoke_result_t<Work&>;
-    auto promise = std::make_shared<QPromise<Result>>();
     auto* watcher = new QFutureWatcher<Result>(context);
     QObject::connect(watcher, &QFutureWatcherBase::finished, context,
                      [watcher, done = std::move(done)]() mutable {
@@ -28,15 +57,7 @@ template <class Work, class Done> void run(QObject* context, Work work, Done don
                          else
                              done(watcher->future().takeResult());
                      });
-    watcher->setFuture(promise->future());
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, work = std::move(work)]() mutable {
-        if constexpr (std::is_void_v<Result>)
-            work();
-        else
-            promise->addResult(work());
-        promise->finish();
-    });
+    watcher->setFuture(start(std::move(work)));
 }
 
 } // namespace Async

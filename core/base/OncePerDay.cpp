@@ -7,17 +7,20 @@
 
 namespace OncePerDay {
 
-bool claim(const QString& file, QDate today)
+bool claim(const QStringList& files, QDate today)
 {
     const QByteArray day = today.toString(Qt::ISODate).toLatin1();
-    QFile remembered(file);
-    if (remembered.open(QIODevice::ReadOnly) && remembered.read(64).trimmed() == day)
-        return false;
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    QSaveFile writer(file);
-    if (writer.open(QIODevice::WriteOnly)) {
-        writer.write(day + '\n');
-        writer.commit();
+    for (const QString& file : files) {
+        QFile remembered(file);
+        if (remembered.open(QIODevice::ReadOnly) && remembered.read(64).trimmed() == day)
+            return false;
+    }
+    for (const QString& file : files) {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QSaveFile writer(file);
+        if (writer.open(QIODevice::WriteOnly) && writer.write(day + '\n') == day.size() + 1 &&
+            writer.commit())
+            break;
     }
     return true;
 }

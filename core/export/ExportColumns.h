@@ -36,27 +36,26 @@ struct Column
 {
     QStringView name;     // the column's own name ("colData" ...)
     QStringView header;   // its title, on screen and in the file
-    int width;            // on screen
     int fileWidth;        // in the file's header cell
     TScheda::Field field; // the card field it shows (columns 1 to 13)
 };
 
 inline constexpr std::array<Column, Count> Table = {{
-    {u"colNum", u"N.", 60, 0, TScheda::Data},
-    {u"colData", u"Data appuntamento", 140, 180, TScheda::Data},
-    {u"colOra", u"Ora", 100, 150, TScheda::Ora},
-    {u"colTipologia", u"Tipologia", 250, 250, TScheda::Tipologia},
-    {u"colCausale", u"Causale", 300, 400, TScheda::Causale},
-    {u"colDettagli", u"Dettagli", 300, 400, TScheda::Dettagli},
-    {u"colContatto", u"Persona o Ditta", 250, 300, TScheda::Contatto},
-    {u"colTel", u"Telefono", 150, 200, TScheda::Tel},
-    {u"colCel", u"Cellulare", 150, 200, TScheda::Cel},
-    {u"colEmail", u"E-mail", 200, 250, TScheda::Email},
-    {u"colLuogo", u"Luogo", 250, 300, TScheda::Luogo},
-    {u"colImporto", u"Importo", 180, 200, TScheda::Importo},
-    {u"colOttemperata", u"Impegno assolto", 150, 200, TScheda::Ottemperata},
-    {u"colNote", u"Note", 300, 400, TScheda::Note},
-    {u"colCodice", u"Codice univoco", 150, 150, TScheda::Data},
+    {u"colNum", u"N.", 0, TScheda::Data},
+    {u"colData", u"Data appuntamento", 180, TScheda::Data},
+    {u"colOra", u"Ora", 150, TScheda::Ora},
+    {u"colTipologia", u"Tipologia", 250, TScheda::Tipologia},
+    {u"colCausale", u"Causale", 400, TScheda::Causale},
+    {u"colDettagli", u"Dettagli", 400, TScheda::Dettagli},
+    {u"colContatto", u"Persona o Ditta", 300, TScheda::Contatto},
+    {u"colTel", u"Telefono", 200, TScheda::Tel},
+    {u"colCel", u"Cellulare", 200, TScheda::Cel},
+    {u"colEmail", u"E-mail", 250, TScheda::Email},
+    {u"colLuogo", u"Luogo", 300, TScheda::Luogo},
+    {u"colImporto", u"Importo", 200, TScheda::Importo},
+    {u"colOttemperata", u"Impegno assolto", 200, TScheda::Ottemperata},
+    {u"colNote", u"Note", 400, TScheda::Note},
+    {u"colCodice", u"Codice univoco", 150, TScheda::Data},
 }};
 
 } // namespace ExportColumns

@@ -8,18 +8,15 @@
 enum class ExportScreen { Archive, Imminent, Day, Month };
 
 // What sets the four export grids apart: the cards they list, their key column and order, the
-// cells the user may type into, their texts and the file they export to.
+// cells the user may type into and the file they export to. How each looks on screen is the
+// window's (screens/export/ExportLook.h).
 struct ExportProfile
 {
     ExportScreen screen;
-    QString objectName;
-    QString caption;
-    QString banner; // picture of imgLogo
     QString fileName;
     QString worksheetName;
     Selection selection;
     bool keyColumn;          // with "Codice univoco", and sorted on it
-    int dataWidth;           // of "Data appuntamento" on screen
     quint32 editableColumns; // one bit per grid column
     HelpTopic helpTopic;
 

@@ -30,6 +30,7 @@ QList<CommandShortcut> commandShortcuts(HelpTopic screen)
         return {
             key("cmdNuovo", u"Nuovo", "Ctrl+N"),
             key("cmdDuplica", u"Duplica", "Ctrl+D"),
+            key("cmdRipeti", u"Ripeti", "Ctrl+R"),
             key("cmdSalva", u"Salva", "Ctrl+S"),
             key("cmdTrova", u"Trova", "Ctrl+F"),
             key("cmdAnteprima", u"Anteprima", "Ctrl+Shift+P", u"Ctrl+Maiusc+P"),

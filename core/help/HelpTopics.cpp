@@ -46,6 +46,16 @@ QStringList cardEditorParagraphs()
             u"sufficiente inserire il giorno, il mese e l'ora del nuovo appuntamento e salvare la "
             u"scheda."),
         QStringLiteral(
+            u"Per un appuntamento che si ripete a intervalli regolari, come una rata mensile o un "
+            u"rinnovo annuale, si fa prima con il pulsante Ripeti: dopo aver salvato la prima "
+            u"scheda, si sceglie ogni quanto ripeterla (ogni giorno, ogni settimana, ogni due "
+            u"settimane, ogni mese, ogni tre mesi, ogni sei mesi o ogni anno) e fino a quando, "
+            u"con il numero di ripetizioni oppure con la data dell'ultima, e si preme Crea. Il "
+            u"programma crea in un solo passaggio tutte le nuove schede, con l'ora e gli altri "
+            u"dati della prima, lasciando vuota la casella Impegno assolto. Un appuntamento "
+            u"fissato il 31 del mese cade, nei mesi più brevi, nel loro ultimo giorno e torna al "
+            u"31 nei mesi che lo hanno."),
+        QStringLiteral(
             u"Nel software è disponibile una funzione di ricerca avanzata che permette di ottenere "
             u"riepiloghi impostando più criteri contemporaneamente, ad esempio per tipologia, per "
             u"contatto o per causale. L'elenco dei risultati può anche essere stampato."),

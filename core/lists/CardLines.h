@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/archive/ArchiveFile.h"
+#include "core/base/Async.h"
 #include "core/lists/CardLineStore.h"
 
 #include <exception>
-#include <future>
 #include <limits>
 #include <vector>
 
@@ -81,9 +81,21 @@ CardLines listCardLines(const Test& belongs,
         const auto bound = [&](int k) {
             return k == parts ? std::numeric_limits<qint64>::max() : total * k / parts;
         };
-        std::vector<std::future<CardLines>> others;
+        std::vector<QFuture<CardLines>> others;
+        // The stretches read what this call holds: none outlives it, however it ends.
+        struct WaitForAll
+        {
+            std::vector<QFuture<CardLines>>& parts;
+            ~WaitForAll()
+            {
+                for (QFuture<CardLines>& part : parts) {
+                    if (part.isValid()) // a result taken leaves its future invalid
+                        part.waitForFinished();
+                }
+            }
+        } waitForAll{others};
         for (int k = 1; k < parts; ++k) {
-            others.push_back(std::async(std::launch::async, [&, k] {
+            others.push_back(Async::start([&, k] {
                 return CardLinesDetail::stretch(belongs, archivePath, bound(k), bound(k + 1),
                                                 patience);
             }));
@@ -91,8 +103,8 @@ CardLines listCardLines(const Test& belongs,
         CardLinesDetail::keep(listed, archive, belongs, 0, bound(1));
         archive.close();
         listed.outcome = CardLines::Outcome::Complete;
-        for (std::future<CardLines>& other : others) {
-            CardLines part = other.get();
+        for (QFuture<CardLines>& other : others) {
+            CardLines part = other.takeResult();
             if (listed.outcome != CardLines::Outcome::Complete)
                 continue;
             listed.lines.append(std::move(part.lines));

@@ -14,6 +14,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <iterator>
+#include <utility>
+
 namespace {
 
 // Field labels stand just above their field.
@@ -52,6 +55,18 @@ Shape* shape(QWidget* parent, const char* name, const QRect& geometry, QColor fi
              QColor outline = QColor())
 {
     return new Shape(QString::fromLatin1(name), parent, geometry, fill, outline);
+}
+
+// The command column: fourteen places spaced evenly inside its panel (shpArchivio, from y 18 to
+// 502), so that a command more fits below Esci and Elimina keeps its place apart.
+constexpr int ColumnPlaces = 14;
+constexpr int ColumnTop = 23;
+constexpr int ColumnStep = 34;
+static_assert(ColumnTop + ColumnStep * (ColumnPlaces - 1) + 32 <= 502 - 5);
+
+QRect commandPlace(int index)
+{
+    return QRect(782, ColumnTop + ColumnStep * index, 148, 32);
 }
 
 } // namespace
@@ -155,14 +170,24 @@ EditorControls::EditorControls(QWidget* form)
     txtNote = edit(p, "txtNote", QRect(24, 542, 729, 23));
 
     // The command column and the navigation bar.
-    const char* const column[] = {"cmdNuovo",     "cmdDuplica", "cmdSalva",   "cmdTrova",
-                                  "cmdAnteprima", "cmdStampa",  "cmdAssolti", "cmdDaAssolvere",
-                                  "cmdScaduti",   "cmdEsporta", "cmdGuida",   "cmdEsci"};
-    PictureCommand** const commands[] = {&cmdNuovo,     &cmdDuplica, &cmdSalva,   &cmdTrova,
-                                         &cmdAnteprima, &cmdStampa,  &cmdAssolti, &cmdDaAssolvere,
-                                         &cmdScaduti,   &cmdEsporta, &cmdGuida,   &cmdEsci};
-    for (int i = 0; i < 12; ++i)
-        *commands[i] = command(p, column[i], QRect(782, 30 + 39 * i, 148, 32));
+    const std::pair<const char*, PictureCommand**> column[] = {
+        {"cmdNuovo", &cmdNuovo},
+        {"cmdDuplica", &cmdDuplica},
+        {"cmdRipeti", &cmdRipeti},
+        {"cmdSalva", &cmdSalva},
+        {"cmdTrova", &cmdTrova},
+        {"cmdAnteprima", &cmdAnteprima},
+        {"cmdStampa", &cmdStampa},
+        {"cmdAssolti", &cmdAssolti},
+        {"cmdDaAssolvere", &cmdDaAssolvere},
+        {"cmdScaduti", &cmdScaduti},
+        {"cmdEsporta", &cmdEsporta},
+        {"cmdGuida", &cmdGuida},
+        {"cmdEsci", &cmdEsci},
+    };
+    static_assert(std::size(column) <= ColumnPlaces);
+    for (int i = 0; i < int(std::size(column)); ++i)
+        *column[i].second = command(p, column[i].first, commandPlace(i));
     // Apart from the column, below it in the space between the column and the navigation bar,
     // so that it is not pressed for a neighbour.
     cmdElimina = command(p, "cmdElimina", QRect(782, 524, 148, 32));
@@ -198,6 +223,8 @@ EditorControls::EditorControls(QWidget* form)
         {cmdNuovo, u"Prepara la schermata per la registrazione di una nuova scheda."},
         {cmdDuplica, u"Prepara la schermata per la registrazione di una nuova scheda duplicando i "
                      u"dati correnti."},
+        {cmdRipeti, u"Crea una serie di appuntamenti uguali a quello corrente, a intervalli "
+                    u"regolari."},
         {cmdSalva, u"Salva la scheda corrente in archivio."},
         {cmdTrova, u"Trova una scheda in archivio."},
         {cmdAnteprima, u"Visualizza l'anteprima di stampa della scheda corrente."},

@@ -40,6 +40,7 @@ struct EditorControls final
 
     PictureCommand* cmdNuovo;
     PictureCommand* cmdDuplica;
+    PictureCommand* cmdRipeti;
     PictureCommand* cmdSalva;
     PictureCommand* cmdTrova;
     PictureCommand* cmdAnteprima;

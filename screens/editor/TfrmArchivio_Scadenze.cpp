@@ -5,10 +5,12 @@
 #include "core/archive/CardsInUse.h"
 #include "core/card/CardRules.h"
 #include "core/card/CardStore.h"
+#include "core/card/SeriesDates.h"
 #include "core/text/AmountRule.h"
 #include "core/text/TextFormats.h"
 #include "core/text/Trim.h"
 #include "screens/editor/TfrmCalendario.h"
+#include "screens/editor/TfrmRipeti.h"
 #include "screens/export/ExportGrid.h"
 #include "screens/help/TfrmGuida.h"
 #include "screens/lists/SummaryList.h"
@@ -113,6 +115,7 @@ void TfrmArchivio_Scadenze::FormCreate()
     connect(m_ui.cmdNuovo, &PictureCommand::clicked, this, &TfrmArchivio_Scadenze::cmdNuovoClick);
     connect(m_ui.cmdDuplica, &PictureCommand::clicked, this,
             &TfrmArchivio_Scadenze::cmdDuplicaClick);
+    connect(m_ui.cmdRipeti, &PictureCommand::clicked, this, &TfrmArchivio_Scadenze::cmdRipetiClick);
     connect(m_ui.cmdSalva, &PictureCommand::clicked, this, &TfrmArchivio_Scadenze::cmdSalvaClick);
     connect(m_ui.cmdTrova, &PictureCommand::clicked, this, &TfrmArchivio_Scadenze::cmdTrovaClick);
     connect(m_ui.cmdAnteprima, &PictureCommand::clicked, this,
@@ -387,6 +390,53 @@ void TfrmArchivio_Scadenze::cmdDuplicaClick()
                                         QStringLiteral("Al termine premere Salva per inserire la "
                                                        "scheda in archivio."));
     restoreFocus();
+}
+
+void TfrmArchivio_Scadenze::cmdRipetiClick()
+{
+    if (!position()) {
+        Messages::warning(this, QStringLiteral(u"Attenzione: una serie di appuntamenti pu\u00F2 "
+                                               u"partire soltanto da una scheda gi\u00E0 inserita "
+                                               u"in archivio.\r\n\r\nSalvare prima la scheda, "
+                                               u"poi premere Ripeti."));
+        return;
+    }
+    // The series copies the card as the archive holds it: changes not saved are asked about.
+    if (!mayLeaveCard())
+        return;
+    const TScheda first = m_cardAsRead ? *m_cardAsRead : CardRules::normalised(cardOnScreen());
+    const std::optional<QDate> firstDate = TextFormats::parseDate(Trim::view(first[TScheda::Data]));
+    if (!firstDate) {
+        Messages::warning(this, QStringLiteral(u"Attenzione: la scheda corrente non ha una data "
+                                               u"valida da cui far partire la serie."));
+        return;
+    }
+    TfrmRipeti dialog(this, *firstDate);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    const std::vector<TScheda> cards = SeriesDates::cardsOf(first, dialog.dates());
+    if (cards.empty())
+        return;
+    ArchiveAction::run(
+        this,
+        [path = ArchiveFile::defaultPath(), cards](ArchiveFile::Patience patience) {
+            return CardStore(path, patience).addAll(cards);
+        },
+        [this, cards](ArchiveAttempt<qint64> attempt) {
+            if (!failed(attempt))
+                seriesMade(attempt.result, cards);
+        });
+}
+
+void TfrmArchivio_Scadenze::seriesMade(qint64 first, const std::vector<TScheda>& cards)
+{
+    emit archiveChanged();
+    fillCard(first, CardRules::normalised(cards.front()));
+    Messages::information(
+        this, cards.size() == 1
+                  ? QStringLiteral(u"\u00C8 stata creata 1 scheda della serie.")
+                  : QStringLiteral("Sono state create %1 schede della serie.").arg(cards.size()));
 }
 
 bool TfrmArchivio_Scadenze::requiredFieldsPresent()

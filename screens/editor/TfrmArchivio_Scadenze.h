@@ -73,6 +73,9 @@ private:
 
     void cmdNuovoClick();
     void cmdDuplicaClick();
+    // A series of cards like the one shown, made in one write; the first of them is shown then.
+    void cmdRipetiClick();
+    void seriesMade(qint64 first, const std::vector<TScheda>& cards);
     void cmdSalvaClick();
     bool requiredFieldsPresent();
     struct SaveResult

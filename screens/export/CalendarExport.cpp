@@ -60,21 +60,16 @@ GridCopy copyOf(const ExportProfile& profile, const ExportGridModel& grid)
 // holds, whatever another copy changed on disk since the grid was filled.
 CalendarFile::Result write(const QString& path, const GridCopy& grid, const QDateTime& stamp)
 {
-    qint64 row = 0;
     const ExportRows& rows = *grid.rows;
     return CalendarFile::save(
-        path,
-        [&](CalendarFile::Entry& entry) {
-            for (; row < rows.size(); ++row) {
-                if (rows.card(row) == 0)
-                    continue;
-                entry.number = rows.card(row);
-                entry.card = rows.shownCard(row);
-                entry.typed = grid.typed.value(row);
-                ++row;
-                return true;
-            }
-            return false;
+        path, rows.size(),
+        [&](qint64 row, CalendarFile::Entry& entry) {
+            if (rows.card(row) == 0)
+                return false;
+            entry.number = rows.card(row);
+            entry.card = rows.shownCard(row);
+            entry.typed = grid.typed.value(row);
+            return true;
         },
         stamp);
 }

@@ -4,7 +4,9 @@
 #include "core/base/Clock.h"
 #include "core/export/ExportGridFiller.h"
 #include "core/export/ExportGridModel.h"
+#include "core/export/PeriodTitle.h"
 #include "screens/export/CalendarExport.h"
+#include "screens/export/ExportLook.h"
 #include "screens/export/SpreadsheetExport.h"
 #include "screens/help/TfrmGuida.h"
 #include "widgets/ArchiveAction.h"
@@ -17,9 +19,37 @@
 #include "widgets/StatusLine.h"
 #include "widgets/WindowSetup.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+
+namespace {
+
+// The day or month shown, over the banner picture's own title: the same red on its white,
+// between its two drawings, as large as the room allows.
+QLabel* periodTitle(QWidget* panContainer, const QString& title)
+{
+    const QRect room(13 + 56, 13 + 6, 444 - 56 - 4, 55 - 12);
+    auto* label = new QLabel(title, panContainer);
+    label->setObjectName(QStringLiteral("lblPeriodo"));
+    label->setGeometry(room);
+    label->setAlignment(Qt::AlignCenter);
+    label->setAutoFillBackground(true);
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::Window, Qt::white);
+    colours.setColor(QPalette::WindowText, QColor(0xC0, 0x39, 0x2B));
+    label->setPalette(colours);
+    QFont font = Fonts::verdana(15, true);
+    while (font.pointSize() > 8 && QFontMetrics(font).horizontalAdvance(title) > room.width())
+        font.setPointSize(font.pointSize() - 1);
+    label->setFont(font);
+    // The banner beneath keeps the mouse, as it is silent in the status line.
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+} // namespace
 
 ExportGrid::ExportGrid(QWidget* owner, ExportScreen screen, QDate chosen)
     : QDialog(owner)
@@ -27,8 +57,9 @@ ExportGrid::ExportGrid(QWidget* owner, ExportScreen screen, QDate chosen)
     , m_model(new ExportGridModel(m_profile, this))
     , m_chosen(chosen)
 {
-    setObjectName(m_profile.objectName);
-    WindowSetup::fixed(this, m_profile.caption, QSize(862, 560), WindowSetup::TitleButtons::None,
+    const ExportLook& look = ExportLook::of(screen);
+    setObjectName(look.objectName);
+    WindowSetup::fixed(this, look.caption, QSize(862, 560), WindowSetup::TitleButtons::None,
                        WindowSetup::Placement::CentredOnScreen);
     QPalette background = palette();
     background.setColor(QPalette::Window, Colours::Mist);
@@ -42,7 +73,9 @@ ExportGrid::ExportGrid(QWidget* owner, ExportScreen screen, QDate chosen)
     auto* shpSfondo = new Shape(QStringLiteral("shpSfondo"), panContainer, QRect(8, 8, 821, 65),
                                 Qt::white, Colours::GreyBlue);
     auto* imgLogo =
-        Controls::picture(panContainer, "imgLogo", m_profile.banner, QRect(13, 13, 505, 55));
+        Controls::picture(panContainer, "imgLogo", look.banner, QRect(13, 13, 505, 55));
+    if (const QString title = PeriodTitle::banner(m_profile.screen, chosen); !title.isEmpty())
+        periodTitle(panContainer, title);
     auto* icoHand = Controls::picture(panContainer, "icoHand", QStringLiteral("export/mano"),
                                       QRect(528, 32, 31, 25));
     auto* cmdEsporta = Controls::command(panContainer, "cmdEsporta",
@@ -54,8 +87,18 @@ ExportGrid::ExportGrid(QWidget* owner, ExportScreen screen, QDate chosen)
     auto* cmdEsci = Controls::command(panContainer, "cmdEsci", QStringLiteral("export/esci"),
                                       QRect(766, 15, 40, 50));
 
-    m_grdRecords = new ExportGridView(m_profile, m_model, panContainer);
+    m_grdRecords = new ExportGridView(look.columnWidths, m_model, panContainer);
     m_grdRecords->setGeometry(8, 80, 821, 409);
+    // Over the empty grid, under its header: that the day or month has nothing.
+    if (const QString nothing = PeriodTitle::nothingShown(m_profile.screen); !nothing.isEmpty()) {
+        m_lblVuoto = new QLabel(nothing, panContainer);
+        m_lblVuoto->setObjectName(QStringLiteral("lblVuoto"));
+        m_lblVuoto->setGeometry(9, 80 + 60, 819, 30);
+        m_lblVuoto->setAlignment(Qt::AlignCenter);
+        m_lblVuoto->setFont(Fonts::tahoma(12));
+        m_lblVuoto->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_lblVuoto->hide();
+    }
 
     auto* shpInfo = new Shape(QStringLiteral("shpInfo"), panContainer, QRect(8, 493, 821, 32),
                               Colours::SteelBlue);
@@ -91,7 +134,7 @@ ExportGrid::ExportGrid(QWidget* owner, ExportScreen screen, QDate chosen)
     connect(cmdGuida, &PictureCommand::clicked, this, &ExportGrid::cmdGuidaClick);
     connect(cmdEsci, &PictureCommand::clicked, this, &ExportGrid::cmdEsciClick);
     CommandKeys::give(this, m_profile.helpTopic);
-    m_grdRecords->setAccessibleName(m_profile.caption.trimmed());
+    m_grdRecords->setAccessibleName(look.caption.trimmed());
 }
 
 void ExportGrid::showEvent(QShowEvent* event)
@@ -124,6 +167,8 @@ void ExportGrid::FormShow()
         },
         [this](ArchiveAttempt<ExportRows> attempt) {
             m_model->setRows(std::move(attempt.result));
+            if (m_lblVuoto)
+                m_lblVuoto->setVisible(m_model->rows() == 0);
         });
 }
 

@@ -8,6 +8,7 @@
 
 class ExportGridModel;
 class ExportGridView;
+class QLabel;
 
 // The four export grids: the cards of a selection, one per row, exported as a spreadsheet.
 // They differ only in what ExportProfile holds.
@@ -32,6 +33,7 @@ private:
     const ExportProfile& m_profile;
     ExportGridModel* m_model;
     ExportGridView* m_grdRecords;
+    QLabel* m_lblVuoto = nullptr; // the day and month grids only
     QDate m_chosen;
     bool m_filled = false;
 };

@@ -12,28 +12,34 @@
 
 namespace {
 
-// Writes the whole file; false when it cannot be created, written or put in place. The new file
-// is written beside the old one and takes its name only once whole and on the disk, so a failed
-// export leaves the last good file as it was, and nothing of its own behind.
-bool writeFile(const QString& path, const ExportProfile& profile, const ExportCells& cells)
+enum class Written { Whole, NotReplaceable, WriteFailed };
+
+// Writes the whole file. The new file is written beside the old one and takes its name only
+// once whole and on the disk, so a failed export leaves the last good file as it was, and
+// nothing of its own behind.
+Written writeFile(const QString& path, const ExportProfile& profile, const ExportCells& cells)
 {
-    // A name that leads to a device, a pipe or a folder is no export's to replace.
+    // A name that leads to a device, a pipe or a folder is no export's to replace, nor is a file
+    // that refuses to be written.
     const QFileInfo existing(path);
-    if (existing.exists() && !existing.isFile())
-        return false;
+    if (existing.exists() && (!existing.isFile() || !existing.isWritable()))
+        return Written::NotReplaceable;
     QSaveFile file(path);
     // Unbuffered: the writer hands over large blocks itself, and each refused one shows at once.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
+        return Written::WriteFailed;
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     const bool written =
         SpreadsheetWriter::write(&file, profile.worksheetName, profile.exportedColumns(), cells);
     QGuiApplication::restoreOverrideCursor();
     if (!written) {
         file.cancelWriting();
-        return false;
+        return Written::WriteFailed;
     }
-    return file.commit();
+    if (file.commit())
+        return Written::Whole;
+    return file.error() == QFileDevice::RenameError ? Written::NotReplaceable
+                                                    : Written::WriteFailed;
 }
 
 QString askText()
@@ -56,6 +62,14 @@ QString failureText()
                           u"Accertarsi che il file di Excel non sia gi\u00E0 aperto.");
 }
 
+// The file could not be written at all or not to its end: a full disk, most of the time.
+QString writeFailedText()
+{
+    return QStringLiteral(u"Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
+                          u"Accertarsi che il disco non sia pieno e che la cartella del programma "
+                          u"sia scrivibile.");
+}
+
 } // namespace
 
 void SpreadsheetExport::run(QWidget* owner, const ExportProfile& profile, const ExportCells& cells)
@@ -63,8 +77,14 @@ void SpreadsheetExport::run(QWidget* owner, const ExportProfile& profile, const 
     if (!Messages::confirm(owner, askText()))
         return;
     const QString path = ProgramFolder::file(profile.fileName);
-    if (!writeFile(path, profile, cells)) {
+    switch (writeFile(path, profile, cells)) {
+    case Written::Whole:
+        break;
+    case Written::NotReplaceable:
         Messages::notice(owner, failureText());
+        return;
+    case Written::WriteFailed:
+        Messages::notice(owner, writeFailedText());
         return;
     }
     if (Messages::confirm(owner, doneText()))

@@ -2,10 +2,12 @@
 
 #include "core/archive/ArchiveFile.h"
 #include "core/archive/LockWait.h"
+#include "core/base/Async.h"
 #include "core/base/Clock.h"
 #include "core/base/Maker.h"
 #include "core/base/ProgramFolder.h"
-#include "core/lists/Selections.h"
+#include "core/lists/ImminentNews.h"
+#include "core/lists/LiveRefresh.h"
 #include "core/lists/SummaryLine.h"
 #include "screens/calendar/CalendarCommand.h"
 #include "screens/export/ExportGrid.h"
@@ -13,8 +15,6 @@
 #include "screens/help/TfrmInfo.h"
 #include "screens/help/TfrmSplash.h"
 #include "screens/print/ListReport.h"
-#include "screens/start/ImminentNews.h"
-#include "screens/start/LiveRefresh.h"
 #include "widgets/AlertPlayer.h"
 #include "widgets/Colours.h"
 #include "widgets/CommandKeys.h"
@@ -43,8 +43,11 @@ namespace {
 
 // How long the chime may wait for the first paint.
 constexpr int AlertFallbackMs = 300;
-// How long the screen lets pass before it reads again an archive whose lock is held elsewhere.
+// How long the screen lets pass before it reads again an archive whose lock is held elsewhere;
+// and, once it has said that the archive cannot be read, how often it looks again, so that the
+// list comes as soon as the other program lets the archive go.
 constexpr int HeldRetryMs = 100;
+constexpr int HeldLongRetryMs = 1000;
 
 Shape* whiteBox(const char* name, QWidget* parent, const QRect& geometry)
 {
@@ -139,6 +142,10 @@ void TfrmAvvio::buildPanel()
                                          QRect(548, 104, 271, 215));
     m_imgIlleggibile->setToolTip(
         QStringLiteral(u"Non \u00E8 stato possibile leggere l'archivio degli appuntamenti."));
+    m_imgAttesa = Controls::picture(pan, "imgAttesa", QStringLiteral("start/attesa"),
+                                    QRect(548, 104, 271, 215));
+    m_imgAttesa->setToolTip(QStringLiteral(u"L'archivio \u00E8 in uso da un altro programma: "
+                                           u"l'elenco compare appena \u00E8 libero."));
     showPresence(Presence::Absent);
 
     m_btnStampa = Controls::command(pan, "btnStampa", QStringLiteral("start/stampa"),
@@ -157,6 +164,7 @@ void TfrmAvvio::buildPanel()
     m_imgPresenti->setAccessibleName(QStringLiteral("Ci sono appuntamenti"));
     m_imgAssenti->setAccessibleName(QStringLiteral("Non ci sono appuntamenti"));
     m_imgIlleggibile->setAccessibleName(QStringLiteral("Archivio non leggibile"));
+    m_imgAttesa->setAccessibleName(QStringLiteral("In attesa dell'archivio"));
 }
 
 void TfrmAvvio::buildFooter()
@@ -240,8 +248,12 @@ void TfrmAvvio::retryWhileHeld()
 void TfrmAvvio::showReading(CardLines::Outcome read)
 {
     if (read == CardLines::Outcome::Held) {
-        if (!m_heldUntil.hasExpired()) {
-            m_heldRetry.start();
+        // Looked at again and again, while the screen says it is waiting; past the wait's limit
+        // it says the archive cannot be read, and still looks now and then.
+        const bool waiting = !m_heldUntil.hasExpired();
+        m_heldRetry.start(waiting ? HeldRetryMs : HeldLongRetryMs);
+        if (waiting) {
+            showPresence(Presence::Waiting);
             return;
         }
         m_lstRecords->lines()->setLines(CardLineStore());
@@ -267,7 +279,7 @@ void TfrmAvvio::FormClose()
     AlertPlayer::current().stop();
 }
 
-void TfrmAvvio::setFirstListing(std::future<CardLines> listing)
+void TfrmAvvio::setFirstListing(QFuture<CardLines> listing)
 {
     m_firstListing = std::move(listing);
 }
@@ -282,13 +294,21 @@ void TfrmAvvio::btnCaricaListaClick()
     loadList();
 }
 
+CardLines TfrmAvvio::takeFirstListing()
+{
+    CardLines listed = m_firstListing.takeResult();
+    m_firstListing = QFuture<CardLines>();
+    return listed;
+}
+
 CardLines::Outcome TfrmAvvio::loadList()
 {
-    CardLines listed =
-        m_firstListing.valid()
-            ? m_firstListing.get()
-            : listCardLines(Selector(Selection::Imminent, Clock::today()),
-                            ArchiveFile::defaultPath(), 1, ArchiveFile::Patience::TryOnce);
+    return showLines(m_firstListing.isValid() ? takeFirstListing()
+                                              : ImminentNews::imminentLines(Clock::today()));
+}
+
+CardLines::Outcome TfrmAvvio::showLines(CardLines listed)
+{
     // A lock held elsewhere changes nothing yet; after a failed read what was read so far stays
     // listed.
     if (listed.outcome != CardLines::Outcome::Held)
@@ -303,17 +323,42 @@ void TfrmAvvio::showPresence(Presence presence)
     m_imgAppuntamentiSI->setVisible(presence == Presence::Present);
     m_imgAssenti->setVisible(presence == Presence::Absent);
     m_imgIlleggibile->setVisible(presence == Presence::Unreadable);
+    m_imgAttesa->setVisible(presence == Presence::Waiting);
     m_imgAppuntamentiNO->setVisible(presence != Presence::Present);
 }
 
+// Read away from the GUI thread: a click meanwhile is answered at once, and the list changes
+// when the reading is done.
 void TfrmAvvio::liveRebuild()
 {
     markToday(m_calAppuntamenti);
-    const std::vector<qint64> before = ImminentNews::cardsOf(*m_lstRecords->lines());
+    if (m_liveReading) {
+        m_liveAgain = true;
+        return;
+    }
+    m_liveReading = true;
+    Async::run(
+        this, [today = Clock::today()] { return ImminentNews::imminentLines(today); },
+        [this](CardLines listed) {
+            m_liveReading = false;
+            showRebuilt(std::move(listed));
+            if (std::exchange(m_liveAgain, false))
+                liveRebuild();
+        });
+}
+
+void TfrmAvvio::showRebuilt(CardLines listed)
+{
+    if (!isVisible())
+        return; // the next showing reads afresh
+    const std::vector<qint64> before = ImminentNews::cardsOf(m_lstRecords->lines()->store());
     const bool wasUnreadable = m_presence == Presence::Unreadable;
-    const CardLines::Outcome read = loadList();
-    if (read == CardLines::Outcome::Held)
-        return; // the next refresh reads again
+    const CardLines::Outcome read = showLines(std::move(listed));
+    if (read == CardLines::Outcome::Held) {
+        // Another program has the archive for a moment: the list stays as it is until then.
+        QTimer::singleShot(HeldRetryMs, this, &TfrmAvvio::liveRebuild);
+        return;
+    }
     if (read != CardLines::Outcome::Complete) {
         showPresence(Presence::Unreadable);
         return;
@@ -322,7 +367,7 @@ void TfrmAvvio::liveRebuild()
     showPresence(imminent > 0 ? Presence::Present : Presence::Absent);
     if (wasUnreadable)
         return; // what is new since the archive was last read is not known
-    const QStringList arrived = ImminentNews::arrived(before, *m_lstRecords->lines());
+    const QStringList arrived = ImminentNews::arrived(before, m_lstRecords->lines()->store());
     if (arrived.isEmpty())
         return;
     m_alertPending = true;

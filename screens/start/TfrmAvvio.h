@@ -4,10 +4,10 @@
 
 #include <QDate>
 #include <QDeadlineTimer>
+#include <QFuture>
 #include <QTimer>
 #include <QWidget>
 
-#include <future>
 #include <optional>
 
 class CalendarCommand;
@@ -35,7 +35,7 @@ public:
     QDate chosenDate() const;
 
     // The imminent cards' lines for the first showing, read while the windows were being built.
-    void setFirstListing(std::future<CardLines> listing);
+    void setFirstListing(QFuture<CardLines> listing);
 
     // The command to the calendar in the network, with its "not up to date" sign.
     void attachCalendar(CalendarPublishing& publishing);
@@ -60,7 +60,10 @@ private:
     void btnCaricaListaClick();
     // The imminent cards' lines in archive order, and how far the reading got.
     CardLines::Outcome loadList();
-    enum class Presence { Present, Absent, Unreadable };
+    CardLines takeFirstListing();
+    CardLines::Outcome showLines(CardLines listed);
+    // Waiting: another program holds the archive, and the screen reads again in a moment.
+    enum class Presence { Present, Absent, Unreadable, Waiting };
     void showPresence(Presence presence);
     // While another program holds the archive's lock the screen shows itself as it is and tries
     // again a moment later, up to the lock's wait limit; it never waits for the lock itself.
@@ -69,6 +72,7 @@ private:
     void showReading(CardLines::Outcome read);
     // While on show: the list rebuilt for the present, and the user told of new imminent cards.
     void liveRebuild();
+    void showRebuilt(CardLines listed);
     void bringForward();
     void playAlert();
 
@@ -93,6 +97,7 @@ private:
     Picture* m_imgAppuntamentiSI = nullptr;
     Picture* m_imgAppuntamentiNO = nullptr;
     Picture* m_imgIlleggibile = nullptr;
+    Picture* m_imgAttesa = nullptr;
     PictureCommand* m_appApriArchivio = nullptr;
     PictureCommand* m_btnArchivio = nullptr;
     PictureCommand* m_btnGiorno = nullptr;
@@ -109,10 +114,12 @@ private:
     // never holds up the screen; the timer plays it anyway should no paint come.
     bool m_alertPending = false;
     QTimer m_alertFallback;
-    std::future<CardLines> m_firstListing;
+    QFuture<CardLines> m_firstListing;
     LiveRefresh* m_liveRefresh = nullptr;
     DesktopNotifier* m_notifier = nullptr;
     QTimer m_heldRetry;
     QDeadlineTimer m_heldUntil;
     Presence m_presence = Presence::Absent;
+    bool m_liveReading = false;
+    bool m_liveAgain = false; // the archive or the date changed again during a live reading
 };

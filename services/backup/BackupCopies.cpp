@@ -3,12 +3,16 @@
 #include "core/archive/ArchiveFile.h"
 #include "core/archive/CardsInUse.h"
 #include "core/base/ProgramFolder.h"
+#include "services/backup/BackupRegister.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <zlib.h>
@@ -120,9 +124,16 @@ public:
             deflateEnd(&m_stream);
     }
 
-    bool write(QByteArrayView bytes) { return pump(bytes, Z_NO_FLUSH); }
+    bool write(QByteArrayView bytes)
+    {
+        m_crc = crc32_z(m_crc, reinterpret_cast<const Bytef*>(bytes.data()), size_t(bytes.size()));
+        return pump(bytes, Z_NO_FLUSH);
+    }
 
     bool commit() { return pump({}, Z_FINISH) && m_file.commit(); }
+
+    // Of what was written, as the gzip trailer holds it.
+    quint32 crc() const { return quint32(m_crc); }
 
 private:
     bool pump(QByteArrayView bytes, int flush)
@@ -148,8 +159,58 @@ private:
     QSaveFile m_file;
     QByteArray m_output;
     z_stream m_stream{};
+    uLong m_crc = crc32_z(0, nullptr, 0);
     bool m_open = false;
 };
+
+// The end of a gzip file: the CRC-32 of what it holds and its length modulo 2^32.
+struct Trailer
+{
+    quint32 crc = 0;
+    quint32 length = 0;
+    bool read = false;
+};
+
+Trailer trailerOf(const QString& path)
+{
+    QFile file(path);
+    Trailer trailer;
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 8 || !file.seek(file.size() - 8))
+        return trailer;
+    const QByteArray bytes = file.read(8);
+    if (bytes.size() != 8)
+        return trailer;
+    const auto at = [&](int i) {
+        return quint32(static_cast<unsigned char>(bytes[i]));
+    };
+    trailer.crc = at(0) | at(1) << 8 | at(2) << 16 | at(3) << 24;
+    trailer.length = at(4) | at(5) << 8 | at(6) << 16 | at(7) << 24;
+    trailer.read = true;
+    return trailer;
+}
+
+// The archive's length and time of change, taken before it is read.
+struct Stamp
+{
+    qint64 size = -1;
+    qint64 modified = 0;
+
+    static Stamp of(const QString& path)
+    {
+        const QFileInfo info(path);
+        return {info.size(), info.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch()};
+    }
+    bool operator==(const Stamp&) const = default;
+};
+
+// A change within the file system's tick of the stamp's time would leave that time as it was,
+// so a stamp this recent may not stand for what was read. Against the system's own clock, which
+// the file times come from, whatever day the program takes as today.
+bool settled(const Stamp& stamp)
+{
+    constexpr qint64 Margin = 2000;
+    return stamp.modified < QDateTime::currentMSecsSinceEpoch() - Margin;
+}
 
 const QRegularExpression& copyName()
 {
@@ -162,16 +223,37 @@ const QRegularExpression& copyName()
 const QRegularExpression& leftoverName()
 {
     static const QRegularExpression name(
-        QStringLiteral("^Archivio_Appuntamenti \\d{4}-\\d{2}-\\d{2}\\.pro\\.gz\\.\\w{6}$"));
+        QStringLiteral("^(Archivio_Appuntamenti \\d{4}-\\d{2}-\\d{2}\\.pro\\.gz|Registro delle "
+                       "copie\\.txt)\\.\\w{6}$"));
     return name;
 }
 
-// The copies, newest first: their names sort as their days.
-QStringList copiesIn(const QDir& folder)
+// The copies in the folder in the order they were made, the last at the end: those the register
+// names in its order, after those it does not know (of an earlier version of the program, or
+// put there by hand), which go by their file times.
+QStringList inOrderMade(const QDir& folder, const QStringList& registered)
 {
-    QStringList copies = folder.entryList(QDir::Files, QDir::Name | QDir::Reversed);
-    copies.removeIf([](const QString& name) { return !copyName().match(name).hasMatch(); });
-    return copies;
+    QFileInfoList found = folder.entryInfoList(QDir::Files, QDir::NoSort);
+    found.removeIf(
+        [](const QFileInfo& file) { return !copyName().match(file.fileName()).hasMatch(); });
+    QStringList listed;
+    for (const QString& name : registered) {
+        const bool present = std::any_of(found.cbegin(), found.cend(), [&](const QFileInfo& file) {
+            return file.fileName() == name;
+        });
+        if (present && !listed.contains(name))
+            listed.append(name);
+    }
+    found.removeIf([&](const QFileInfo& file) { return listed.contains(file.fileName()); });
+    std::sort(found.begin(), found.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        const QDateTime timeA = a.fileTime(QFileDevice::FileModificationTime);
+        const QDateTime timeB = b.fileTime(QFileDevice::FileModificationTime);
+        return timeA != timeB ? timeA < timeB : a.fileName() < b.fileName();
+    });
+    QStringList order;
+    for (const QFileInfo& file : found)
+        order.append(file.fileName());
+    return order + listed;
 }
 
 } // namespace
@@ -193,15 +275,25 @@ BackupCopies::BackupCopies(const QString& archivePath, const QString& folder)
 {
 }
 
+QString BackupCopies::registerPath() const
+{
+    return m_folder + BackupRegister::fileName();
+}
+
 QString BackupCopies::newest() const
 {
-    const QStringList copies = copiesIn(QDir(m_folder));
-    return copies.isEmpty() ? QString() : m_folder + copies.first();
+    const QStringList copies =
+        inOrderMade(QDir(m_folder), BackupRegister::read(registerPath()).made);
+    return copies.isEmpty() ? QString() : m_folder + copies.last();
 }
 
 BackupCopies::Outcome BackupCopies::makeDailyCopy(QDate today, const std::atomic_bool& stop) const
 {
+    // A folder, a pipe or a device under the archive's name is nothing to copy.
+    if (const QFileInfo info(m_archive); info.exists() && !info.isFile())
+        return Outcome::NotAFile;
     try {
+        const Stamp before = Stamp::of(m_archive);
         ArchiveFile archive(ArchiveFile::Access::Read, m_archive);
         const qint64 count = archive.count();
         if (!CardsInUse::firstAfter(archive, 0))
@@ -213,24 +305,41 @@ BackupCopies::Outcome BackupCopies::makeDailyCopy(QDate today, const std::atomic
             if (leftoverName().match(name).hasMatch())
                 QFile::remove(m_folder + name);
         }
-        const QString todays = m_folder + fileName(today);
-        if (QFile::exists(todays))
-            return Outcome::UpToDate;
+        BackupRegister kept = BackupRegister::read(registerPath());
+        QStringList order = inOrderMade(folder, kept.made);
+        const QString todays = fileName(today);
+        const QString last = order.isEmpty() ? QString() : order.last();
+        if (last == todays)
+            return Outcome::UpToDate; // once a day
 
-        // Unchanged since the newest copy: nothing to keep twice.
-        if (const QString last = newest(); !last.isEmpty()) {
-            GzipReader copy(last);
+        // Unchanged since the copy made last: nothing to keep twice.
+        if (!last.isEmpty()) {
+            const Trailer trailer = trailerOf(m_folder + last);
+            const BackupRegister::Source& source = kept.source;
+            if (source.known() && source.copy == last && source.size == before.size &&
+                source.modified == before.modified && trailer.read && trailer.crc == source.crc &&
+                trailer.length == quint32(count * TScheda::RecordSize))
+                return Outcome::UpToDate;
+
+            GzipReader copy(m_folder + last);
             QByteArray stored(TScheda::RecordSize, Qt::Uninitialized);
             const bool same = eachRecord(archive, count, stop, [&](QByteArrayView record) {
                 return copy.read(stored.data(), stored.size()) && record == stored;
             });
             if (stop)
                 return Outcome::Stopped;
-            if (same && copy.atEnd())
+            if (same && copy.atEnd()) {
+                // Said in the register, so the next start need not compare again.
+                if (settled(before) && Stamp::of(m_archive) == before && trailer.read) {
+                    kept.made = order;
+                    kept.source = {before.size, before.modified, trailer.crc, last};
+                    kept.write(registerPath());
+                }
                 return Outcome::UpToDate;
+            }
         }
 
-        GzipWriter writer(todays);
+        GzipWriter writer(m_folder + todays);
         if (!eachRecord(archive, count, stop,
                         [&](QByteArrayView record) { return writer.write(record); }))
             return stop ? Outcome::Stopped : Outcome::Failed;
@@ -238,10 +347,25 @@ BackupCopies::Outcome BackupCopies::makeDailyCopy(QDate today, const std::atomic
             return Outcome::Failed;
         archive.close();
 
-        const QStringList copies = copiesIn(folder);
-        for (qsizetype i = Kept; i < copies.size(); ++i)
-            QFile::remove(m_folder + copies[i]);
+        // The new copy is the last made, even where the clock once gave a later day; the first
+        // made go, never the one just written.
+        order.removeAll(todays);
+        order.append(todays);
+        while (order.size() > Kept)
+            QFile::remove(m_folder + order.takeFirst());
+        kept.made = order;
+        kept.source = {};
+        if (settled(before) && Stamp::of(m_archive) == before)
+            kept.source = {before.size, before.modified, writer.crc(), todays};
+        // A register that cannot be written costs a comparison at the next start, no copy.
+        kept.write(registerPath());
         return Outcome::Made;
+    } catch (const ArchiveAccessError& error) {
+        if (error.reason() == ArchiveAccessError::Reason::Held)
+            return Outcome::InUse;
+        if (const QFileInfo info(m_archive); info.exists() && !info.isFile())
+            return Outcome::NotAFile;
+        return Outcome::Unreadable;
     } catch (const std::exception&) {
         return Outcome::Failed;
     }

@@ -5,12 +5,14 @@
 #include <QDateTime>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
 class QIODevice;
 
-// A calendar file of many cards (.ics), one event per card in the order they come, streamed in
-// blocks.
+// A calendar file of many cards (.ics), one event per card in the order of their entries. The
+// events are made in chunks on the program's workers, several at once, and written in order, so
+// the file is the same byte for byte as one made an event after the other.
 class CalendarFile final
 {
 public:
@@ -20,21 +22,42 @@ public:
         TScheda card;
         CalendarEvents::TypedTexts typed;
     };
-    // Fills the next entry; false when there is none left. It may throw to end the writing.
-    using Source = std::function<bool(Entry&)>;
+    // Entry index (0 to count - 1) filled in; false for an index that has no card. Called from
+    // several threads at once: it may only read.
+    using EntryAt = std::function<bool(qint64 index, Entry& entry)>;
+
+    // What the writing tells and asks as it goes; both may be left empty.
+    struct Control
+    {
+        // How many entries are done, of how many; from the writing thread.
+        std::function<void(qint64 done, qint64 total)> progress;
+        // Set by anyone: the writing stops at the next chunk, and nothing is written after.
+        const std::atomic<bool>* cancelled = nullptr;
+    };
 
     struct Result
     {
         bool written = false; // the whole file, to its last byte
+        bool cancelled = false;
         qint64 events = 0;
         qint64 leftOut = 0; // cards whose date does not read
     };
 
-    // False in written at the first write the device does not take whole (or when next throws);
+    // False in written at the first write the device does not take whole, or when cancelled;
     // nothing is written after it.
-    static Result write(QIODevice* device, const Source& next, const QDateTime& stamp);
+    static Result write(QIODevice* device, qint64 count, const EntryAt& at, const QDateTime& stamp,
+                        const Control& control);
+    static Result write(QIODevice* device, qint64 count, const EntryAt& at, const QDateTime& stamp)
+    {
+        return write(device, count, at, stamp, Control());
+    }
 
     // The whole file at path, or nothing new there: it is written beside it under another name
     // and takes the final name only once complete on disk, replacing the file of before.
-    static Result save(const QString& path, const Source& next, const QDateTime& stamp);
+    static Result save(const QString& path, qint64 count, const EntryAt& at, const QDateTime& stamp,
+                       const Control& control);
+    static Result save(const QString& path, qint64 count, const EntryAt& at, const QDateTime& stamp)
+    {
+        return save(path, count, at, stamp, Control());
+    }
 };

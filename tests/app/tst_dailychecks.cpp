@@ -4,15 +4,20 @@
 #include "tests/support/ArchiveFixture.h"
 #include "tests/support/GuiSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // After the start screen's first paint: today's backup copy, and the report of the cards that
-// no dated list shows, at most once a day.
+// no dated list shows, at most once a day; the copy of a new day at its first save; a copy not
+// made said as what kept it from being made.
 class TestDailyChecks : public QObject
 {
     Q_OBJECT
@@ -23,12 +28,24 @@ private slots:
     void reportOncePerDayWithTheCopy();
     void reportTexts_data();
     void reportTexts();
-    void copyThatCannotBeMadeIsSaidOnce();
+    void reportOncePerDayWhereTheCopiesCannotBeWritten();
+    void outcomeTexts_data();
+    void outcomeTexts();
+    void copyThatCannotBeMadeIsSaidAsItIs_data();
+    void copyThatCannotBeMadeIsSaidAsItIs();
+    void newDayWhileOpenIsCopiedAtItsFirstSave();
+    void archiveInUseIsCopiedAtTheNextSave();
     void nothingToSay();
 
 private:
     // One start: a start screen painted, the checks done; the texts said meanwhile.
     QStringList oneStart();
+    // The checks' work started by a save, and its end; the texts said meanwhile.
+    QStringList save(DailyChecks& checks);
+    QString copyOf(QDate day) const
+    {
+        return m_folder->file(QStringLiteral("Copie di sicurezza/")) + BackupCopies::fileName(day);
+    }
 
     std::unique_ptr<TestFolder> m_folder;
     std::unique_ptr<FakeMessageBoxes> m_boxes;
@@ -41,6 +58,49 @@ const QDate Today(2026, 12, 24);
 TScheda dated(const QString& date, const QString& notice = QStringLiteral("3"))
 {
     return appointment(date, QStringLiteral("09:30"), notice, QStringLiteral("Visita"));
+}
+
+// Another program's lock on the archive, as a second copy of Orbelia takes it.
+class HeldLock final
+{
+public:
+    explicit HeldLock(const QString& archive)
+        : m_fd(::open(QFile::encodeName(archive).constData(), O_RDWR | O_CLOEXEC))
+    {
+        struct flock request
+        {
+        };
+        request.l_type = F_WRLCK;
+        request.l_whence = SEEK_SET;
+        if (m_fd < 0 || ::fcntl(m_fd, F_OFD_SETLK, &request) != 0)
+            qFatal("cannot lock the archive");
+    }
+    ~HeldLock() { letGo(); }
+    void letGo()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd;
+};
+
+QString inUseText()
+{
+    return QStringLiteral(u"Attenzione: non \u00E8 stato possibile fare la copia di sicurezza "
+                          u"giornaliera dell'archivio, perch\u00E9 un altro programma sta usando "
+                          u"l'archivio.\r\n\r\nLa copia sar\u00E0 tentata di nuovo al prossimo "
+                          u"salvataggio di una scheda o al prossimo avvio del programma.");
+}
+
+QString notAFileText()
+{
+    return QStringLiteral(u"Attenzione: non \u00E8 stato possibile fare la copia di sicurezza "
+                          u"giornaliera dell'archivio: nella cartella del programma, "
+                          u"\"Archivio_Appuntamenti.pro\" non \u00E8 un file che si possa "
+                          u"copiare, ma una cartella o un file speciale.");
 }
 
 } // namespace
@@ -68,6 +128,16 @@ QStringList TestDailyChecks::oneStart()
     startScreen.show();
     if (!finished.wait(20000))
         qWarning("the daily checks did not finish");
+    return m_boxes->texts();
+}
+
+QStringList TestDailyChecks::save(DailyChecks& checks)
+{
+    m_boxes->shown.clear();
+    QSignalSpy finished(&checks, &DailyChecks::finished);
+    checks.archiveChanged();
+    if (!finished.wait(20000))
+        qWarning("the copy at the save did not finish");
     return m_boxes->texts();
 }
 
@@ -139,18 +209,133 @@ void TestDailyChecks::reportTexts()
     QCOMPARE(DailyChecks::damagedText(count, first, fragment, copy), text);
 }
 
-// A file where the folder of the copies should be: the copy cannot be made, which is said in a
-// warning at each start; the archive is left as it was.
-void TestDailyChecks::copyThatCannotBeMadeIsSaidOnce()
+// The day of the report is kept beside the program when the folder of the copies refuses it.
+void TestDailyChecks::reportOncePerDayWhereTheCopiesCannotBeWritten()
 {
-    m_folder->writeArchive({dated(QStringLiteral("05/03/2025"))});
-    const QByteArray before = m_folder->archiveBytes();
+    m_folder->writeArchive({dated(QStringLiteral("31/02/2025"))});
     QFile blocker(m_folder->file(QStringLiteral("Copie di sicurezza")));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
+    const QString report = DailyChecks::damagedText(1, {1}, false, false);
+    QCOMPARE(oneStart(), QStringList({DailyChecks::copyFailedText(), report}));
     QCOMPARE(oneStart(), QStringList{DailyChecks::copyFailedText()});
+    QVERIFY(QFile::exists(m_folder->file(QStringLiteral("Ultimo avviso schede.txt"))));
+    Clock::setNowForTesting(QDateTime(Today.addDays(1), QTime(8, 0)));
+    QCOMPARE(oneStart(), QStringList({DailyChecks::copyFailedText(), report}));
+}
+
+void TestDailyChecks::outcomeTexts_data()
+{
+    using Outcome = BackupCopies::Outcome;
+    QTest::addColumn<Outcome>("outcome");
+    QTest::addColumn<QString>("text");
+    QTest::addRow("the copy cannot be written")
+        << Outcome::Failed
+        << QStringLiteral(u"Attenzione: non \u00E8 stato possibile scrivere la copia di "
+                          u"sicurezza giornaliera dell'archivio nella cartella \"Copie di "
+                          u"sicurezza\".\r\n\r\nAccertarsi di possedere i privilegi di "
+                          u"scrittura nella cartella di installazione del programma e che il "
+                          u"disco non sia pieno.");
+    QTest::addRow("another program holds the archive") << Outcome::InUse << inUseText();
+    QTest::addRow("no file to copy") << Outcome::NotAFile << notAFileText();
+    QTest::addRow("the archive cannot be read")
+        << Outcome::Unreadable
+        << QStringLiteral(u"Attenzione: non \u00E8 stato possibile fare la copia di sicurezza "
+                          u"giornaliera dell'archivio, perch\u00E9 l'archivio non pu\u00F2 essere "
+                          u"letto.\r\n\r\nAccertarsi di possedere i privilegi di lettura "
+                          u"dell'archivio nella cartella di installazione del programma.");
+    for (const Outcome silent :
+         {Outcome::Made, Outcome::UpToDate, Outcome::NoCards, Outcome::Stopped})
+        QTest::addRow("nothing to say %d", int(silent)) << silent << QString();
+}
+
+void TestDailyChecks::outcomeTexts()
+{
+    QFETCH(BackupCopies::Outcome, outcome);
+    QFETCH(QString, text);
+    QCOMPARE(DailyChecks::outcomeText(outcome), text);
+}
+
+void TestDailyChecks::copyThatCannotBeMadeIsSaidAsItIs_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<QString>("text");
+    QTest::addRow("a file where the folder of the copies should be")
+        << QStringLiteral("copies") << DailyChecks::copyFailedText();
+    QTest::addRow("another program holds the archive's lock")
+        << QStringLiteral("held") << inUseText();
+    QTest::addRow("a folder under the archive's name")
+        << QStringLiteral("folder") << notAFileText();
+    QTest::addRow("a pipe under the archive's name") << QStringLiteral("pipe") << notAFileText();
+}
+
+// A warning at each start, saying what stood in the way; the archive is left as it was.
+void TestDailyChecks::copyThatCannotBeMadeIsSaidAsItIs()
+{
+    QFETCH(QString, obstacle);
+    QFETCH(QString, text);
+    std::unique_ptr<HeldLock> lock;
+    QByteArray before;
+    if (obstacle == u"folder") {
+        QVERIFY(QDir().mkpath(m_folder->archivePath()));
+    } else if (obstacle == u"pipe") {
+        QCOMPARE(::mkfifo(QFile::encodeName(m_folder->archivePath()).constData(), 0600), 0);
+    } else {
+        m_folder->writeArchive({dated(QStringLiteral("05/03/2025"))});
+        before = m_folder->archiveBytes();
+        if (obstacle == u"held") {
+            lock = std::make_unique<HeldLock>(m_folder->archivePath());
+        } else {
+            QFile blocker(m_folder->file(QStringLiteral("Copie di sicurezza")));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+    }
+    QCOMPARE(oneStart(), QStringList{text});
     QCOMPARE(m_boxes->shown[0].kind, MessageKind::Warning);
-    QCOMPARE(m_folder->archiveBytes(), before);
+    if (!before.isEmpty())
+        QCOMPARE(m_folder->archiveBytes(), before);
+}
+
+// Left open past midnight: the first save of the new day makes its copy, with what was saved;
+// the report of the damaged cards waits for the next start.
+void TestDailyChecks::newDayWhileOpenIsCopiedAtItsFirstSave()
+{
+    m_folder->writeArchive({dated(QStringLiteral("05/03/2025")), dated(QStringLiteral("x"))});
+    QWidget startScreen;
+    DailyChecks checks(&startScreen);
+    QSignalSpy finished(&checks, &DailyChecks::finished);
+    startScreen.show();
+    QVERIFY(finished.wait(20000));
+    QVERIFY(QFile::exists(copyOf(Today)));
+
+    Clock::setNowForTesting(QDateTime(Today.addDays(1), QTime(0, 5)));
+    m_folder->writeArchive({dated(QStringLiteral("05/03/2025")), dated(QStringLiteral("x")),
+                            dated(QStringLiteral("06/03/2025"))});
+    QCOMPARE(save(checks), QStringList());
+    QVERIFY(QFile::exists(copyOf(Today.addDays(1))));
+    QCOMPARE(
+        BackupCopies(m_folder->archivePath(), m_folder->file(QStringLiteral("Copie di sicurezza")))
+            .newest(),
+        copyOf(Today.addDays(1)));
+}
+
+// Another program's hold puts the copy off, said once; the next save makes it.
+void TestDailyChecks::archiveInUseIsCopiedAtTheNextSave()
+{
+    m_folder->writeArchive({dated(QStringLiteral("05/03/2025"))});
+    HeldLock lock(m_folder->archivePath());
+    QWidget startScreen;
+    DailyChecks checks(&startScreen);
+    QSignalSpy finished(&checks, &DailyChecks::finished);
+    startScreen.show();
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(m_boxes->texts(), QStringList{inUseText()});
+    QCOMPARE(save(checks), QStringList()); // still held: not said again
+    QVERIFY(!QFile::exists(copyOf(Today)));
+
+    lock.letGo();
+    QCOMPARE(save(checks), QStringList());
+    QVERIFY(QFile::exists(copyOf(Today)));
 }
 
 void TestDailyChecks::nothingToSay()

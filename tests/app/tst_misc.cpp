@@ -1,21 +1,112 @@
 #include "tests/support/GuiSupport.h"
 #include "widgets/TMisc.h"
 
-#include <QApplication>
-#include <QDesktopServices>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
-// Handing targets to the desktop: quoting, and the mail link's encoding.
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+// Handing targets to the desktop: quoting, the mail link's encoding, xdg-open given the target as
+// its one argument, and a notice naming the target when the desktop could not open it.
 class TestMisc : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
     void targets_data();
     void targets();
     void openHandsTheTargetOverEachTime();
-    void openReachesTheDesktopWithTheUrl();
+    void xdgOpenTakesTheTargetAsOneArgument_data();
+    void xdgOpenTakesTheTargetAsOneArgument();
+    void notOpenedIsSaid_data();
+    void notOpenedIsSaid();
+    void failingOpenerOfTestsIsSaidToo();
+
+private:
+    // The arguments each run of the fake xdg-open was given, one list a run.
+    QList<QStringList> runs() const;
+
+    QTemporaryDir m_bin;
+    QByteArray m_path;
+    std::unique_ptr<FakeMessageBoxes> m_boxes;
 };
+
+namespace {
+
+QString fileFailure(const QString& path)
+{
+    return u"Attenzione: non \u00E8 stato possibile aprire il file:\r\n\r\n"_s + path +
+           u"\r\n\r\nAccertarsi che il file esista e che sul computer sia installato un "
+           u"programma che apra i file di questo tipo."_s;
+}
+
+const QString MailFailure =
+    u"Attenzione: non \u00E8 stato possibile aprire il programma di posta elettronica.\r\n\r\n"
+    u"Accertarsi che sul computer sia installato un programma di posta elettronica."_s;
+
+QString webFailure(const QString& address)
+{
+    return u"Attenzione: non \u00E8 stato possibile aprire l'indirizzo:\r\n\r\n"_s + address +
+           u"\r\n\r\nAccertarsi che sul computer sia installato un programma per navigare in "
+           u"Internet."_s;
+}
+
+} // namespace
+
+// A fake xdg-open first on the path: it notes its arguments, one a line and a blank line after
+// each run, and ends with the status it is told.
+void TestMisc::initTestCase()
+{
+    QVERIFY(m_bin.isValid());
+    QFile script(m_bin.filePath(u"xdg-open"_s));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n"
+                 "for a in \"$@\"; do printf '%s\\n' \"$a\" >>\"$FAKE_OPENER_LOG\"; done\n"
+                 "printf '\\n' >>\"$FAKE_OPENER_LOG\"\n"
+                 "exit \"$FAKE_OPENER_STATUS\"\n");
+    script.close();
+    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    m_path = qgetenv("PATH");
+    qputenv("FAKE_OPENER_LOG", QFile::encodeName(m_bin.filePath(u"log"_s)));
+}
+
+void TestMisc::init()
+{
+    QFile::remove(m_bin.filePath(u"log"_s));
+    qputenv("PATH", QFile::encodeName(m_bin.path()) + ':' + m_path);
+    qputenv("FAKE_OPENER_STATUS", "0");
+    m_boxes = std::make_unique<FakeMessageBoxes>();
+}
+
+void TestMisc::cleanup()
+{
+    m_boxes.reset();
+    qputenv("PATH", m_path);
+}
+
+QList<QStringList> TestMisc::runs() const
+{
+    QFile log(m_bin.filePath(u"log"_s));
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    QList<QStringList> all;
+    QStringList arguments;
+    for (const QString& line : QString::fromUtf8(log.readAll()).split(u'\n')) {
+        if (!line.isEmpty()) {
+            arguments << line;
+        } else if (!arguments.isEmpty()) {
+            all << arguments;
+            arguments.clear();
+        }
+    }
+    return all;
+}
 
 void TestMisc::targets_data()
 {
@@ -62,23 +153,81 @@ void TestMisc::openHandsTheTargetOverEachTime()
     QCOMPARE(opened.targets, QStringList(2, QStringLiteral("\"/a b/c.pdf\"")));
 }
 
-class UrlCatcher : public QObject
+void TestMisc::xdgOpenTakesTheTargetAsOneArgument_data()
 {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
-};
+    QTest::addColumn<QString>("sCommand");
+    QTest::addColumn<QString>("argument");
+    QTest::addRow("quoted path with spaces")
+        << u"\"/tmp/I miei programmi/Guida.pdf\""_s << u"/tmp/I miei programmi/Guida.pdf"_s;
+    QTest::addRow("path with shell characters")
+        << u"\"/tmp/a;b $(x) `y`/Riepilogo.xls\""_s << u"/tmp/a;b $(x) `y`/Riepilogo.xls"_s;
+    QTest::addRow("web address") << u"https://www.quintavo.example"_s
+                                 << u"https://www.quintavo.example"_s;
+    QTest::addRow("mail link with subject")
+        << u"\"mailto:x@y.example?subject=A B\""_s << u"mailto:x@y.example?subject=A%20B"_s;
+}
 
-void TestMisc::openReachesTheDesktopWithTheUrl()
+// xdg-open ends well: nothing is said.
+void TestMisc::xdgOpenTakesTheTargetAsOneArgument()
 {
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
-    TMisc::Open(QStringLiteral("\"mailto:x@y.example?subject=A B\""));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
-    QCOMPARE(catcher.urls.size(), 1);
-    QCOMPARE(catcher.urls.front().toEncoded(), QByteArray("mailto:x@y.example?subject=A%20B"));
+    QFETCH(QString, sCommand);
+    QFETCH(QString, argument);
+    TMisc::Open(sCommand);
+    QTRY_COMPARE(runs(), QList<QStringList>{QStringList{argument}});
+    TMisc::Open(sCommand);
+    QTRY_COMPARE(runs().size(), 2);
+    QCOMPARE(m_boxes->texts(), QStringList());
+}
+
+void TestMisc::notOpenedIsSaid_data()
+{
+    QTest::addColumn<QString>("sCommand");
+    QTest::addColumn<QByteArray>("status"); // of xdg-open; empty: there is no xdg-open
+    QTest::addColumn<QString>("text");
+    QTest::addRow("no program for the file's type")
+        << u"\"/tmp/Orbelia/Appuntamenti_Mensili.xls\""_s << QByteArray("3")
+        << fileFailure(u"/tmp/Orbelia/Appuntamenti_Mensili.xls"_s);
+    QTest::addRow("a missing file") << u"\"/tmp/Orbelia/Guida.pdf\""_s << QByteArray("2")
+                                    << fileFailure(u"/tmp/Orbelia/Guida.pdf"_s);
+    QTest::addRow("no mail program")
+        << u"\"mailto:assistenza@quintavo.example?subject=Software Orbelia\""_s << QByteArray("4")
+        << MailFailure;
+    QTest::addRow("no browser") << u"https://www.quintavo.example"_s << QByteArray("3")
+                                << webFailure(u"https://www.quintavo.example"_s);
+    QTest::addRow("no xdg-open at all") << u"\"/tmp/Orbelia/Guida.pdf\""_s << QByteArray()
+                                        << fileFailure(u"/tmp/Orbelia/Guida.pdf"_s);
+}
+
+// Said in a plain notice once xdg-open has ended, never while the caller waits for Open.
+void TestMisc::notOpenedIsSaid()
+{
+    QFETCH(QString, sCommand);
+    QFETCH(QByteArray, status);
+    QFETCH(QString, text);
+    if (status.isEmpty())
+        qputenv("PATH", QFile::encodeName(m_bin.filePath(u"nothing"_s)));
+    else
+        qputenv("FAKE_OPENER_STATUS", status);
+    TMisc::Open(sCommand);
+    QCOMPARE(m_boxes->texts(), QStringList());
+    QTRY_COMPARE(m_boxes->texts(), QStringList{text});
+    QCOMPARE(m_boxes->shown[0].kind, MessageKind::Plain);
+    QCOMPARE(m_boxes->shown[0].buttons, MessageButtons::Ok);
+}
+
+void TestMisc::failingOpenerOfTestsIsSaidToo()
+{
+    QStringList handed;
+    TMisc::setOpenerForTesting([&](const QString& target) {
+        handed << target;
+        return false;
+    });
+    TMisc::Open(u"\"/tmp/a b/Guida.pdf\""_s);
+    TMisc::setOpenerForTesting({});
+    QCOMPARE(handed, QStringList{u"\"/tmp/a b/Guida.pdf\""_s});
+    QCOMPARE(m_boxes->texts(), QStringList());
+    QTRY_COMPARE(m_boxes->texts(), QStringList{fileFailure(u"/tmp/a b/Guida.pdf"_s)});
+    QVERIFY(runs().isEmpty());
 }
 
 QTEST_MAIN(TestMisc)

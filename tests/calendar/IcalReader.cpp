@@ -48,6 +48,10 @@ ReadEvent readEvent(icalcomponent* e)
     const icaltimetype start = icalcomponent_get_dtstart(e);
     event.start = text(icaltime_as_ical_string(start));
     event.floating = !start.zone && !icaltime_is_utc(start);
+    if (icalproperty* p = icalcomponent_get_first_property(e, ICAL_DTSTART_PROPERTY)) {
+        if (icalparameter* tzid = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER))
+            event.tzid = text(icalparameter_get_tzid(tzid));
+    }
     event.wholeDay = start.is_date;
     event.duration = textOf(e, ICAL_DURATION_PROPERTY);
     event.summary = plainOf(e, ICAL_SUMMARY_PROPERTY);

@@ -13,6 +13,7 @@ struct ReadEvent
     QString stamp;         // as written, e.g. 20261224T083534Z
     QString start;         // 20261225T093000 or 20261225
     bool floating = false; // no time zone and no UTC mark
+    QString tzid;          // of the start, when it names a zone
     bool wholeDay = false;
     QString duration; // PT1H, P1D
     QString summary;

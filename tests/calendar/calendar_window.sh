@@ -85,7 +85,7 @@ for _ in $(seq 50); do
 done
 focus_and_type "$editor" 148 289 "Visita"
 focus_and_type "$editor" 454 289 "Controllo annuale"
-click "$editor" 870 138
+click "$editor" 870 155
 box=$(wait_for_window "Informazioni") || fail "Salva showed no information"
 xdotool windowfocus --sync "$box" key Return
 wait_for_stored "orbelia-scheda-1.ics orbelia-scheda-2.ics orbelia-scheda-3.ics "

@@ -123,10 +123,10 @@ void TestCardRules::fitted_data()
     QTest::addRow("short") << QStringLiteral("Visita") << QStringLiteral("Visita") << false;
     QTest::addRow("exactly full") << QString(50, u'a') << QString(50, u'a') << false;
     QTest::addRow("one more") << QString(51, u'a') << QString(50, u'a') << true;
-    QTest::addRow("accents count once") << QString(50, u'\u00E8') << QString(50, u'\u00E8')
-                                        << false;
-    QTest::addRow("the cut trims") << QString(49, u'a') + QStringLiteral(" b")
-                                   << QString(49, u'a') << true;
+    QTest::addRow("accents count once")
+        << QString(50, u'\u00E8') << QString(50, u'\u00E8') << false;
+    QTest::addRow("the cut trims")
+        << QString(49, u'a') + QStringLiteral(" b") << QString(49, u'a') << true;
 }
 
 void TestCardRules::fitted()

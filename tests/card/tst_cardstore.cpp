@@ -42,9 +42,9 @@ QList<TScheda> cards(int n)
 {
     QList<TScheda> list;
     for (int i = 1; i <= n; ++i)
-        list.append(appointment(QStringLiteral("%1/01/2027").arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
-                                QStringLiteral("09:00"), QStringLiteral("1"),
-                                QStringLiteral("Causale %1").arg(i)));
+        list.append(appointment(
+            QStringLiteral("%1/01/2027").arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
+            QStringLiteral("09:00"), QStringLiteral("1"), QStringLiteral("Causale %1").arg(i)));
     return list;
 }
 
@@ -59,8 +59,7 @@ class HeldElsewhere final
 {
 public:
     explicit HeldElsewhere(const TestFolder& folder)
-        : m_fd(FileCalls::open(QFile::encodeName(folder.archivePath()),
-                               FileCalls::Open::ReadWrite))
+        : m_fd(FileCalls::open(QFile::encodeName(folder.archivePath()), FileCalls::Open::ReadWrite))
     {
         if (FileCalls::tryLock(m_fd, FileCalls::LockKind::Exclusive) != FileCalls::LockTry::Taken)
             qFatal("the lock could not be taken");
@@ -70,6 +69,21 @@ public:
 private:
     int m_fd;
 };
+
+// What another copy does to card 3 after this one read it: "change", "delete", or "cut" the
+// archive short.
+void actElsewhere(const TestFolder& folder, const QString& elsewhere, const TScheda& asRead)
+{
+    CardStore otherCopy(folder.archivePath());
+    TScheda other = asRead;
+    other[TScheda::Note] = QStringLiteral("dell'altra copia");
+    if (elsewhere == u"change")
+        otherCopy.replace(3, other, asRead);
+    else if (elsewhere == u"delete")
+        otherCopy.remove(3, asRead);
+    else if (elsewhere == u"cut")
+        folder.writeArchive(cards(2));
+}
 
 // The reason of the failure, or nothing when the call went through.
 template <class Call> std::optional<ArchiveAccessError::Reason> failureOf(Call&& call)
@@ -122,8 +136,8 @@ void TestCardStore::replace_data()
     QTest::addColumn<QString>("elsewhere"); // what another copy did meanwhile
     QTest::addColumn<CardStore::Outcome>("outcome");
     QTest::addRow("untouched") << QString() << CardStore::Outcome::Done;
-    QTest::addRow("changed elsewhere") << QStringLiteral("change")
-                                       << CardStore::Outcome::ChangedElsewhere;
+    QTest::addRow("changed elsewhere")
+        << QStringLiteral("change") << CardStore::Outcome::ChangedElsewhere;
     QTest::addRow("deleted elsewhere") << QStringLiteral("delete") << CardStore::Outcome::Gone;
     QTest::addRow("archive cut short") << QStringLiteral("cut") << CardStore::Outcome::Gone;
 }
@@ -136,14 +150,7 @@ void TestCardStore::replace()
     folder.writeArchive(cards(3));
     CardStore store(folder.archivePath());
     const TScheda asRead = read(folder, 3);
-    TScheda other = asRead;
-    other[TScheda::Note] = QStringLiteral("dell'altra copia");
-    if (elsewhere == u"change")
-        store.replace(3, other, asRead);
-    else if (elsewhere == u"delete")
-        store.remove(3, asRead);
-    else if (elsewhere == u"cut")
-        folder.writeArchive(cards(2));
+    actElsewhere(folder, elsewhere, asRead);
     const QByteArray before = folder.archiveBytes();
 
     TScheda mine = asRead;
@@ -181,14 +188,7 @@ void TestCardStore::remove()
     folder.writeArchive(cards(3));
     CardStore store(folder.archivePath());
     const TScheda asRead = read(folder, 3);
-    TScheda other = asRead;
-    other[TScheda::Note] = QStringLiteral("dell'altra copia");
-    if (elsewhere == u"change")
-        store.replace(3, other, asRead);
-    else if (elsewhere == u"delete")
-        store.remove(3, asRead);
-    else if (elsewhere == u"cut")
-        folder.writeArchive(cards(2));
+    actElsewhere(folder, elsewhere, asRead);
     const QByteArray before = folder.archiveBytes();
 
     QCOMPARE(store.remove(3, asRead), outcome);

@@ -47,7 +47,7 @@ focus_and_type "$editor" 148 289 "Visita"
 focus_and_type "$editor" 454 289 "Controllo annuale"
 
 # Salva, then OK on its information.
-click "$editor" 870 138
+click "$editor" 870 155
 box=$(wait_for_window "Informazioni") || fail "Salva showed no information"
 xdotool windowfocus --sync "$box" key Return
 wait_until window_gone "Informazioni" || fail "the information did not close"
@@ -57,7 +57,7 @@ card "$(date +%d/%m/%Y)" 10 30 10:30 0 Visita "Controllo annuale" "" "" "" "" ""
 cmp "$WORK/expected.pro" "$ARCHIVE" || fail "the archive does not hold exactly the saved card"
 
 # Esci brings the start screen back, and its list now shows the card due today.
-click "$editor" 870 489
+click "$editor" 870 461
 start=$(wait_for_window " Orbelia") || fail "the start screen did not come back"
 window_gone " Orbelia - Archivio Appuntamenti" || fail "the card editor is still shown"
 wait_until list_shows_lines "$start" || fail "the start screen does not list the imminent card"
@@ -89,7 +89,7 @@ head -c 1265 /dev/zero >"$WORK/deleted.pro"
 cmp "$WORK/deleted.pro" "$ARCHIVE" || fail "the deleted card's record is not all zeros"
 
 # Nothing left to ask about: Esci goes straight back, and the list is empty again.
-click "$editor" 870 489
+click "$editor" 870 461
 start=$(wait_for_window " Orbelia") || fail "the start screen did not come back after Elimina"
 wait_until drawn "$start" || fail "the start screen was not drawn after Elimina"
 after=$(list_ink "$start")

@@ -160,11 +160,12 @@ void TestEditor::controlsLieAtTheirPlaces_data()
     row("chkOttemperata", 600, 484, 149, 25);
     row("txtNote", 24, 542, 729, 23);
     row("btnFocus", 680, 588, 25, 20);
-    const char* const column[] = {"cmdNuovo",     "cmdDuplica", "cmdSalva",   "cmdTrova",
-                                  "cmdAnteprima", "cmdStampa",  "cmdAssolti", "cmdDaAssolvere",
-                                  "cmdScaduti",   "cmdEsporta", "cmdGuida",   "cmdEsci"};
-    for (int i = 0; i < 12; ++i)
-        row(column[i], 782, 30 + 39 * i, 148, 32);
+    const char* const column[] = {"cmdNuovo",       "cmdDuplica",   "cmdRipeti",  "cmdSalva",
+                                  "cmdTrova",       "cmdAnteprima", "cmdStampa",  "cmdAssolti",
+                                  "cmdDaAssolvere", "cmdScaduti",   "cmdEsporta", "cmdGuida",
+                                  "cmdEsci"};
+    for (int i = 0; i < 13; ++i)
+        row(column[i], 782, 23 + 34 * i, 148, 32);
     row("cmdElimina", 782, 524, 148, 32);
     row("cmdPrimo", 774, 591, 15, 17);
     row("cmdIndietro", 796, 591, 10, 17);
@@ -251,6 +252,8 @@ void TestEditor::statusLineShowsEachHint()
          QStringLiteral("Prepara la schermata per la registrazione di una nuova scheda.")},
         {"cmdDuplica", QStringLiteral("Prepara la schermata per la registrazione di una nuova "
                                       "scheda duplicando i dati correnti.")},
+        {"cmdRipeti", QStringLiteral("Crea una serie di appuntamenti uguali a quello corrente, "
+                                     "a intervalli regolari.")},
         {"cmdSalva", QStringLiteral("Salva la scheda corrente in archivio.")},
         {"cmdTrova", QStringLiteral("Trova una scheda in archivio.")},
         {"cmdAnteprima", QStringLiteral("Visualizza l'anteprima di stampa della scheda corrente.")},

@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(errors, QStringList());
         QCOMPARE(first.size(), 3);
         QCOMPARE(first[2].uid, u"orbelia-scheda-1"_s);
-        QCOMPARE(first[2].description, u"Persona o Ditta: Dott. Rossi\nImporto: 0,00"_s);
+        QCOMPARE(first[2].description, u"Persona o Ditta: Dott. Rossi"_s);
         QCOMPARE(first[2].location, u"Citt\u00E0 di Castello"_s);
         QCOMPARE(first[2].categories, QStringList{u"Salute"_s});
 
@@ -196,7 +196,7 @@ private slots:
             uids << e.uid;
         QCOMPARE(uids, QStringList({u"orbelia-scheda-6"_s, u"orbelia-scheda-5"_s,
                                     u"orbelia-scheda-2"_s, u"orbelia-scheda-1"_s}));
-        QCOMPARE(second[3].description, u"Persona o Ditta: Studio Bianchi\nImporto: 0,00"_s);
+        QCOMPARE(second[3].description, u"Persona o Ditta: Studio Bianchi"_s);
     }
 
     // Both files of one grid come from what the grid shows: a card another copy changed or

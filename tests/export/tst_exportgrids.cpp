@@ -34,6 +34,9 @@ const QString DoneText =
     u"Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?"_s;
 const QString FailureText = u"Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
                             u"Accertarsi che il file di Excel non sia gi\u00E0 aperto."_s;
+const QString WriteFailedText =
+    u"Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi che il disco "
+    u"non sia pieno e che la cartella del programma sia scrivibile."_s;
 const QString OpeningStatus = u"Esportazione archivio in Microsoft Excel."_s;
 
 QByteArray fixture(const char* name)
@@ -123,11 +126,14 @@ private slots:
     void emptyArchiveExportsTheHeaderRowAlone();
     void noToTheFirstQuestionTouchesNothing();
     void noToTheSecondQuestionOpensNothing();
+    void fileNoProgramOpensIsSaid();
     void failureShowsTheNotice_data();
     void failureShowsTheNotice();
     void typedTextReachesTheExportUntilTheWindowCloses();
     void dayAndMonthFollowTheCalendar_data();
     void dayAndMonthFollowTheCalendar();
+    void dayAndMonthSayWhatTheyShow_data();
+    void dayAndMonthSayWhatTheyShow();
     void helpOpensOverTheGrid_data();
     void helpOpensOverTheGrid();
     void onlyTheExitCommandCloses();
@@ -367,17 +373,41 @@ void TestExportGrids::noToTheSecondQuestionOpensNothing()
     QVERIFY(m_opened->targets.isEmpty());
 }
 
+// Sì to the offer on a desktop without a spreadsheet program: a notice names the file, which
+// stays written.
+void TestExportGrids::fileNoProgramOpensIsSaid()
+{
+    m_folder->writeArchive({everyField()});
+    const QString path = m_folder->file(u"Appuntamenti_Mensili.xls"_s);
+    chooseDate(QDate(2024, 12, 25));
+    const auto window = open<TfrmExpMensili>();
+    m_opened->opens = false;
+    QTest::mouseClick(NAMED(QWidget, window.get(), "cmdEsporta"), Qt::LeftButton);
+    QCOMPARE(m_opened->targets, QStringList{u'"' + path + u'"'});
+    QTRY_COMPARE(
+        m_boxes->texts(),
+        QStringList({AskText, DoneText,
+                     u"Attenzione: non \u00E8 stato possibile aprire il file:\r\n\r\n"_s + path +
+                         u"\r\n\r\nAccertarsi che il file esista e che sul computer "
+                         u"sia installato un programma che apra i file di questo tipo."_s}));
+    QCOMPARE(m_boxes->shown.last().kind, MessageKind::Plain);
+    QVERIFY(fileBytes(path).endsWith("</html>"));
+    QVERIFY(window->isVisible());
+}
+
 void TestExportGrids::failureShowsTheNotice_data()
 {
     QTest::addColumn<QString>("obstacle");
-    QTest::addRow("a folder in the file's place") << u"folder"_s;
-    QTest::addRow("a link to a device in the file's place") << u"device"_s;
-    QTest::addRow("a write fails part-way") << u"size limit"_s;
+    QTest::addColumn<QString>("text");
+    QTest::addRow("a folder in the file's place") << u"folder"_s << FailureText;
+    QTest::addRow("a link to a device in the file's place") << u"device"_s << FailureText;
+    QTest::addRow("a write fails part-way") << u"size limit"_s << WriteFailedText;
 }
 
 void TestExportGrids::failureShowsTheNotice()
 {
     QFETCH(QString, obstacle);
+    QFETCH(QString, text);
     const QString path = m_folder->file(u"Appuntamenti_Imminenti.xls"_s);
     if (obstacle == u"device") {
         if (!QFile::exists(u"/dev/full"_s))
@@ -402,7 +432,7 @@ void TestExportGrids::failureShowsTheNotice()
     QTest::mouseClick(NAMED(QWidget, window.get(), "cmdEsporta"), Qt::LeftButton);
     ::setrlimit(RLIMIT_FSIZE, &unlimited);
 
-    QCOMPARE(m_boxes->texts(), QStringList({AskText, FailureText}));
+    QCOMPARE(m_boxes->texts(), QStringList({AskText, text}));
     QCOMPARE(m_boxes->shown.last().kind, MessageKind::Plain);
     QCOMPARE(m_boxes->shown.last().buttons, MessageButtons::Ok);
     QVERIFY(m_opened->targets.isEmpty());
@@ -481,6 +511,54 @@ void TestExportGrids::dayAndMonthFollowTheCalendar()
     chooseDate(QDate(2024, 3, 5));
     const auto window = open(make);
     QCOMPARE(columnTexts(NAMED(QTableView, window.get(), "grdRecords"), 1), dates);
+}
+
+void TestExportGrids::dayAndMonthSayWhatTheyShow_data()
+{
+    QTest::addColumn<Factory>("make");
+    QTest::addColumn<QDate>("chosen");
+    QTest::addColumn<QString>("title");   // empty: none over the banner
+    QTest::addColumn<QString>("nothing"); // empty: no line for an empty grid
+    QTest::addRow("day with cards") << factory<TfrmExpGiornaliere>() << QDate(2024, 3, 5)
+                                    << u"Appuntamenti del giorno 05/03/2024"_s << QString();
+    QTest::addRow("day without cards")
+        << factory<TfrmExpGiornaliere>() << QDate(2024, 3, 6)
+        << u"Appuntamenti del giorno 06/03/2024"_s << u"Nessun appuntamento in questo giorno."_s;
+    QTest::addRow("month with cards") << factory<TfrmExpMensili>() << QDate(2024, 3, 20)
+                                      << u"Appuntamenti del mese di marzo 2024"_s << QString();
+    QTest::addRow("month without cards")
+        << factory<TfrmExpMensili>() << QDate(2024, 9, 20)
+        << u"Appuntamenti del mese di settembre 2024"_s << u"Nessun appuntamento in questo mese."_s;
+    QTest::addRow("imminent, empty")
+        << factory<TfrmExpImminenti>() << QDate(2024, 12, 15) << QString() << QString();
+}
+
+// The title with the day or month over the banner, whole and in its place; an empty grid says
+// so over its rows. The status line keeps its own opening text.
+void TestExportGrids::dayAndMonthSayWhatTheyShow()
+{
+    QFETCH(Factory, make);
+    QFETCH(QDate, chosen);
+    QFETCH(QString, title);
+    QFETCH(QString, nothing);
+    m_folder->writeArchive({appointment(u"05/03/2024"_s, u"08:00"_s, u"0"_s, u"a"_s, true)});
+    chooseDate(chosen);
+    const auto window = open(make);
+    auto* container = NAMED(QWidget, window.get(), "panContainer");
+    auto* banner = container->findChild<QLabel*>(u"lblPeriodo"_s);
+    QCOMPARE(banner ? banner->text() : QString(), title);
+    if (banner) {
+        QVERIFY(banner->isVisible());
+        QVERIFY(NAMED(QWidget, container, "imgLogo")->geometry().contains(banner->geometry()));
+        QVERIFY(banner->fontMetrics().horizontalAdvance(title) <= banner->contentsRect().width());
+    }
+    auto* empty = container->findChild<QLabel*>(u"lblVuoto"_s);
+    QCOMPARE(empty && empty->isVisible() ? empty->text() : QString(), nothing);
+    if (!nothing.isEmpty()) {
+        QCOMPARE(NAMED(QTableView, container, "grdRecords")->model()->rowCount(), 0);
+        QVERIFY(NAMED(QWidget, container, "grdRecords")->geometry().contains(empty->geometry()));
+    }
+    QCOMPARE(NAMED(QLabel, container, "panInfo")->text(), OpeningStatus);
 }
 
 void TestExportGrids::helpOpensOverTheGrid_data()

@@ -7,9 +7,11 @@
 #include "tests/support/GuiSupport.h"
 #include "widgets/PictureCommand.h"
 #include "widgets/Pictures.h"
+#include "widgets/TMisc.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -31,6 +33,8 @@ private slots:
 
     void linkColourAndTarget_data();
     void linkColourAndTarget();
+    void desktopThatOpensNothingIsSaid_data();
+    void desktopThatOpensNothingIsSaid();
     void windows_data();
     void windows();
     void infoTellsVersionAndAddress();
@@ -132,6 +136,51 @@ void TestLinks::linkColourAndTarget()
     QTest::mouseClick(pressedOn, Qt::LeftButton, {}, inside);
     QCOMPARE(opened.targets, QStringList({expected, expected}));
     QCOMPARE(linkColour(dialog.get()), darkBlue);
+    QVERIFY(dialog->isVisible());
+}
+
+void TestLinks::desktopThatOpensNothingIsSaid_data()
+{
+    QTest::addColumn<Factory>("window");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("text"); // "%1" is the program's folder
+    QTest::addRow("the manual, without a PDF viewer")
+        << make<TfrmGuida>() << QStringLiteral("lnkWeb")
+        << QStringLiteral(u"Attenzione: non \u00E8 stato possibile aprire il file:\r\n\r\n"
+                          u"%1Guida.pdf\r\n\r\nAccertarsi che il file esista e che sul computer "
+                          u"sia installato un programma che apra i file di questo tipo.");
+    QTest::addRow("the support address, without a mail program")
+        << make<TfrmInfo>() << QStringLiteral("imgEmail")
+        << QStringLiteral(u"Attenzione: non \u00E8 stato possibile aprire il programma di posta "
+                          u"elettronica.\r\n\r\nAccertarsi che sul computer sia installato un "
+                          u"programma di posta elettronica.");
+    QTest::addRow("the web site, without a browser")
+        << make<TfrmSplash>() << QStringLiteral("lnkWeb")
+        << QStringLiteral(u"Attenzione: non \u00E8 stato possibile aprire l'indirizzo:\r\n\r\n"
+                          u"https://www.quintavo.example\r\n\r\nAccertarsi che sul computer sia "
+                          u"installato un programma per navigare in Internet.");
+}
+
+// A click on a link the desktop cannot open brings a notice that names it; the window stays.
+void TestLinks::desktopThatOpensNothingIsSaid()
+{
+    QFETCH(Factory, window);
+    QFETCH(QString, control);
+    QFETCH(QString, text);
+    OpenedTargets opened;
+    opened.opens = false;
+    FakeMessageBoxes boxes;
+    std::unique_ptr<QDialog> dialog(window(m_owner.get()));
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QTest::mouseClick(NAMED(QWidget, dialog.get(), control.toLatin1().constData()), Qt::LeftButton);
+    QCOMPARE(opened.targets.size(), 1);
+    QTRY_COMPARE(
+        boxes.texts(),
+        QStringList{text.contains(QStringLiteral("%1"))
+                        ? QString(text).replace(QStringLiteral("%1"),
+                                                QDir::toNativeSeparators(ProgramFolder::path()))
+                        : text});
     QVERIFY(dialog->isVisible());
 }
 

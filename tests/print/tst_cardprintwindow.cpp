@@ -220,8 +220,6 @@ void TestCardPrintWindow::controls()
 
 void TestCardPrintWindow::stampaPrintsTheEditorCardAndCloses()
 {
-    if (!m_editor->findChild<QLineEdit*>(QStringLiteral("txtCausale")))
-        QSKIP("the card editor has no named fields yet");
     QWidget* editor = m_editor.get();
     typeInto(editor, "txtData", QStringLiteral("05/03/2024"));
     typeInto(editor, "txtOreApp", QStringLiteral("09"));

@@ -2,10 +2,12 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace PrivateMount {
@@ -51,6 +53,25 @@ bool mountSmallDisk(const QString& folder, qint64 bytes)
 void unmount(const QString& folder)
 {
     ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
+}
+
+bool works()
+{
+    QTemporaryDir probe;
+    if (!mountSmallDisk(probe.path(), 64 * 1024))
+        return false;
+    unmount(probe.path());
+    return true;
+}
+
+void limitFileSize(quint64 bytes)
+{
+    struct rlimit limit
+    {
+    };
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = rlim_t(bytes);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 
 } // namespace PrivateMount

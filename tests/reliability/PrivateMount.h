@@ -14,4 +14,11 @@ bool enter();
 bool mountSmallDisk(const QString& folder, qint64 bytes);
 void unmount(const QString& folder);
 
+// Whether a small disk can be mounted here at all.
+bool works();
+
+// Files this process writes may grow to at most bytes (RLIM_INFINITY: no limit); a write past
+// it fails, as on a full disk, where SIGXFSZ is ignored.
+void limitFileSize(quint64 bytes);
+
 } // namespace PrivateMount

@@ -646,7 +646,7 @@ void TestDamagedArchives::screens()
             paintAndSettle(p.avvio.get()); // a chime would be asked for by now
             QCOMPARE(p.player.played.size(), 1);
         } else {
-            QCOMPARE(shownLines(p.avvio.get()), linesOf(imminent)); // in archive order
+            QCOMPARE(sorted(shownLines(p.avvio.get())), sorted(linesOf(imminent)));
             QVERIFY(imminent.isEmpty() ? p.picturesSayAbsent() : p.picturesSayPresent());
             if (!imminent.isEmpty())
                 QTRY_COMPARE(p.player.played.size(), 2);

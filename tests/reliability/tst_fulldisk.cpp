@@ -71,26 +71,6 @@ QString filler()
     return QStringLiteral("riempitivo");
 }
 
-void limitFileSize(rlim_t bytes)
-{
-    struct rlimit limit
-    {
-    };
-    ::getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-}
-
-// Whether a small disk can be mounted here at all.
-bool mountWorks()
-{
-    QTemporaryDir probe;
-    if (!PrivateMount::mountSmallDisk(probe.path(), 64 * 1024))
-        return false;
-    PrivateMount::unmount(probe.path());
-    return true;
-}
-
 void typeOver(EditorFixture& f, const char* field, const QString& text)
 {
     auto* edit = f.control<QLineEdit>(field);
@@ -118,7 +98,7 @@ void TestFullDisk::init()
 
 void TestFullDisk::cleanup()
 {
-    limitFileSize(RLIM_INFINITY);
+    PrivateMount::limitFileSize(RLIM_INFINITY);
     if (m_mounted)
         PrivateMount::unmount(f->folder.path());
     m_mounted = false;
@@ -139,7 +119,7 @@ void TestFullDisk::prepare(const QList<TScheda>& cards)
 void TestFullDisk::fill(int pagesLeft, qint64 fileLimit)
 {
     if (!m_mounted) {
-        limitFileSize(rlim_t(fileLimit));
+        PrivateMount::limitFileSize(rlim_t(fileLimit));
         return;
     }
     const QByteArray path = QFile::encodeName(f->folder.file(filler()));
@@ -156,7 +136,7 @@ void TestFullDisk::fill(int pagesLeft, qint64 fileLimit)
 
 void TestFullDisk::makeRoom()
 {
-    limitFileSize(RLIM_INFINITY);
+    PrivateMount::limitFileSize(RLIM_INFINITY);
     QFile::remove(f->folder.file(filler()));
 }
 
@@ -267,8 +247,8 @@ void TestFullDisk::exportGrid()
                                          u"diversi minuti a seconda del numero di schede presenti "
                                          u"in archivio.\r\n\r\nSi vuole esportare i dati adesso?"),
                           QStringLiteral(u"Attenzione: il sistema non permette di esportare i "
-                                         u"dati.\n\r\n\rAccertarsi che il file di Excel non sia "
-                                         u"gi\u00E0 aperto.")}));
+                                         u"dati.\n\r\n\rAccertarsi che il disco non sia pieno e "
+                                         u"che la cartella del programma sia scrivibile.")}));
     QCOMPARE(f->boxes.shown[1].kind, MessageKind::Plain);
     QCOMPARE(f->opened.targets, QStringList()); // nothing to open
     QCOMPARE(f->folder.archiveBytes(), before);
@@ -317,7 +297,7 @@ int main(int argc, char** argv)
     const bool fallback = qgetenv("ORBELIA_FULL_DISK") == "fallback";
     const bool ownMounts = !fallback && PrivateMount::enter();
     QApplication app(argc, argv);
-    TestFullDisk test(ownMounts && mountWorks());
+    TestFullDisk test(ownMounts && PrivateMount::works());
     return QTest::qExec(&test, argc, argv);
 }
 

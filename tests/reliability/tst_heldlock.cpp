@@ -4,6 +4,7 @@
 #include "core/text/TextFormats.h"
 #include "screens/start/TfrmAvvio.h"
 #include "tests/editor/EditorFixture.h"
+#include "tests/reliability/LockHolder.h"
 #include "widgets/PictureCommand.h"
 #include "widgets/Pictures.h"
 
@@ -19,9 +20,11 @@
 #include <memory>
 
 // Another program holds a lock on the archive (a hung copy, a backup tool): the start-up shows
-// its window all the same and then says that the archive cannot be read; Salva gives up after
-// the wait's limit with the access message, the window drawing all along. Both kinds of lock a
-// program may take: the classic record lock of a process and the lock of an open file.
+// its window all the same, says it waits for the archive, then that the archive cannot be read,
+// and lists the cards once the lock is let go; Salva waits away from the window and gives up
+// after the wait's limit, saying that the card was not saved, the window drawing all along. Both
+// kinds of lock a program may take: the classic record lock of a process and the lock of an open
+// file.
 class TestHeldLock : public QObject
 {
     Q_OBJECT
@@ -41,36 +44,6 @@ private slots:
 namespace {
 
 const QDate Today(2025, 6, 15);
-
-// The other program: holds an exclusive lock on the archive until it is let go.
-class LockHolder final
-{
-public:
-    LockHolder(const TestFolder& folder, const QString& kind)
-        : m_stop(folder.file(QStringLiteral("stop-holding")))
-    {
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(ARCHIVE_TOOL),
-                        {QStringLiteral("hold"), folder.archivePath(), kind, m_stop});
-        if (!m_process.waitForReadyRead(10000) || m_process.readLine() != "held\n")
-            qFatal("the lock holder did not take the lock");
-    }
-    ~LockHolder() { letGo(); }
-
-    bool holding() const { return m_process.state() == QProcess::Running; }
-
-    void letGo()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        QFile(m_stop).open(QIODevice::WriteOnly);
-        m_process.waitForFinished(10000);
-    }
-
-private:
-    QString m_stop;
-    QProcess m_process;
-};
 
 void addKinds()
 {
@@ -120,7 +93,7 @@ void TestHeldLock::startUp()
     TestFolder folder;
     folder.writeArchive({imminentCard()});
     FakeAlertPlayer player;
-    LockHolder holder(folder, kind);
+    LockHolder holder(folder.archivePath(), kind);
 
     {
         const ProgramWindows windows(startFirstListing());
@@ -128,20 +101,22 @@ void TestHeldLock::startUp()
         avvio->show();
         QVERIFY(QTest::qWaitForWindowExposed(avvio));
         QVERIFY(holder.holding()); // shown while the lock is still held
-        // Past the wait's limit, the screen says the archive could not be read; never that there
-        // are no appointments, and no chime.
+        // While it waits, the screen says so, never that there are no appointments.
+        QVERIFY(visible(avvio, "imgAttesa"));
+        QVERIFY(!visible(avvio, "imgAssenti") && !visible(avvio, "imgPresenti"));
+        // Past the wait's limit, it says the archive could not be read, and no chime.
         QTRY_VERIFY_WITH_TIMEOUT(visible(avvio, "imgIlleggibile"),
                                  4 * int(LockWait::Limit.count()));
-        QVERIFY(!visible(avvio, "imgAssenti") && !visible(avvio, "imgPresenti"));
+        QVERIFY(!visible(avvio, "imgAssenti") && !visible(avvio, "imgPresenti") &&
+                !visible(avvio, "imgAttesa"));
         QCOMPARE(listedLines(avvio), 0);
         QVERIFY(holder.holding());
         QVERIFY(player.played.isEmpty());
 
-        // Once the lock is let go, the next showing lists the card.
+        // Once the lock is let go, the list comes by itself, within a few seconds.
         holder.letGo();
-        avvio->hide();
-        avvio->show();
-        QVERIFY(visible(avvio, "imgPresenti") && !visible(avvio, "imgIlleggibile"));
+        QTRY_VERIFY_WITH_TIMEOUT(visible(avvio, "imgPresenti"), 3000);
+        QVERIFY(!visible(avvio, "imgIlleggibile"));
         QCOMPARE(listedLines(avvio), 1);
         closeAllWindows();
     }
@@ -158,7 +133,7 @@ void TestHeldLock::startUpAfterALockLetGo()
     TestFolder folder;
     folder.writeArchive({imminentCard()});
     FakeAlertPlayer player;
-    LockHolder holder(folder, kind);
+    LockHolder holder(folder.archivePath(), kind);
 
     const ProgramWindows windows(startFirstListing());
     TfrmAvvio* avvio = &windows.avvio();
@@ -185,7 +160,7 @@ void TestHeldLock::salva()
     f.folder.writeArchive(EditorFixture::numberedCards(2));
     const QByteArray before = f.folder.archiveBytes();
     f.fillRequired(QStringLiteral("Scheda nell'attesa"));
-    LockHolder holder(f.folder, kind);
+    LockHolder holder(f.folder.archivePath(), kind);
 
     // The window keeps drawing while Salva waits: a timer of its event loop goes on firing.
     QElapsedTimer clock;

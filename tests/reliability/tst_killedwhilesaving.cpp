@@ -229,7 +229,10 @@ void TestKilledWhileSaving::backupCopyKilledWhileWriting()
     tool.start(QStringLiteral(ARCHIVE_TOOL), args);
     QVERIFY(tool.waitForFinished(60000));
     QVERIFY(tool.readAllStandardOutput().contains("done 0"));
-    QCOMPARE(QDir(copies).entryList(QDir::Files), QStringList{BackupCopies::fileName(day)});
+    // The copy and its register, and no part of an earlier attempt.
+    QCOMPARE(
+        QDir(copies).entryList(QDir::Files, QDir::Name),
+        QStringList({BackupCopies::fileName(day), QStringLiteral("Registro delle copie.txt")}));
     QVERIFY(gunzip(copy) == archive);
 }
 

@@ -39,7 +39,7 @@ private slots:
     void picturesFitTheirControls();
     void presence_data();
     void presence();
-    void linesInArchiveOrder();
+    void linesInCalendarOrder();
     void notice_data();
     void notice();
     void aCardEntersTheListOnItsFirstNoticeDay();
@@ -216,7 +216,7 @@ void TestAvvio::presence()
     QCOMPARE(m_screens->boxes.shown.size(), 0);
 }
 
-void TestAvvio::linesInArchiveOrder()
+void TestAvvio::linesInCalendarOrder()
 {
     const TScheda officina = makeCard({{TScheda::Data, QStringLiteral("05/03/2025")},
                                        {TScheda::Ora, QStringLiteral("09:30")},
@@ -231,8 +231,9 @@ void TestAvvio::linesInArchiveOrder()
     m_screens->folder.writeArchive(cards);
     showScreen();
 
+    // By date and time, as the summary lists and the help say, whatever the archive's order.
     const QStringList lines = shownLines();
-    QCOMPARE(lines, linesOf({cards[0], cards[2], cards[3], cards[4]}));
+    QCOMPARE(lines, linesOf({cards[3], cards[2], cards[4], cards[0]}));
     QCOMPARE(lines[1], QStringLiteral("Data: 05/03/2025  Ora: 09:30  Causale: Tagliando auto") +
                            QString(40, u' ') + QStringLiteral("  Contatto: Officina") +
                            QString(22, u' ') + QStringLiteral(" Cel. 347 1234567"));
@@ -371,7 +372,7 @@ void TestAvvio::unreadableArchiveIsSaidPlainly()
     m_screens->folder.writeArchive(cards);
     showScreen();
     QVERIFY(presentPictures() && !visible("imgIlleggibile"));
-    QCOMPARE(shownLines(), linesOf(cards));
+    QCOMPARE(shownLines(), linesOf({cards[1], cards[0]})); // same day and time: by their text
 }
 
 void TestAvvio::closingStopsTheChime()
@@ -596,7 +597,7 @@ void TestAvvio::printsItsLines()
         for (const PlacedItem* line : page.itemsOf(u"txtRiepilogo"))
             printed.append(line->text);
     }
-    const QStringList lines = linesOf({cards[0], cards[2]});
+    const QStringList lines = linesOf({cards[2], cards[0]}); // as the screen lists them
     QCOMPARE(printed.size(), lines.size());
     for (qsizetype i = 0; i < lines.size(); ++i) // the printout may cut a line at the margin
         QVERIFY2(!printed[i].isEmpty() && lines[i].startsWith(printed[i]), qPrintable(printed[i]));

@@ -50,7 +50,10 @@ FakeAlertPlayer::~FakeAlertPlayer()
 
 OpenedTargets::OpenedTargets()
 {
-    TMisc::setOpenerForTesting([this](const QString& target) { targets.append(target); });
+    TMisc::setOpenerForTesting([this](const QString& target) {
+        targets.append(target);
+        return opens;
+    });
 }
 
 OpenedTargets::~OpenedTargets()

@@ -56,7 +56,8 @@ public:
     int stops = 0;
 };
 
-// Collects what the program hands to the desktop.
+// Collects what the program hands to the desktop; a desktop that opens nothing where opens is
+// false.
 class OpenedTargets final
 {
 public:
@@ -64,6 +65,7 @@ public:
     ~OpenedTargets();
 
     QStringList targets;
+    bool opens = true;
 };
 
 // The named child of a screen; where it is missing, nullptr and a failure of the running test that

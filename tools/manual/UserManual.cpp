@@ -439,9 +439,9 @@ void drawTitlePage(QPainter& painter, const Page& page)
         QRectF(mm(25), mm(182), full.width() - mm(50), mm(60)), Qt::TextWordWrap,
         QStringLiteral(u"Questa guida raccoglie in un unico documento i testi di aiuto che "
                        u"Orbelia mostra nelle sue finestre: uno sguardo d'insieme al programma, "
-                       u"la gestione delle schede degli appuntamenti, l'esportazione in Microsoft "
-                       u"Excel e la consultazione degli appuntamenti imminenti, del giorno e del "
-                       u"mese."));
+                       u"la gestione delle schede degli appuntamenti, anche di quelli che si "
+                       u"ripetono, l'esportazione in Microsoft Excel e la consultazione degli "
+                       u"appuntamenti imminenti, del giorno e del mese."));
 
     const qreal bottom = full.height() - mm(25);
     painter.fillRect(QRectF(mm(25), bottom - mm(24), mm(30), mm(0.8)), gold);

@@ -1,4 +1,4 @@
-#include "screens/start/LiveRefresh.h"
+#include "core/lists/LiveRefresh.h"
 
 #include "core/base/Clock.h"
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/lists/CardLines.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The start screen's list of imminent appointments and what a notice of new ones says: the
+// cards now listed that were not before.
+namespace ImminentNews {
+
+// The imminent cards of the archive on that day, in calendar order, as the start screen lists
+// them (a lock held elsewhere is not waited for unless patience says so).
+CardLines imminentLines(QDate today, const QString& archivePath = ArchiveFile::defaultPath(),
+                        int parts = 1,
+                        ArchiveFile::Patience patience = ArchiveFile::Patience::TryOnce);
+
+// The cards of a list, ascending, whatever the list's order.
+std::vector<qint64> cardsOf(const CardLineStore& lines);
+
+// The summary lines, blanks run together, of the cards in now that are not in before (which
+// cardsOf() gave), in now's order.
+QStringList arrived(const std::vector<qint64>& before, const CardLineStore& now);
+
+QString title();
+// Up to three lines, and how many more there are.
+QString body(const QStringList& lines);
+
+} // namespace ImminentNews

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/archive/TScheda.h"
+
+#include <QList>
+
+#include <libical/ical.h>
+
+// Events made into cards, as the card editor's Salva would store them.
+namespace EventReader {
+
+// The card of `event` starting at `start` (its DTSTART, or one occurrence's of a series). The
+// fields cut to their capacity, a notice beyond three digits included, are added to `cut`.
+TScheda card(icalcomponent* event, const icaltimetype& start, QList<TScheda::Field>* cut);
+
+} // namespace EventReader

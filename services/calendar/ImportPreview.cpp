@@ -1,0 +1,48 @@
+#include "services/calendar/ImportPreview.h"
+
+#include "core/text/TextFormats.h"
+
+#include <QStringList>
+
+QString ImportPreview::text(const QList<CalendarOccurrence>& occurrences,
+                            const QSet<OccurrenceKey>& inArchive, QDate lastDay)
+{
+    if (occurrences.isEmpty())
+        return QStringLiteral("Il calendario non contiene appuntamenti");
+    qsizetype known = 0;
+    qsizetype fromSeries = 0;
+    QSet<QString> series;
+    for (const CalendarOccurrence& o : occurrences) {
+        if (inArchive.contains(o.key)) {
+            ++known;
+        } else if (o.fromSeries) {
+            ++fromSeries;
+            series.insert(o.key.uid);
+        }
+    }
+    const qsizetype fresh = occurrences.size() - known;
+    QStringList parts;
+    if (fresh == 0)
+        parts << QStringLiteral("Nessun appuntamento da importare");
+    else if (fresh == 1)
+        parts << QStringLiteral("1 appuntamento da importare");
+    else
+        parts << QStringLiteral("%1 appuntamenti da importare").arg(fresh);
+    if (known > 0)
+        parts << QStringLiteral(u"%1 gi\u00E0 in archivio").arg(known);
+    if (fromSeries > 0) {
+        const QString which = series.size() == 1 ? QStringLiteral("una serie")
+                                                 : QStringLiteral("%1 serie").arg(series.size());
+        parts << QStringLiteral("%1 da %2 fino al %3")
+                     .arg(fromSeries)
+                     .arg(which, TextFormats::dateText(lastDay));
+    }
+    if (fresh == 0)
+        return parts.join(QStringLiteral(": "));
+    return parts.join(QStringLiteral(", "));
+}
+
+QString ImportPreview::notACalendarText()
+{
+    return QStringLiteral(u"Il file scelto non \u00E8 un calendario (.ics) leggibile.");
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "services/calendar/CalendarOccurrences.h"
+
+#include <QDate>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+// What importing a calendar file would do, in plain words, before it is done.
+namespace ImportPreview {
+
+// "12 appuntamenti da importare, 3 già in archivio, 4 da una serie fino al 31/12/2027": the
+// occurrences whose keys are not in `inArchive`, those that are, and how many of the first
+// come from series (expanded up to `lastDay`); a part that counts none is left out.
+QString text(const QList<CalendarOccurrence>& occurrences, const QSet<OccurrenceKey>& inArchive,
+             QDate lastDay);
+
+// For a file that is no calendar.
+QString notACalendarText();
+
+} // namespace ImportPreview

@@ -1,0 +1,85 @@
+#include "services/calendar/MachineZone.h"
+
+#include <QMutex>
+#include <QTimeZone>
+
+namespace {
+
+// libical looks its zones up by name one after the other: the last one found is kept.
+icaltimezone* builtinZone(const QByteArray& id)
+{
+    static QMutex lock;
+    static QByteArray lastId;
+    static icaltimezone* last = nullptr;
+    const QMutexLocker locked(&lock);
+    if (id != lastId) {
+        last = id.isEmpty() ? nullptr : icaltimezone_get_builtin_timezone(id.constData());
+        lastId = id;
+    }
+    return last;
+}
+
+} // namespace
+
+MachineZone MachineZone::current()
+{
+    MachineZone machine;
+    const QByteArray id = QTimeZone::systemTimeZoneId();
+    icaltimezone* zone = builtinZone(id);
+    if (zone == icaltimezone_get_utc_timezone()) {
+        machine.m_zone = zone;
+    } else if (zone && icaltimezone_get_component(zone)) {
+        machine.m_zone = zone;
+        machine.m_tzid = id;
+    }
+    return machine;
+}
+
+icaltimetype MachineZone::timeOf(const EventRules::LocalStart& start) const
+{
+    icaltimetype time = start.time ? icaltime_null_time() : icaltime_null_date();
+    time.year = start.date.year();
+    time.month = start.date.month();
+    time.day = start.date.day();
+    if (start.time) {
+        time.hour = start.time->hour();
+        time.minute = start.time->minute();
+        time.zone = m_zone;
+    }
+    return time;
+}
+
+icalproperty* MachineZone::startProperty(const EventRules::LocalStart& start) const
+{
+    icaltimetype time = timeOf(start);
+    // The zone goes by its name: libical's own TZID carries a prefix no other program knows.
+    if (!m_tzid.isEmpty())
+        time.zone = nullptr;
+    icalproperty* property = icalproperty_new_dtstart(time);
+    if (start.time && !m_tzid.isEmpty())
+        icalproperty_add_parameter(property, icalparameter_new_tzid(m_tzid.constData()));
+    return property;
+}
+
+Ical::Component MachineZone::definition(QDate from) const
+{
+    if (m_tzid.isEmpty())
+        return nullptr;
+    Ical::Component zone(icalcomponent_new_clone(icaltimezone_get_component(m_zone)));
+    icalproperty* tzid = icalcomponent_get_first_property(zone.get(), ICAL_TZID_PROPERTY);
+    if (tzid)
+        icalproperty_set_tzid(tzid, m_tzid.constData());
+    // Rules before 1970 stay: libical's times count from then.
+    if (from.isValid() && from.year() > 1970) {
+        // A day early: the start's hour in UTC may fall on the day before.
+        const QDate day = from.addDays(-1);
+        icaltimetype utc = icaltime_null_time();
+        utc.year = day.year();
+        utc.month = day.month();
+        utc.day = day.day();
+        utc.zone = icaltimezone_get_utc_timezone();
+        // Kept in the form other programs read too: each rule from its first year.
+        icaltimezone_truncate_vtimezone(zone.get(), utc, icaltime_null_time(), 1);
+    }
+    return zone;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "services/calendar/EventRules.h"
+#include "services/calendar/IcalHandle.h"
+
+#include <QByteArray>
+#include <QDate>
+
+// This machine's time zone as the calendar writes it. A card's hour is an hour on this
+// machine's clock: its events carry the zone (its IANA name as TZID, its definition from
+// libical's zones), so a phone in another zone shows the right hour. Where libical has no such
+// zone the times are floating, local wherever they are read; on a machine in UTC they are UTC.
+class MachineZone final
+{
+public:
+    static MachineZone current();
+
+    // The start as a time of this zone, a day alone for an appointment of the whole day.
+    icaltimetype timeOf(const EventRules::LocalStart& start) const;
+    // A DTSTART at that time, with the zone's TZID where it has one.
+    icalproperty* startProperty(const EventRules::LocalStart& start) const;
+
+    // The VTIMEZONE a calendar with times of this zone carries, only from `from` on when valid
+    // (the rules of the years before are left out); nullptr for UTC and floating times.
+    Ical::Component definition(QDate from = {}) const;
+    // The TZID the zone's times carry; empty for UTC and floating times.
+    const QByteArray& tzid() const { return m_tzid; }
+
+private:
+    icaltimezone* m_zone = nullptr; // nullptr: floating
+    QByteArray m_tzid;
+};
