@@ -24,12 +24,17 @@ QString PublishState::defaultPath()
 
 PublishState PublishState::load(const QUrl& collection, const QString& path)
 {
-    PublishState state;
-    state.collection = collection;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return state;
-    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+        return fromBytes(collection, {});
+    return fromBytes(collection, file.readAll());
+}
+
+PublishState PublishState::fromBytes(const QUrl& collection, const QByteArray& bytes)
+{
+    PublishState state;
+    state.collection = collection;
+    const QJsonObject root = QJsonDocument::fromJson(bytes).object();
     if (QUrl(root.value(CollectionKey).toString()) != collection)
         return state;
     state.pending = root.value(PendingKey).toBool();
@@ -44,7 +49,7 @@ PublishState PublishState::load(const QUrl& collection, const QString& path)
     return state;
 }
 
-bool PublishState::save(const QString& path) const
+QByteArray PublishState::bytes() const
 {
     QJsonArray list;
     for (auto it = objects.constBegin(); it != objects.constEnd(); ++it)
@@ -53,9 +58,14 @@ bool PublishState::save(const QString& path) const
                                 {DigestKey, QString::fromLatin1(it->digest)}});
     const QJsonObject root{
         {CollectionKey, collection.toString()}, {PendingKey, pending}, {ObjectsKey, list}};
+    return QJsonDocument(root).toJson(QJsonDocument::Compact);
+}
+
+bool PublishState::save(const QString& path) const
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(QJsonDocument(root).toJson(QJsonDocument::Compact));
+    file.write(bytes());
     return file.commit();
 }

@@ -8,13 +8,14 @@
 // What Orbelia has published to one calendar, kept beside the settings: for each object it
 // sent, the server's tag of that version and a digest of what was sent, so a run sends only
 // what changed and touches only objects it published itself. `pending` says the last run did
-// not finish, so the calendar is not up to date.
+// not finish, so the calendar is not up to date. A large state takes a while to read and to
+// write: the publishing does both on a worker thread.
 struct PublishState
 {
     struct Sent
     {
         QByteArray etag;   // as the server gave it; empty when the server gave none
-        QByteArray digest; // of the object as sent, apart from its time stamp
+        QByteArray digest; // of the card as sent (PublishPlan::digest)
         bool operator==(const Sent&) const = default;
     };
 
@@ -30,4 +31,8 @@ struct PublishState
     static PublishState load(const QUrl& collection, const QString& path = defaultPath());
     // Replaces the file whole; false when it could not be written.
     bool save(const QString& path = defaultPath()) const;
+
+    // The file's contents, read and written; what does not read is an empty state.
+    static PublishState fromBytes(const QUrl& collection, const QByteArray& bytes);
+    QByteArray bytes() const;
 };
