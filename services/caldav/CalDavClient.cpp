@@ -154,7 +154,7 @@ void CalDavClient::send(Kind kind, const QByteArray& verb, QNetworkRequest reque
     // The body is taken as it comes, so nothing past the cap is ever held; an object's answer
     // is not kept at all.
     connect(reply, &QNetworkReply::readyRead, reply, [reply, call, cap] {
-        if (call->tooLarge)
+        if (call->tooLarge || !reply->isOpen())
             return;
         const QByteArray chunk = reply->readAll();
         if (cap == 0)
@@ -169,7 +169,7 @@ void CalDavClient::send(Kind kind, const QByteArray& verb, QNetworkRequest reque
     });
     connect(reply, &QNetworkReply::finished, this, [reply, call, kind, done = std::move(done)] {
         reply->deleteLater();
-        if (!call->tooLarge && kind == Kind::Listing)
+        if (!call->tooLarge && kind == Kind::Listing && reply->isOpen())
             call->body += reply->readAll();
         Answer answer;
         answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

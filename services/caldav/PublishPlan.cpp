@@ -133,8 +133,13 @@ PublishPlan PublishPlan::make(const QString& archivePath, const PublishState& st
             if (sent[n] && !published[n])
                 goes(CalendarEvents::uid(n), there[n]);
         }
-        for (const QString& uid : std::as_const(sentElsewhere))
-            goes(uid, thereByName.value(uid + ics));
+        for (const QString& uid : std::as_const(sentElsewhere)) {
+            // A name no card of this program has was never sent by it: the state is forgotten.
+            if (cardNumber(uid, {}) > 0)
+                goes(uid, thereByName.value(uid + ics));
+            else
+                plan.forgotten.append(uid);
+        }
     } catch (const ArchiveAccessError&) {
         // Never take an unreadable archive for an empty one: nothing is removed.
         return PublishPlan{{}, {}, false};
