@@ -89,8 +89,8 @@ void CalendarPublisher::planned(Planned planned)
         stopWith(PublishReport::Stop::NoArchive);
         return;
     }
-    for (const QString& uid : std::as_const(m_plan.forgotten))
-        m_state.objects.remove(uid);
+    for (const qint64 card : std::as_const(m_plan.forgotten))
+        m_state.objects.remove(card);
     emit progress(0, int(m_plan.steps.size()));
     sendMore();
 }
@@ -169,9 +169,9 @@ void CalendarPublisher::stepDone(const CalDavClient::Answer& answer, qsizetype i
         break;
     }
     if (remove)
-        m_state.objects.remove(step.uid);
+        m_state.objects.remove(step.card);
     else
-        m_state.objects.insert(step.uid, {answer.etag, step.digest});
+        m_state.objects.insert(step.card, {answer.etag, step.digest});
     step.object.clear();
     emit progress(++m_done, int(m_plan.steps.size()));
     sendMore();

@@ -5,7 +5,9 @@
 
 #include <QFile>
 
+#include <array>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #define XXH_INLINE_ALL
@@ -29,25 +31,6 @@ void digestInto(qint64 number, QByteArrayView record, char* hex)
     }
 }
 
-// The card number of "orbelia-scheda-N" followed by `suffix`; 0 for any other name.
-qint64 cardNumber(QStringView name, QStringView suffix)
-{
-    static const QString Prefix = CalendarEvents::uid(0).chopped(1);
-    if (!name.startsWith(Prefix) || !name.endsWith(suffix))
-        return 0;
-    const QStringView digits =
-        name.sliced(Prefix.size(), name.size() - Prefix.size() - suffix.size());
-    if (digits.isEmpty() || digits.size() > 15 || digits.front() == u'0')
-        return 0;
-    qint64 number = 0;
-    for (const QChar c : digits) {
-        if (c < u'0' || c > u'9')
-            return 0;
-        number = number * 10 + (c.unicode() - u'0');
-    }
-    return number;
-}
-
 } // namespace
 
 QByteArray PublishPlan::digest(qint64 number, QByteArrayView record)
@@ -69,40 +52,59 @@ PublishPlan PublishPlan::make(const QString& archivePath, const PublishState& st
         const qint64 count = archive.count();
         const QString ics = QStringLiteral(".ics");
 
-        // What the server and the state say of each card, by number; what they say of any
-        // other name, by name.
+        // What the server and the state say of each card, by number, in flat tables: the scan
+        // then reads them in the archive's order and never follows a pointer. What they say of
+        // any other name, by name.
+        struct Known
+        {
+            std::array<char, DigestChars> digest;
+            quint64 sentTag = 0;  // a digest of the tag sent, 0 when it is not known
+            quint64 thereTag = 0; // and of the tag on the server
+            bool sent = false;
+            bool there = false;
+        };
+        const auto tagOf = [](const QByteArray& etag) -> quint64 {
+            return etag.isEmpty() ? 0 : (XXH3_64bits(etag.constData(), etag.size()) | 1);
+        };
+        std::vector<Known> known(count + 1);
         std::vector<const QByteArray*> there(count + 1, nullptr);
         QHash<QString, const QByteArray*> thereByName;
         for (const DavListing::Entry& entry : onServer) {
             if (entry.name.isEmpty())
                 continue;
-            const qint64 n = cardNumber(entry.name, ics);
-            if (n >= 1 && n <= count)
+            const qint64 n = PublishState::cardOf(entry.name, ics);
+            if (n >= 1 && n <= count) {
                 there[n] = &entry.etag;
-            else
+                known[n].there = true;
+                known[n].thereTag = tagOf(entry.etag);
+            } else {
                 thereByName.insert(entry.name, &entry.etag);
+            }
         }
-        std::vector<const PublishState::Sent*> sent(count + 1, nullptr);
-        QStringList sentElsewhere; // sent for a card the archive no longer holds
+        QList<qint64> sentElsewhere; // sent for a card the archive no longer holds
         for (auto it = state.objects.constBegin(); it != state.objects.constEnd(); ++it) {
-            const qint64 n = cardNumber(it.key(), {});
-            if (n >= 1 && n <= count)
-                sent[n] = &it.value();
+            const qint64 n = it.key();
+            if (n < 1 || n > count) {
+                sentElsewhere.append(n);
+                continue;
+            }
+            Known& k = known[n];
+            k.sent = true;
+            k.sentTag = tagOf(it->etag);
+            if (it->digest.size() == DigestChars)
+                std::memcpy(k.digest.data(), it->digest.constData(), DigestChars);
             else
-                sentElsewhere.append(it.key());
+                k.digest.fill(0); // of another form: never equal
         }
 
         std::vector<bool> published(count + 1, false);
         archive.scan([&](qint64 number, const RecordView& view) {
-            const PublishState::Sent* wasSent = sent[number];
-            const QByteArray* isThere = there[number];
+            const Known& k = known[number];
             // A tag we never learnt is taken for the one we sent.
-            const bool untouched =
-                wasSent && isThere && (wasSent->etag.isEmpty() || wasSent->etag == *isThere);
+            const bool untouched = k.sent && k.there && (k.sentTag == 0 || k.sentTag == k.thereTag);
             char hex[DigestChars];
             digestInto(number, view.whole(), hex);
-            if (untouched && wasSent->digest.size() == DigestChars &&
-                std::memcmp(wasSent->digest.constData(), hex, DigestChars) == 0) {
+            if (untouched && std::memcmp(k.digest.data(), hex, DigestChars) == 0) {
                 published[number] = true; // nothing changed
                 return;
             }
@@ -113,33 +115,30 @@ PublishPlan PublishPlan::make(const QString& archivePath, const PublishState& st
                 return;
             published[number] = true;
             Kind kind;
-            if (!isThere)
+            if (!k.there)
                 kind = Kind::Create;
-            else if (wasSent && !untouched)
+            else if (k.sent && !untouched)
                 kind = Kind::Overwrite; // changed elsewhere: the card wins, and the report says so
             else
                 kind = Kind::Update;
-            plan.steps.append({kind, CalendarEvents::uid(number), std::move(*object),
-                               QByteArray(hex, DigestChars), isThere ? *isThere : QByteArray()});
+            plan.steps.append({kind, number, CalendarEvents::uid(number), std::move(*object),
+                               QByteArray(hex, DigestChars),
+                               k.there ? *there[number] : QByteArray()});
         });
 
-        const auto goes = [&](const QString& uid, const QByteArray* isThere) {
+        const auto goes = [&](qint64 card, const QByteArray* isThere) {
             if (isThere)
-                plan.steps.append({Kind::Remove, uid, {}, {}, *isThere});
+                plan.steps.append(
+                    {Kind::Remove, card, CalendarEvents::uid(card), {}, {}, *isThere});
             else
-                plan.forgotten.append(uid);
+                plan.forgotten.append(card);
         };
         for (qint64 n = 1; n <= count; ++n) {
-            if (sent[n] && !published[n])
-                goes(CalendarEvents::uid(n), there[n]);
+            if (known[n].sent && !published[n])
+                goes(n, there[n]);
         }
-        for (const QString& uid : std::as_const(sentElsewhere)) {
-            // A name no card of this program has was never sent by it: the state is forgotten.
-            if (cardNumber(uid, {}) > 0)
-                goes(uid, thereByName.value(uid + ics));
-            else
-                plan.forgotten.append(uid);
-        }
+        for (const qint64 card : std::as_const(sentElsewhere))
+            goes(card, thereByName.value(CalendarEvents::uid(card) + ics));
     } catch (const ArchiveAccessError&) {
         // Never take an unreadable archive for an empty one: nothing is removed.
         return PublishPlan{{}, {}, false};

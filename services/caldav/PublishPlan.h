@@ -23,6 +23,7 @@ struct PublishPlan
     struct Step
     {
         Kind kind;
+        qint64 card;
         QString uid;
         QByteArray object; // for Create, Update, Overwrite
         QByteArray digest;
@@ -30,8 +31,9 @@ struct PublishPlan
     };
 
     QList<Step> steps;
-    // Objects sent before that are gone from the server and from the archive: only forgotten.
-    QStringList forgotten;
+    // Cards whose objects were sent before and are gone from the server and from the archive:
+    // only forgotten.
+    QList<qint64> forgotten;
     bool archiveRead = true; // false: the archive could not be read, and nothing is planned
 
     // Scans the archive at `archivePath` (an empty record is no card, a card whose date does

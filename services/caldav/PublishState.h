@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
+#include <QMap>
 #include <QString>
+#include <QStringView>
 #include <QUrl>
 
 // What Orbelia has published to one calendar, kept beside the settings: for each object it
@@ -20,8 +21,14 @@ struct PublishState
     };
 
     QUrl collection;
-    QHash<QString, Sent> objects; // by UID
+    // By card number, the object of card n being named by CalendarEvents::uid(n). In the cards'
+    // order, as the file keeps them and as a plan reads them.
+    QMap<qint64, Sent> objects;
     bool pending = false;
+
+    // The card whose object is named `name` ("orbelia-scheda-N" and `suffix`); 0 for a name no
+    // card has.
+    static qint64 cardOf(QStringView name, QStringView suffix = {});
 
     static QString fileName() { return QStringLiteral("Calendario_in_rete.stato"); }
     static QString defaultPath();

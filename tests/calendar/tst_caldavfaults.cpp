@@ -10,6 +10,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -81,6 +84,7 @@ private slots:
     void aListingPastTheCapIsNotRead_data();
     void aListingPastTheCapIsNotRead();
     void plainHttpOnAnHttpsAddressIsToldApart();
+    void aStateOfAnotherFormSendsEveryCardOnce();
     void aRetryNeverRunsBesideARunAndCountsFromItsEnd();
     void theFirstRunToAnUnencryptedAddressWarnsOnce();
 
@@ -266,10 +270,18 @@ void TestCalDavFaults::namesOutsideTheCalendarAreNeverSent()
 
     // Nor does a state file that names it send anything there.
     m_folder->writeArchive({card(2, QStringLiteral("Dentista"))});
-    PublishState state;
-    state.collection = m_settings.collection();
-    state.objects.insert(name, {"\"1\"", "abc"});
-    QVERIFY(state.save(files().state));
+    QFile state(files().state);
+    QVERIFY(state.open(QIODevice::WriteOnly));
+    state.write(QJsonDocument(
+                    QJsonObject{{QStringLiteral("calendario"), m_settings.collection().toString()},
+                                {QStringLiteral("daCompletare"), false},
+                                {QStringLiteral("oggetti"),
+                                 QJsonArray{QJsonObject{
+                                     {QStringLiteral("uid"), name},
+                                     {QStringLiteral("etag"), QStringLiteral("\"1\"")},
+                                     {QStringLiteral("impronta"), QStringLiteral("abc")}}}}})
+                    .toJson());
+    state.close();
     m_server->objects.insert(name.toUtf8() + ".ics", "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n");
     QVERIFY(publish().complete());
     verifyAllInside();
@@ -420,6 +432,25 @@ void TestCalDavFaults::plainHttpOnAnHttpsAddressIsToldApart()
     check.start(m_settings, QStringLiteral("segreta"));
     QVERIFY(answered.wait(10000));
     QCOMPARE(answered[0][1].toString(), text);
+}
+
+void TestCalDavFaults::aStateOfAnotherFormSendsEveryCardOnce()
+{
+    m_folder->writeArchive({card(2, QStringLiteral("Dentista")), card(3, QStringLiteral("Banca")),
+                            card(4, QStringLiteral("Palestra"))});
+    QVERIFY(publish().complete());
+    QCOMPARE(publish().sent(), 0);
+
+    // Digests of the objects as rendered, as an earlier form of the program kept them.
+    PublishState state = PublishState::load(m_settings.collection(), files().state);
+    for (PublishState::Sent& sent : state.objects)
+        sent.digest = QByteArray(64, 'a');
+    QVERIFY(state.save(files().state));
+    const PublishReport again = publish();
+    QVERIFY(again.complete());
+    QCOMPARE(again.updated, 3);
+    QCOMPARE(again.sent(), 3);
+    QCOMPARE(publish().sent(), 0);
 }
 
 void TestCalDavFaults::aRetryNeverRunsBesideARunAndCountsFromItsEnd()
