@@ -70,7 +70,9 @@ PublishPlan PublishPlan::make(const QString& archivePath, const PublishState& st
         std::vector<const QByteArray*> there(count + 1, nullptr);
         QHash<QString, const QByteArray*> thereByName;
         for (const DavListing::Entry& entry : onServer) {
-            if (entry.name.isEmpty())
+            // A response that says its object is not there (a REPORT may) lists nothing.
+            if (entry.name.isEmpty() ||
+                (entry.status != 0 && (entry.status < 200 || entry.status >= 300)))
                 continue;
             const qint64 n = PublishState::cardOf(entry.name, ics);
             if (n >= 1 && n <= count) {
