@@ -35,7 +35,7 @@ void DesktopNotifier::notify(const QString& summary, const QString& body)
         m_listening = true;
     }
     if (m_markup) {
-        send(summary, body);
+        send(summary, body, *m_markup);
         return;
     }
     // A service that reads markup in the body would read a card's "<a href=…>" as a link: what
@@ -52,21 +52,25 @@ void DesktopNotifier::notify(const QString& summary, const QString& body)
                 finished->deleteLater();
                 m_asking = false;
                 const QDBusPendingReply<QStringList> reply = *finished;
-                // Where the answer does not come, escaping is the side that shows no link.
-                m_markup = reply.isError() || reply.value().contains(QStringLiteral("body-markup"));
+                // Where the answer does not come, escaping is the side that shows no link; the
+                // question is asked again with the next notice.
+                const bool markup =
+                    reply.isError() || reply.value().contains(QStringLiteral("body-markup"));
+                if (!reply.isError())
+                    m_markup = markup;
                 if (m_waiting) {
                     const auto notice = *std::exchange(m_waiting, std::nullopt);
-                    send(notice.first, notice.second);
+                    send(notice.first, notice.second, markup);
                 }
             });
 }
 
-void DesktopNotifier::send(const QString& summary, const QString& body)
+void DesktopNotifier::send(const QString& summary, const QString& body, bool markup)
 {
     QDBusMessage call =
         QDBusMessage::createMethodCall(Service, Path, Interface, QStringLiteral("Notify"));
     call << QStringLiteral("Orbelia") << m_shown << QString() << summary
-         << (*m_markup ? body.toHtmlEscaped() : body)
+         << (markup ? body.toHtmlEscaped() : body)
          << QStringList{DefaultAction, QStringLiteral("Apri Orbelia")} << QVariantMap()
          << qint32(-1);
     // Asynchronous: a service that is slow or absent never holds up the window.

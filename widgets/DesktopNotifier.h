@@ -28,7 +28,8 @@ private slots:
     void onNotificationClosed(uint id, uint reason);
 
 private:
-    void send(const QString& summary, const QString& body);
+    // `markup`: the service reads markup in the body, so the text is escaped.
+    void send(const QString& summary, const QString& body, bool markup);
 
     bool m_listening = false;
     std::optional<bool> m_markup; // the service reads markup in the body; unknown until asked
