@@ -77,8 +77,9 @@ TfrmCalendarioInRete::TfrmCalendarioInRete(CalendarPublishing& publishing, QWidg
     connect(m_check, &ConnectionCheck::finished, this, &TfrmCalendarioInRete::checkFinished);
     connect(&m_publishing, &CalendarPublishing::progress, this,
             &TfrmCalendarioInRete::publishProgress);
+    // A run that ends before this window's own has begun leaves it busy.
     connect(&m_publishing, &CalendarPublishing::finished, this,
-            [this] { setBusy(m_publishing.running()); });
+            [this] { setBusy(m_publishing.running() || m_publishRequested); });
     connect(&m_publishing, &CalendarPublishing::onceFinished, this,
             &TfrmCalendarioInRete::publishFinished);
     setBusy(m_publishing.running());
@@ -219,10 +220,10 @@ void TfrmCalendarioInRete::publishProgress(int done, int total)
 
 void TfrmCalendarioInRete::publishFinished(const PublishReport& report)
 {
-    setBusy(m_publishing.running());
     if (!m_publishRequested)
         return;
     m_publishRequested = false;
+    setBusy(m_publishing.running());
     showResult(report.complete() ? QStringLiteral("Pubblicazione completata.") : report.stopText());
     if (report.complete())
         Messages::information(this, report.text());
