@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "the same answer reads the same");
 
     // The cut is checked on plain UTF-8 answers, whose bytes are their characters' own.
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    // Stateless: a sequence left open at the end is an error too, not bytes awaited.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     const QString decoded = utf8.decode(bytes);
     const bool plain = !utf8.hasError() && decoded.size() <= bytes.size();
     if (!listing.complete || !plain || !bytes.startsWith('<'))
