@@ -12,8 +12,8 @@ dpkg-query -W libbenchmark-dev >/dev/null 2>&1 || {
 
 build=build-bench
 cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=Release -DORBELIA_BENCH=ON >/dev/null
-cmake --build $build --target bench_lists bench_screens list_sort make_archive startup_paint \
-    memory_probe
+cmake --build $build --target bench_lists bench_screens bench_publish list_sort make_archive \
+    startup_paint memory_probe
 bin=$build/bench
 data=${ORBELIA_BENCH_DATA:-${TMPDIR:-/tmp}/orbelia-bench}
 export ORBELIA_BENCH_DATA=$data
@@ -27,7 +27,7 @@ quick=false
 # size gets a fair number of passes to pick its best from.
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
-for b in bench_lists bench_screens; do
+for b in bench_lists bench_screens bench_publish; do
     "$bin/$b" --benchmark_filter='/(10000|100000)/' --benchmark_min_time=0.5 2>/dev/null >>"$results"
     $quick || "$bin/$b" --benchmark_filter='/1000000/' --benchmark_min_time=3 2>/dev/null >>"$results"
 done

@@ -15,7 +15,7 @@ packages=(
 packages+=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev qt6-l10n-tools
-  libgl-dev libical-dev zlib1g-dev qtkeychain-qt6-dev
+  libgl-dev libical-dev zlib1g-dev qtkeychain-qt6-dev libxxhash-dev
 )
 # Testing: a private X server and its tools, the manual's reader, the checkers of the desktop
 # files and the launcher of menu entries (gio), clang for the fuzz targets, and a private D-Bus

@@ -34,13 +34,48 @@ void DesktopNotifier::notify(const QString& summary, const QString& body)
                     SLOT(onNotificationClosed(uint, uint)));
         m_listening = true;
     }
+    if (m_markup) {
+        send(summary, body, *m_markup);
+        return;
+    }
+    // A service that reads markup in the body would read a card's "<a href=…>" as a link: what
+    // it reads is asked once, and the text is escaped for such a service.
+    m_waiting = {summary, body};
+    if (m_asking)
+        return;
+    m_asking = true;
+    const QDBusMessage ask =
+        QDBusMessage::createMethodCall(Service, Path, Interface, QStringLiteral("GetCapabilities"));
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(ask), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this](QDBusPendingCallWatcher* finished) {
+                finished->deleteLater();
+                m_asking = false;
+                const QDBusPendingReply<QStringList> reply = *finished;
+                // Where the answer does not come, escaping is the side that shows no link; the
+                // question is asked again with the next notice.
+                const bool markup =
+                    reply.isError() || reply.value().contains(QStringLiteral("body-markup"));
+                if (!reply.isError())
+                    m_markup = markup;
+                if (m_waiting) {
+                    const auto notice = *std::exchange(m_waiting, std::nullopt);
+                    send(notice.first, notice.second, markup);
+                }
+            });
+}
+
+void DesktopNotifier::send(const QString& summary, const QString& body, bool markup)
+{
     QDBusMessage call =
         QDBusMessage::createMethodCall(Service, Path, Interface, QStringLiteral("Notify"));
-    call << QStringLiteral("Orbelia") << m_shown << QString() << summary << body
+    call << QStringLiteral("Orbelia") << m_shown << QString() << summary
+         << (markup ? body.toHtmlEscaped() : body)
          << QStringList{DefaultAction, QStringLiteral("Apri Orbelia")} << QVariantMap()
          << qint32(-1);
     // Asynchronous: a service that is slow or absent never holds up the window.
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+    auto* watcher =
+        new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this](QDBusPendingCallWatcher* finished) {
                 const QDBusPendingReply<uint> reply = *finished;

@@ -2,6 +2,7 @@
 
 #include "screens/calendar/TfrmCalendarioInRete.h"
 #include "services/caldav/CalendarPublishing.h"
+#include "services/caldav/ConnectionCheck.h"
 #include "widgets/Controls.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/PictureCommand.h"
@@ -36,6 +37,8 @@ void CalendarCommand::attach(CalendarPublishing& publishing)
     connect(&publishing, &CalendarPublishing::passwordNeeded, this, &CalendarCommand::askPassword);
     connect(&publishing, &CalendarPublishing::keyringAnswered, this,
             &CalendarCommand::keyringAnswered);
+    connect(&publishing, &CalendarPublishing::passwordInClear, this,
+            [this] { Messages::warning(m_panel->window(), ConnectionCheck::plainTextWarning()); });
 }
 
 void CalendarCommand::cmdCalendarioInReteClick()

@@ -2,12 +2,14 @@
 
 #include "services/caldav/CalendarPublishing.h"
 #include "services/caldav/ConnectionCheck.h"
+#include "widgets/AccessibleNames.h"
 #include "widgets/Colours.h"
 #include "widgets/Controls.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/Shape.h"
 #include "widgets/WindowSetup.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,7 +77,10 @@ TfrmCalendarioInRete::TfrmCalendarioInRete(CalendarPublishing& publishing, QWidg
     connect(m_check, &ConnectionCheck::finished, this, &TfrmCalendarioInRete::checkFinished);
     connect(&m_publishing, &CalendarPublishing::progress, this,
             &TfrmCalendarioInRete::publishProgress);
+    // A run that ends before this window's own has begun leaves it busy.
     connect(&m_publishing, &CalendarPublishing::finished, this,
+            [this] { setBusy(m_publishing.running() || m_publishRequested); });
+    connect(&m_publishing, &CalendarPublishing::onceFinished, this,
             &TfrmCalendarioInRete::publishFinished);
     setBusy(m_publishing.running());
 }
@@ -96,16 +101,22 @@ void TfrmCalendarioInRete::buildFields(QWidget* panel)
         QRect(16, 38, width, 72), false);
     lblSpiegazione->setWordWrap(true);
 
-    caption(panel, "lblIndirizzo", QStringLiteral("Indirizzo del calendario:"),
-            QRect(16, 118, width, 18));
+    auto* lblIndirizzo = caption(panel, "lblIndirizzo", QStringLiteral("Indirizzo del calendario:"),
+                                 QRect(16, 118, width, 18));
     m_txtIndirizzo = field(panel, "txtIndirizzo", QRect(16, 138, width, 24));
     m_txtIndirizzo->setPlaceholderText(
         QStringLiteral("https://cloud.example.it/remote.php/dav/calendars/utente/personale/"));
-    caption(panel, "lblUtente", QStringLiteral("Nome utente:"), QRect(16, 172, 220, 18));
+    auto* lblUtente =
+        caption(panel, "lblUtente", QStringLiteral("Nome utente:"), QRect(16, 172, 220, 18));
     m_txtUtente = field(panel, "txtUtente", QRect(16, 192, 220, 24));
-    caption(panel, "lblPassword", QStringLiteral("Password:"), QRect(252, 172, 220, 18));
+    auto* lblPassword =
+        caption(panel, "lblPassword", QStringLiteral("Password:"), QRect(252, 172, 220, 18));
     m_txtPassword = field(panel, "txtPassword", QRect(252, 192, width - 236, 24));
     m_txtPassword->setEchoMode(QLineEdit::Password);
+    // A screen reader reads each field by its caption.
+    AccessibleNames::nameAfterLabel(lblIndirizzo, m_txtIndirizzo);
+    AccessibleNames::nameAfterLabel(lblUtente, m_txtUtente);
+    AccessibleNames::nameAfterLabel(lblPassword, m_txtPassword);
 
     m_chkPubblicaAutomaticamente = new QCheckBox(QStringLiteral("Pubblica automaticamente"), panel);
     m_chkPubblicaAutomaticamente->setObjectName(QStringLiteral("chkPubblicaAutomaticamente"));
@@ -158,34 +169,47 @@ void TfrmCalendarioInRete::setBusy(bool busy)
     m_prbPubblicazione->setVisible(busy);
 }
 
+void TfrmCalendarioInRete::showResult(const QString& text)
+{
+    m_lblEsito->setText(text);
+    // Told as a status message is: the label's name changes and the change is announced, while
+    // the keyboard stays where it was.
+    m_lblEsito->setAccessibleName(text);
+    QAccessibleEvent announcement(m_lblEsito, QAccessible::Alert);
+    QAccessible::updateAccessibility(&announcement);
+}
+
 void TfrmCalendarioInRete::btnProvaCollegamentoClick()
 {
+    // The button stays enabled, so the keyboard stays on it; a second press meanwhile waits
+    // for the first answer.
     if (m_check->running())
         return;
-    m_btnProvaCollegamento->setEnabled(false);
-    m_lblEsito->setText(QStringLiteral(u"Collegamento in corso…"));
+    showResult(QStringLiteral(u"Collegamento in corso…"));
     m_check->start(typedSettings(), m_txtPassword->text());
 }
 
 void TfrmCalendarioInRete::checkFinished(CalDavProblem, const QString& text)
 {
-    m_btnProvaCollegamento->setEnabled(true);
-    m_lblEsito->setText(text);
+    showResult(text);
 }
 
 void TfrmCalendarioInRete::btnPubblicaOraClick()
 {
     const CalendarSettings settings = typedSettings();
     if (!settings.configured()) {
-        m_lblEsito->setText(ConnectionCheck::invalidAddressText());
+        showResult(ConnectionCheck::invalidAddressText());
         return;
     }
-    m_publishing.setSettings(settings, m_txtPassword->text());
+    // The settings as typed, kept only by Salva.
     m_publishRequested = true;
-    m_lblEsito->setText(QStringLiteral(u"Pubblicazione in corso…"));
+    QString text = QStringLiteral(u"Pubblicazione in corso…");
+    if (settings.sendsPasswordInClear())
+        text += u' ' + ConnectionCheck::plainTextWarning();
+    showResult(text);
     m_prbPubblicazione->setRange(0, 0);
     setBusy(true);
-    m_publishing.publishNow();
+    m_publishing.publishOnce(settings, m_txtPassword->text());
 }
 
 void TfrmCalendarioInRete::publishProgress(int done, int total)
@@ -196,12 +220,11 @@ void TfrmCalendarioInRete::publishProgress(int done, int total)
 
 void TfrmCalendarioInRete::publishFinished(const PublishReport& report)
 {
-    setBusy(m_publishing.running());
     if (!m_publishRequested)
         return;
     m_publishRequested = false;
-    m_lblEsito->setText(report.complete() ? QStringLiteral("Pubblicazione completata.")
-                                          : report.stopText());
+    setBusy(m_publishing.running());
+    showResult(report.complete() ? QStringLiteral("Pubblicazione completata.") : report.stopText());
     if (report.complete())
         Messages::information(this, report.text());
     else
@@ -212,9 +235,11 @@ void TfrmCalendarioInRete::btnSalvaClick()
 {
     const CalendarSettings settings = typedSettings();
     if (!m_txtIndirizzo->text().trimmed().isEmpty() && !settings.configured()) {
-        m_lblEsito->setText(ConnectionCheck::invalidAddressText());
+        showResult(ConnectionCheck::invalidAddressText());
         return;
     }
+    if (settings.sendsPasswordInClear())
+        Messages::warning(this, ConnectionCheck::plainTextWarning());
     m_publishing.setSettings(settings, m_txtPassword->text());
     accept();
 }

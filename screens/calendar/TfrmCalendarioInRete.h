@@ -16,8 +16,8 @@ struct PublishReport;
 
 // "Calendario in rete": where the diary is published (the calendar's address, user name and
 // password), whether every save publishes, a check of the connection and "Pubblica ora" with
-// its progress and closing report. Salva hands the settings to the program's publishing; the
-// password goes to the keyring, never into a file.
+// its progress and closing report, both on the settings as typed. Only Salva hands the settings
+// to the program's publishing; the password goes to the keyring, never into a file.
 class TfrmCalendarioInRete final : public QDialog
 {
     Q_OBJECT
@@ -30,6 +30,7 @@ private:
     void buildCommands(QWidget* panel);
     CalendarSettings typedSettings() const;
     void setBusy(bool busy);
+    void showResult(const QString& text);
 
     void btnProvaCollegamentoClick();
     void checkFinished(CalDavProblem problem, const QString& text);

@@ -2,197 +2,213 @@
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QXmlStreamReader>
+#include <QTimer>
 
-#include <algorithm>
+#include <memory>
 
 namespace {
-
-constexpr int TransferTimeoutMs = 30000;
-
-const QString DavNs = QStringLiteral("DAV:");
-const QString CalDavNs = QStringLiteral("urn:ietf:params:xml:ns:caldav");
 
 const QByteArray ListingBody = QByteArrayLiteral(
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
     "<d:propfind xmlns:d=\"DAV:\"><d:prop><d:resourcetype/><d:getetag/></d:prop></d:propfind>\n");
 
-QString lastSegment(const QString& href, const QString& collectionPath)
+bool plainName(QStringView name)
 {
-    QString path = QUrl(href).path(QUrl::FullyDecoded);
-    if (path.endsWith(u'/'))
-        path.chop(1);
-    QString own = collectionPath;
-    if (own.endsWith(u'/'))
-        own.chop(1);
-    if (path == own)
-        return {};
-    return path.mid(path.lastIndexOf(u'/') + 1);
+    if (name.isEmpty() || name.size() > 200 || name.front() == u'.')
+        return false;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        const bool fine = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') ||
+                          (u >= u'0' && u <= u'9') || u == u'.' || u == u'_' || u == u'-' ||
+                          u == u'@' || u == u'+';
+        if (!fine)
+            return false;
+    }
+    return true;
 }
+
+// What OpenSSL says when the other end answered the greeting of a secure connection in plain
+// text: a web server without https on that port.
+bool plainHttpAnswered(const QString& handshakeError)
+{
+    for (const char* sign : {"wrong version number", "packet length too long", "unknown protocol",
+                             "http request", "record layer failure"}) {
+        if (handshakeError.contains(QLatin1String(sign), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+// What happened to one request besides what the reply itself says.
+struct Call
+{
+    QByteArray body;
+    bool timedOut = false;
+    bool tooLarge = false;
+    bool certificate = false; // the certificate was refused
+};
 
 } // namespace
 
-QString problemText(CalDavProblem problem, int httpStatus)
-{
-    switch (problem) {
-    case CalDavProblem::None:
-        return {};
-    case CalDavProblem::Unreachable:
-        return QStringLiteral(u"Il server del calendario non risponde: controllare l'indirizzo e "
-                              u"il collegamento alla rete. Le schede saranno pubblicate appena "
-                              u"possibile.");
-    case CalDavProblem::Tls:
-        return QStringLiteral(u"Il certificato del server non è valido o non è attendibile: il "
-                              u"collegamento non è sicuro e non è stato inviato nulla.");
-    case CalDavProblem::Credentials:
-        return QStringLiteral(u"Il server ha rifiutato il nome utente o la password.");
-    case CalDavProblem::NotCalendar:
-        return QStringLiteral(u"L'indirizzo non è quello di un calendario: indicare l'indirizzo "
-                              u"completo del calendario (CalDAV).");
-    case CalDavProblem::Server:
-        return QStringLiteral(u"Il server del calendario ha risposto con un errore (%1).")
-            .arg(httpStatus);
-    }
-    return {};
-}
-
 CalDavClient::CalDavClient(const QUrl& collection, const QString& user, const QString& password,
-                           QObject* parent)
+                           const Limits& limits, QObject* parent)
     : QObject(parent)
     , m_collection(collection)
     , m_authorization(QByteArrayLiteral("Basic ") + (user + u':' + password).toUtf8().toBase64())
+    , m_limits(limits)
 {
-    m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    m_network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
-QUrl CalDavClient::objectUrl(const QString& uid) const
+QUrl CalDavClient::objectUrl(const QString& name) const
 {
+    if (!plainName(name))
+        return {};
     QUrl url = m_collection;
-    url.setPath(m_collection.path() + uid + QStringLiteral(".ics"));
+    url.setPath(m_collection.path(QUrl::FullyEncoded) + name + QStringLiteral(".ics"),
+                QUrl::StrictMode);
     return url;
 }
 
-QNetworkRequest CalDavClient::request(const QUrl& url) const
+bool CalDavClient::inside(const QUrl& url) const
 {
-    QNetworkRequest request(url);
-    request.setRawHeader("Authorization", m_authorization);
-    request.setTransferTimeout(TransferTimeoutMs);
-    return request;
+    if (!url.isValid() || url.scheme() != m_collection.scheme() ||
+        url.host().compare(m_collection.host(), Qt::CaseInsensitive) != 0 ||
+        url.port(-1) != m_collection.port(-1) || !url.userInfo().isEmpty())
+        return false;
+    const QString own = m_collection.path(QUrl::FullyEncoded);
+    const QString path = url.path(QUrl::FullyEncoded);
+    if (path == own)
+        return true;
+    return path.startsWith(own) && plainName(QStringView(path).sliced(own.size()));
 }
 
-void CalDavClient::setCondition(QNetworkRequest& request, const Condition& condition)
+QNetworkRequest CalDavClient::request(const QUrl& url, const Condition& condition) const
 {
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    request.setRawHeader("Authorization", m_authorization);
+    request.setTransferTimeout(m_limits.transferMs);
     if (condition.kind == Condition::IfMatch)
         request.setRawHeader("If-Match", condition.etag);
     else if (condition.kind == Condition::IfNoneMatch)
         request.setRawHeader("If-None-Match", "*");
+    return request;
 }
 
-QNetworkReply* CalDavClient::listing(int depth)
+void CalDavClient::listing(int depth, Done done)
 {
-    QNetworkRequest r = request(m_collection);
+    QNetworkRequest r = request(m_collection, Condition());
     r.setRawHeader("Depth", QByteArray::number(depth));
     r.setHeader(QNetworkRequest::ContentTypeHeader,
                 QByteArrayLiteral("application/xml; charset=utf-8"));
-    return m_network.sendCustomRequest(r, "PROPFIND", ListingBody);
+    send(Kind::Listing, "PROPFIND", r, ListingBody, std::move(done));
 }
 
-QNetworkReply* CalDavClient::put(const QString& uid, const QByteArray& object,
-                                 const Condition& condition)
+void CalDavClient::put(const QString& name, const QByteArray& object, const Condition& condition,
+                       Done done)
 {
-    QNetworkRequest r = request(objectUrl(uid));
+    QNetworkRequest r = request(objectUrl(name), condition);
     r.setHeader(QNetworkRequest::ContentTypeHeader,
                 QByteArrayLiteral("text/calendar; charset=utf-8"));
-    setCondition(r, condition);
-    return m_network.put(r, object);
+    send(Kind::Object, "PUT", r, object, std::move(done));
 }
 
-QNetworkReply* CalDavClient::remove(const QString& uid, const Condition& condition)
+void CalDavClient::remove(const QString& name, const Condition& condition, Done done)
 {
-    QNetworkRequest r = request(objectUrl(uid));
-    setCondition(r, condition);
-    return m_network.deleteResource(r);
+    send(Kind::Object, "DELETE", request(objectUrl(name), condition), {}, std::move(done));
 }
 
-int CalDavClient::status(QNetworkReply* reply)
+void CalDavClient::send(Kind kind, const QByteArray& verb, QNetworkRequest request,
+                        const QByteArray& body, Done done)
 {
-    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-}
-
-QByteArray CalDavClient::etagOf(QNetworkReply* reply)
-{
-    return reply->rawHeader("ETag");
-}
-
-CalDavProblem CalDavClient::problemOf(QNetworkReply* reply)
-{
-    const int code = status(reply);
-    if (code >= 200 && code < 300)
-        return CalDavProblem::None;
-    switch (reply->error()) {
-    case QNetworkReply::SslHandshakeFailedError:
-        return CalDavProblem::Tls;
-    case QNetworkReply::AuthenticationRequiredError:
-        return CalDavProblem::Credentials;
-    default:
-        break;
+    if (!inside(request.url())) {
+        // Never sent; the caller hears of it as of any answer, later.
+        QTimer::singleShot(0, this, [done = std::move(done)] {
+            done(Answer{CalDavProblem::Refused, 0, {}, {}, {}});
+        });
+        return;
     }
-    if (code == 401)
-        return CalDavProblem::Credentials;
-    if (code == 0)
-        return CalDavProblem::Unreachable;
-    return CalDavProblem::Server;
-}
+    QNetworkReply* reply = body.isEmpty() && verb == "DELETE"
+                               ? m_network.deleteResource(request)
+                               : m_network.sendCustomRequest(request, verb, body);
+    auto call = std::make_shared<Call>();
+    const qint64 cap = kind == Kind::Listing ? m_limits.listingBytes : 0;
 
-CalDavProblem CalDavClient::listingResult(QNetworkReply* reply, QList<Entry>& entries) const
-{
-    entries.clear();
-    const CalDavProblem problem = problemOf(reply);
-    const int code = status(reply);
-    if (problem == CalDavProblem::Server && (code == 404 || code == 405))
-        return CalDavProblem::NotCalendar;
-    if (problem != CalDavProblem::None)
-        return problem;
-    entries = entriesOf(reply->readAll());
-    const bool calendar = std::any_of(entries.cbegin(), entries.cend(), [](const Entry& e) {
-        return e.name.isEmpty() && e.calendar;
+    auto* timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, reply, [reply, call] {
+        call->timedOut = true;
+        reply->abort();
     });
-    return calendar ? CalDavProblem::None : CalDavProblem::NotCalendar;
-}
-
-QList<CalDavClient::Entry> CalDavClient::entriesOf(const QByteArray& multistatus) const
-{
-    QList<Entry> found;
-    QXmlStreamReader xml(multistatus);
-    Entry entry;
-    bool inResponse = false;
-    bool inResourceType = false;
-    const QString collectionPath = m_collection.path(QUrl::FullyDecoded);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        const QStringView ns = xml.namespaceUri();
-        const QStringView name = xml.name();
-        if (xml.isStartElement()) {
-            if (ns == DavNs && name == u"response") {
-                entry = Entry();
-                inResponse = true;
-            } else if (inResponse && ns == DavNs && name == u"href") {
-                entry.name = lastSegment(xml.readElementText(), collectionPath);
-            } else if (inResponse && ns == DavNs && name == u"getetag") {
-                entry.etag = xml.readElementText().trimmed().toUtf8();
-            } else if (inResponse && ns == DavNs && name == u"resourcetype") {
-                inResourceType = true;
-            } else if (inResourceType && ns == CalDavNs && name == u"calendar") {
-                entry.calendar = true;
-            }
-        } else if (xml.isEndElement()) {
-            if (ns == DavNs && name == u"resourcetype") {
-                inResourceType = false;
-            } else if (ns == DavNs && name == u"response") {
-                found.append(entry);
-                inResponse = false;
-            }
+    timer->start(m_limits.totalMs);
+    connect(reply, &QNetworkReply::sslErrors, reply, [call] { call->certificate = true; });
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, call, cap] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (cap > 0 && length.isValid() && length.toLongLong() > cap) {
+            call->tooLarge = true;
+            reply->abort();
         }
-    }
-    return found;
+    });
+    // The body is taken as it comes, so nothing past the cap is ever held; an object's answer
+    // is not kept at all.
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, call, cap] {
+        if (call->tooLarge || !reply->isOpen())
+            return;
+        const QByteArray chunk = reply->readAll();
+        if (cap == 0)
+            return;
+        if (call->body.size() + chunk.size() > cap) {
+            call->tooLarge = true;
+            call->body.clear();
+            reply->abort();
+            return;
+        }
+        call->body += chunk;
+    });
+    connect(reply, &QNetworkReply::finished, this, [reply, call, kind, done = std::move(done)] {
+        reply->deleteLater();
+        if (!call->tooLarge && kind == Kind::Listing && reply->isOpen())
+            call->body += reply->readAll();
+        Answer answer;
+        answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        answer.etag = reply->rawHeader("ETag");
+        const QNetworkReply::NetworkError error = reply->error();
+        const int status = answer.status;
+        if (call->tooLarge) {
+            answer.problem = CalDavProblem::TooLarge;
+        } else if (call->timedOut) {
+            answer.problem = CalDavProblem::Unreachable;
+        } else if (status >= 300 && status < 400) {
+            const QUrl target =
+                reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+            answer.problem = target.isEmpty() ? CalDavProblem::Server : CalDavProblem::Redirected;
+            answer.target = reply->url().resolved(target);
+        } else if (status == 401 || error == QNetworkReply::AuthenticationRequiredError) {
+            answer.problem = CalDavProblem::Credentials;
+        } else if (status >= 200 && status < 300) {
+            // An answer that broke off is no answer: a listing cut short tells nothing of what
+            // it left out.
+            if (error != QNetworkReply::NoError)
+                answer.problem =
+                    kind == Kind::Listing ? CalDavProblem::BadListing : CalDavProblem::Unreachable;
+            else if (kind == Kind::Listing && status != 207)
+                answer.problem = CalDavProblem::NotCalendar;
+        } else if (status == 0) {
+            if (error == QNetworkReply::SslHandshakeFailedError)
+                answer.problem = !call->certificate && plainHttpAnswered(reply->errorString())
+                                     ? CalDavProblem::NoHttps
+                                     : CalDavProblem::Tls;
+            else
+                answer.problem = CalDavProblem::Unreachable;
+        } else if (kind == Kind::Listing && (status == 404 || status == 405)) {
+            answer.problem = CalDavProblem::NotCalendar;
+        } else {
+            answer.problem = CalDavProblem::Server;
+        }
+        if (answer.problem == CalDavProblem::None)
+            answer.body = std::move(call->body);
+        done(answer);
+    });
 }

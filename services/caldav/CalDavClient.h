@@ -1,72 +1,80 @@
 #pragma once
 
+#include "services/caldav/CalDavProblem.h"
+
 #include <QByteArray>
-#include <QList>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 class QNetworkReply;
+class QNetworkRequest;
 
-// What stops a conversation with the calendar server, each with one plain Italian text.
-enum class CalDavProblem {
-    None,
-    Unreachable, // no answer: address, network or server down
-    Tls,         // the certificate is not valid or not trusted: nothing is sent
-    Credentials, // user name or password refused
-    NotCalendar, // the address is not a calendar collection
-    Server,      // any other refusal
+// How long a request may take and how large a listing may be.
+struct CalDavLimits
+{
+    int transferMs = 30000;                   // the longest wait for the next byte
+    int totalMs = 120000;                     // the longest a request may last in all
+    qint64 listingBytes = 64LL * 1024 * 1024; // the largest listing read
 };
-QString problemText(CalDavProblem problem, int httpStatus = 0);
 
-// The requests of the calendar protocol (CalDAV over WebDAV) on one collection, with the
-// credentials on every request. A bad certificate is never accepted: the reply then fails.
+// The requests of the calendar protocol (CalDAV over WebDAV) on one collection. Requests go
+// only to the collection and its own members, with the credentials on each; a redirect is never
+// followed, since it could carry them and the cards to another address, and a bad certificate is
+// never accepted. Every request ends within a bounded time, and a listing is read only up to a
+// bounded size.
 class CalDavClient final : public QObject
 {
     Q_OBJECT
 
 public:
+    using Limits = CalDavLimits;
+
     struct Condition
     {
         enum Kind { None, IfMatch, IfNoneMatch } kind = None;
         QByteArray etag; // for IfMatch
     };
 
-    // One response of a multi-status answer.
-    struct Entry
+    // What one request came to.
+    struct Answer
     {
-        QString name; // the last segment of its path, decoded ("" for the collection itself)
+        CalDavProblem problem = CalDavProblem::None;
+        int status = 0;
         QByteArray etag;
-        bool calendar = false; // a calendar collection
+        QByteArray body; // a listing's multi-status answer
+        QUrl target;     // where a redirect points
     };
+    using Done = std::function<void(const Answer&)>;
 
     CalDavClient(const QUrl& collection, const QString& user, const QString& password,
-                 QObject* parent = nullptr);
+                 const Limits& limits = Limits(), QObject* parent = nullptr);
 
     QUrl collection() const { return m_collection; }
-    QUrl objectUrl(const QString& uid) const;
+    // The address of the member `name`.ics; empty unless the name is one plain word of letters,
+    // digits and . _ - @ +, not starting with a dot.
+    QUrl objectUrl(const QString& name) const;
+    // Whether a request may go to `url`: the collection itself or one of its members, on the
+    // collection's scheme, host and port.
+    bool inside(const QUrl& url) const;
 
-    // The collection and, with depth 1, its members, each with its tag and kind.
-    QNetworkReply* listing(int depth);
-    QNetworkReply* put(const QString& uid, const QByteArray& object, const Condition& condition);
-    QNetworkReply* remove(const QString& uid, const Condition& condition);
-
-    // What a finished reply says; None when it succeeded (2xx).
-    static CalDavProblem problemOf(QNetworkReply* reply);
-    static int status(QNetworkReply* reply);
-    static QByteArray etagOf(QNetworkReply* reply);
-    // What a finished listing says: None only when the server answered and the address is a
-    // calendar collection; `entries` then holds its entries, the collection's own with an
-    // empty name.
-    CalDavProblem listingResult(QNetworkReply* reply, QList<Entry>& entries) const;
+    // The collection and, with depth 1, its members, each with its tag and kind: a None answer
+    // is a complete multi-status answer (207) in `body`, to be read with DavListing.
+    void listing(int depth, Done done);
+    void put(const QString& name, const QByteArray& object, const Condition& condition, Done done);
+    void remove(const QString& name, const Condition& condition, Done done);
 
 private:
-    QList<Entry> entriesOf(const QByteArray& multistatus) const;
-    QNetworkRequest request(const QUrl& url) const;
-    static void setCondition(QNetworkRequest& request, const Condition& condition);
+    enum class Kind { Listing, Object };
+    void send(Kind kind, const QByteArray& verb, QNetworkRequest request, const QByteArray& body,
+              Done done);
+    QNetworkRequest request(const QUrl& url, const Condition& condition) const;
 
     QNetworkAccessManager m_network;
     QUrl m_collection;
     QByteArray m_authorization;
+    Limits m_limits;
 };

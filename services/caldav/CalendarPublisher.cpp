@@ -1,10 +1,11 @@
 #include "services/caldav/CalendarPublisher.h"
 
 #include "core/archive/ArchiveFile.h"
+#include "core/base/Async.h"
 #include "core/base/Clock.h"
 
-#include <QNetworkReply>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QFile>
+#include <QTimer>
 
 CalendarPublisher::Files CalendarPublisher::defaultFiles()
 {
@@ -14,13 +15,9 @@ CalendarPublisher::Files CalendarPublisher::defaultFiles()
 CalendarPublisher::CalendarPublisher(QObject* parent)
     : QObject(parent)
 {
-    connect(&m_planning, &QFutureWatcher<Planned>::finished, this, &CalendarPublisher::planned);
 }
 
-CalendarPublisher::~CalendarPublisher()
-{
-    m_planning.waitForFinished();
-}
+CalendarPublisher::~CalendarPublisher() = default;
 
 bool CalendarPublisher::start(const CalendarSettings& settings, const QString& password,
                               const Files& files)
@@ -33,50 +30,58 @@ bool CalendarPublisher::start(const CalendarSettings& settings, const QString& p
     m_plan = PublishPlan();
     m_next = 0;
     m_done = 0;
-    // Two copies of the program on one folder publish one after the other, never together.
-    m_lock = std::make_unique<QLockFile>(files.state + QStringLiteral(".lock"));
-    if (!m_lock->tryLock(0)) {
-        m_lock.reset();
-        m_state = PublishState();
-        m_report.stop = PublishReport::Stop::Busy;
-        // The caller hears of it as of any other run: after start() has returned.
-        QMetaObject::invokeMethod(this, &CalendarPublisher::finishIfIdle, Qt::QueuedConnection);
-        return true;
-    }
     m_collection = settings.collection();
     m_state = PublishState();
     m_stateLoaded = false;
-    m_client = std::make_unique<CalDavClient>(settings.collection(), settings.user, password);
-    QNetworkReply* reply = m_client->listing(1);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { listed(reply); });
+    // Two copies of the program on one folder publish one after the other, never together.
+    m_lock = std::make_shared<QLockFile>(files.state + QStringLiteral(".lock"));
+    if (!m_lock->tryLock(0)) {
+        m_lock.reset();
+        m_report.stop = PublishReport::Stop::Busy;
+        // The caller hears of it as of any other run: after start() has returned.
+        QTimer::singleShot(0, this, &CalendarPublisher::finishIfIdle);
+        return true;
+    }
+    m_client = std::make_unique<CalDavClient>(m_collection, settings.user, password, m_limits);
+    m_client->listing(1, [this](const CalDavClient::Answer& answer) { listed(answer); });
     return true;
 }
 
-void CalendarPublisher::listed(QNetworkReply* reply)
+void CalendarPublisher::listed(const CalDavClient::Answer& answer)
 {
-    reply->deleteLater();
-    QList<CalDavClient::Entry> entries;
-    const CalDavProblem problem = m_client->listingResult(reply, entries);
-    if (problem != CalDavProblem::None) {
-        stopWith(PublishReport::Stop::Problem, problem, CalDavClient::status(reply));
+    if (answer.problem != CalDavProblem::None) {
+        stopWith(PublishReport::Stop::Problem, answer.problem, answer.status, answer.target);
         return;
     }
-    QHash<QString, QByteArray> onServer;
-    for (const CalDavClient::Entry& entry : std::as_const(entries)) {
-        if (!entry.name.isEmpty())
-            onServer.insert(entry.name, entry.etag);
-    }
-    m_planning.setFuture(QtConcurrent::run([files = m_files, collection = m_collection,
-                                            onServer = std::move(onServer), now = Clock::now()] {
-        PublishState state = PublishState::load(collection, files.state);
-        PublishPlan plan = PublishPlan::make(files.archive, state, onServer, now);
-        return Planned{std::move(state), std::move(plan)};
-    }));
+    m_planning = true;
+    Async::run(
+        this,
+        [files = m_files, collection = m_collection, body = answer.body, now = Clock::now()] {
+            Planned planned;
+            const DavListing listing = DavListing::parse(body, collection.path(QUrl::FullyDecoded));
+            const DavListing::Entry* own = listing.collection();
+            planned.complete = listing.complete;
+            planned.calendar = own && own->calendar;
+            if (!planned.complete || !planned.calendar)
+                return planned;
+            planned.state = PublishState::load(collection, files.state);
+            planned.plan = PublishPlan::make(files.archive, planned.state, listing.entries, now);
+            return planned;
+        },
+        [this](Planned planned) { this->planned(std::move(planned)); });
 }
 
-void CalendarPublisher::planned()
+void CalendarPublisher::planned(Planned planned)
 {
-    Planned planned = m_planning.result();
+    m_planning = false;
+    if (!planned.complete) {
+        stopWith(PublishReport::Stop::Problem, CalDavProblem::BadListing);
+        return;
+    }
+    if (!planned.calendar) {
+        stopWith(PublishReport::Stop::Problem, CalDavProblem::NotCalendar);
+        return;
+    }
     m_state = std::move(planned.state);
     m_stateLoaded = true;
     m_plan = std::move(planned.plan);
@@ -84,8 +89,8 @@ void CalendarPublisher::planned()
         stopWith(PublishReport::Stop::NoArchive);
         return;
     }
-    for (const QString& uid : std::as_const(m_plan.forgotten))
-        m_state.objects.remove(uid);
+    for (const qint64 card : std::as_const(m_plan.forgotten))
+        m_state.objects.remove(card);
     emit progress(0, int(m_plan.steps.size()));
     sendMore();
 }
@@ -108,23 +113,22 @@ void CalendarPublisher::send(qsizetype index, bool unconditional)
         else if (!step.etag.isEmpty())
             condition = {CalDavClient::Condition::IfMatch, step.etag};
     }
-    QNetworkReply* reply = step.kind == PublishPlan::Kind::Remove
-                               ? m_client->remove(step.uid, condition)
-                               : m_client->put(step.uid, step.object, condition);
     ++m_inFlight;
-    connect(reply, &QNetworkReply::finished, this,
-            [this, reply, index, unconditional] { stepDone(reply, index, unconditional); });
+    auto done = [this, index, unconditional](const CalDavClient::Answer& answer) {
+        stepDone(answer, index, unconditional);
+    };
+    if (step.kind == PublishPlan::Kind::Remove)
+        m_client->remove(step.uid, condition, done);
+    else
+        m_client->put(step.uid, step.object, condition, done);
 }
 
-void CalendarPublisher::stepDone(QNetworkReply* reply, qsizetype index, bool retried)
+void CalendarPublisher::stepDone(const CalDavClient::Answer& answer, qsizetype index, bool retried)
 {
-    reply->deleteLater();
     --m_inFlight;
     PublishPlan::Step& step = m_plan.steps[index];
-    const int status = CalDavClient::status(reply);
-    const CalDavProblem problem = CalDavClient::problemOf(reply);
     const bool remove = step.kind == PublishPlan::Kind::Remove;
-    if (status == 412 && !retried && m_report.stop == PublishReport::Stop::None) {
+    if (answer.status == 412 && !retried && m_report.stop == PublishReport::Stop::None) {
         // The object changed on the server (or appeared there) since the list was read: the
         // card still wins.
         if (!remove)
@@ -132,65 +136,101 @@ void CalendarPublisher::stepDone(QNetworkReply* reply, qsizetype index, bool ret
         send(index, true);
         return;
     }
-    if (problem == CalDavProblem::None || (remove && status == 404)) {
-        switch (step.kind) {
-        case PublishPlan::Kind::Create:
-            ++m_report.created;
-            break;
-        case PublishPlan::Kind::Update:
-            ++m_report.updated;
-            break;
-        case PublishPlan::Kind::Overwrite:
-            ++m_report.overwritten;
-            break;
-        case PublishPlan::Kind::Remove:
-            ++m_report.removed;
-            break;
-        }
-        if (remove)
-            m_state.objects.remove(step.uid);
-        else
-            m_state.objects.insert(step.uid, {CalDavClient::etagOf(reply), step.digest});
-        step.object.clear();
-    } else if (problem == CalDavProblem::Server) {
-        ++m_report.failed; // this object only; the others go on
-    } else {
-        stopWith(PublishReport::Stop::Problem, problem, status);
+    switch (answer.problem) {
+    case CalDavProblem::None:
+        break;
+    case CalDavProblem::Server:
+        if (remove && answer.status == 404)
+            break; // already gone
+        [[fallthrough]];
+    case CalDavProblem::Redirected:
+    case CalDavProblem::Refused:
+        // This object only, and never followed elsewhere; the others go on.
+        ++m_report.failed;
+        emit progress(++m_done, int(m_plan.steps.size()));
+        sendMore();
+        return;
+    default:
+        stopWith(PublishReport::Stop::Problem, answer.problem, answer.status, answer.target);
         return;
     }
+    switch (step.kind) {
+    case PublishPlan::Kind::Create:
+        ++m_report.created;
+        break;
+    case PublishPlan::Kind::Update:
+        ++m_report.updated;
+        break;
+    case PublishPlan::Kind::Overwrite:
+        ++m_report.overwritten;
+        break;
+    case PublishPlan::Kind::Remove:
+        ++m_report.removed;
+        break;
+    }
+    if (remove)
+        m_state.objects.remove(step.card);
+    else
+        m_state.objects.insert(step.card, {answer.etag, step.digest});
+    step.object.clear();
     emit progress(++m_done, int(m_plan.steps.size()));
     sendMore();
 }
 
-void CalendarPublisher::stopWith(PublishReport::Stop stop, CalDavProblem problem, int status)
+void CalendarPublisher::stopWith(PublishReport::Stop stop, CalDavProblem problem, int status,
+                                 const QUrl& target)
 {
     if (m_report.stop == PublishReport::Stop::None) {
         m_report.stop = stop;
         m_report.problem = problem;
         m_report.httpStatus = status;
+        m_report.target = target;
     }
     finishIfIdle();
 }
 
 void CalendarPublisher::finishIfIdle()
 {
-    if (!m_running || m_inFlight > 0 || m_planning.isRunning())
+    if (!m_running || m_saving || m_inFlight > 0 || m_planning)
         return;
     const bool allSent =
         m_next >= m_plan.steps.size() || m_report.stop != PublishReport::Stop::None;
     if (!allSent)
         return;
-    if (m_lock) {
-        // A run stopped before its plan still marks the calendar as not up to date.
-        if (!m_stateLoaded)
-            m_state = PublishState::load(m_collection, m_files.state);
-        m_state.pending = !m_report.complete();
-        m_state.save(m_files.state);
-        m_lock.reset();
-    }
-    m_running = false;
     // Let the last replies go before the client that made them.
     if (m_client)
         m_client.release()->deleteLater();
+    if (!m_lock) {
+        saved();
+        return;
+    }
+    // The state is written on a worker, under the lock, which goes with the work.
+    m_saving = true;
+    Async::run(
+        this,
+        [state = std::move(m_state), loaded = m_stateLoaded, collection = m_collection,
+         path = m_files.state, pending = !m_report.complete(), lock = std::move(m_lock)]() mutable {
+            bool write = true;
+            if (!loaded) {
+                // A run stopped before its plan still marks the calendar as not up to date,
+                // and keeps what was sent as it was.
+                state = PublishState::load(collection, path);
+                write = state.pending != pending || !QFile::exists(path);
+            }
+            if (write) {
+                state.pending = pending;
+                state.save(path);
+            }
+            // Free before the run is heard to end, so the next run finds the lock free.
+            lock.reset();
+        },
+        [this] { saved(); });
+    m_state = PublishState();
+}
+
+void CalendarPublisher::saved()
+{
+    m_saving = false;
+    m_running = false;
     emit finished(m_report);
 }

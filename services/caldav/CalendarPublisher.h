@@ -6,18 +6,16 @@
 #include "services/caldav/PublishReport.h"
 #include "services/caldav/PublishState.h"
 
-#include <QFutureWatcher>
 #include <QLockFile>
 #include <QObject>
 
 #include <memory>
 
-class QNetworkReply;
-
-// One publishing run: the server's list of the calendar, the plan worked out from the archive
+// One publishing run: the server's list of the calendar, read and planned against the archive
 // on a worker thread, then the objects sent a bounded number at a time. Nothing blocks the GUI
-// thread, and the archive is only read. What was sent is noted in the state file as the run
-// ends, however it ends; a run that did not finish leaves the state marked pending.
+// thread, and the archive is only read. A listing that did not come whole plans nothing. What
+// was sent is noted in the state file as the run ends, however it ends, also on a worker; a run
+// that did not finish leaves the state marked pending.
 class CalendarPublisher final : public QObject
 {
     Q_OBJECT
@@ -36,6 +34,9 @@ public:
     explicit CalendarPublisher(QObject* parent = nullptr);
     ~CalendarPublisher() override;
 
+    // For tests: shorter waits and smaller listings than the program's.
+    void setLimits(const CalDavClient::Limits& limits) { m_limits = limits; }
+
     // False, doing nothing, while a run is going on.
     bool start(const CalendarSettings& settings, const QString& password,
                const Files& files = defaultFiles());
@@ -46,30 +47,35 @@ signals:
     void finished(const PublishReport& report);
 
 private:
-    void listed(QNetworkReply* reply);
-    void planned();
-    void sendMore();
-    void stepDone(QNetworkReply* reply, qsizetype index, bool retried);
-    void send(qsizetype index, bool unconditional);
-    void stopWith(PublishReport::Stop stop, CalDavProblem problem = CalDavProblem::None,
-                  int status = 0);
-    void finishIfIdle();
-
-    // The work of the worker thread: the state file read and the plan made.
+    // The work of the worker thread: the listing read, the state file read and the plan made.
     struct Planned
     {
+        bool complete = false; // the listing read to its end
+        bool calendar = false; // and the address is a calendar
         PublishState state;
         PublishPlan plan;
     };
 
+    void listed(const CalDavClient::Answer& answer);
+    void planned(Planned planned);
+    void sendMore();
+    void stepDone(const CalDavClient::Answer& answer, qsizetype index, bool retried);
+    void send(qsizetype index, bool unconditional);
+    void stopWith(PublishReport::Stop stop, CalDavProblem problem = CalDavProblem::None,
+                  int status = 0, const QUrl& target = {});
+    void finishIfIdle();
+    void saved();
+
+    CalDavClient::Limits m_limits;
     bool m_running = false;
+    bool m_planning = false;
+    bool m_saving = false;
     Files m_files;
-    std::unique_ptr<QLockFile> m_lock;
+    std::shared_ptr<QLockFile> m_lock;
     std::unique_ptr<CalDavClient> m_client;
     PublishState m_state;
     bool m_stateLoaded = false;
     PublishPlan m_plan;
-    QFutureWatcher<Planned> m_planning;
     QUrl m_collection;
     PublishReport m_report;
     qsizetype m_next = 0;

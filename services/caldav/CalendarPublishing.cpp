@@ -14,6 +14,8 @@ CalendarPublishing::CalendarPublishing(PasswordStore& passwords,
     m_gather.setSingleShot(true);
     m_gather.setInterval(GatherMs);
     connect(&m_gather, &QTimer::timeout, this, &CalendarPublishing::run);
+    // Counted from the end of the run that did not finish, never running beside a run.
+    m_retry.setSingleShot(true);
     m_retry.setInterval(RetryMs);
     connect(&m_retry, &QTimer::timeout, this, &CalendarPublishing::runWhenAutomatic);
     connect(&m_publisher, &CalendarPublisher::progress, this, &CalendarPublishing::progress);
@@ -27,6 +29,7 @@ void CalendarPublishing::setSettings(const CalendarSettings& settings, const QSt
     m_settings = settings;
     m_settings.save(m_settingsPath);
     m_password = password;
+    told(settings);
     m_passwords.write(settings.account(), password,
                       [self = QPointer(this)](const PasswordStore::Answer& answer) {
                           if (self)
@@ -41,6 +44,12 @@ void CalendarPublishing::setSettings(const CalendarSettings& settings, const QSt
 void CalendarPublishing::setSessionPassword(const QString& password)
 {
     m_password = password;
+}
+
+void CalendarPublishing::told(const CalendarSettings& settings)
+{
+    if (settings.sendsPasswordInClear())
+        m_toldInClear = settings.address;
 }
 
 void CalendarPublishing::startUp()
@@ -67,6 +76,16 @@ void CalendarPublishing::publishNow()
     run();
 }
 
+void CalendarPublishing::publishOnce(const CalendarSettings& settings, const QString& password)
+{
+    told(settings);
+    if (m_publisher.running() || m_readingPassword) {
+        m_once = Once{settings, password};
+        return;
+    }
+    runWith(settings, password, true);
+}
+
 void CalendarPublishing::run()
 {
     if (!m_settings.configured())
@@ -75,8 +94,9 @@ void CalendarPublishing::run()
         m_again = true;
         return;
     }
+    m_retry.stop();
     if (m_password) {
-        runWith(*m_password);
+        runWith(m_settings, *m_password, false);
         return;
     }
     m_readingPassword = true;
@@ -92,7 +112,7 @@ void CalendarPublishing::passwordRead(const PasswordStore::Answer& answer)
     m_readingPassword = false;
     if (answer.outcome == PasswordStore::Outcome::Done) {
         m_password = answer.password;
-        runWith(answer.password);
+        runWith(m_settings, answer.password, false);
         return;
     }
     PublishReport report;
@@ -104,27 +124,42 @@ void CalendarPublishing::passwordRead(const PasswordStore::Answer& answer)
     }
 }
 
-void CalendarPublishing::runWith(const QString& password)
+void CalendarPublishing::runWith(const CalendarSettings& settings, const QString& password,
+                                 bool once)
 {
-    m_again = false;
-    m_publisher.start(m_settings, password, m_files);
+    m_retry.stop();
+    if (!once)
+        m_again = false;
+    m_runningOnce = once;
+    if (settings.sendsPasswordInClear() && m_toldInClear != settings.address) {
+        m_toldInClear = settings.address;
+        emit passwordInClear();
+    }
+    m_publisher.start(settings, password, m_files);
 }
 
 void CalendarPublishing::runFinished(const PublishReport& report)
 {
-    if (report.problem == CalDavProblem::Credentials)
+    const bool once = m_runningOnce;
+    m_runningOnce = false;
+    if (!once && report.problem == CalDavProblem::Credentials)
         m_password.reset(); // read again, or asked again, next time
-    if (m_settings.autoPublish) {
+    if (!once && m_settings.autoPublish) {
         setUpToDate(report.complete());
-        if (report.complete())
-            m_retry.stop();
-        else if (!m_retry.isActive())
+        if (!report.complete())
             m_retry.start();
     }
     emit finished(report);
-    if (m_again)
+    if (once)
+        emit onceFinished(report);
+    if (m_once) {
+        const Once next = *m_once;
+        m_once.reset();
+        runWith(next.settings, next.password, true);
+    } else if (m_again) {
+        m_again = false;
         m_gather.start();
-    m_again = false;
+    }
 }
 
 void CalendarPublishing::setUpToDate(bool upToDate)

@@ -11,8 +11,9 @@
 
 // The program's publishing to its calendar in the network. With "Pubblica automaticamente"
 // on, it publishes at start-up and after each change of the archive, in the background; a run
-// that could not finish is tried again at the next change, the next start or every few
-// minutes. "Pubblica ora" publishes on request, tick or no tick.
+// that could not finish is tried again at the next change, the next start or a few minutes
+// after it ended. "Pubblica ora" publishes on request, tick or no tick. One run at a time: what
+// asks for a run meanwhile is done by one more run after it.
 //
 // The password comes from the desktop's keyring; where there is none, whoever listens to
 // passwordNeeded() asks the user once and hands it over with setSessionPassword(), and it is
@@ -31,9 +32,14 @@ public:
         const CalendarPublisher::Files& files = CalendarPublisher::defaultFiles(),
         const QString& settingsPath = CalendarSettings::defaultPath(), QObject* parent = nullptr);
 
+    // For tests: a shorter wait before a run is tried again, and shorter requests.
+    void setRetryInterval(int ms) { m_retry.setInterval(ms); }
+    void setLimits(const CalDavClient::Limits& limits) { m_publisher.setLimits(limits); }
+
     CalendarSettings settings() const { return m_settings; }
     // Writes the settings file and hands the password to the keyring; keyringAnswered() tells
-    // where the password went.
+    // where the password went. The caller has told the user if the password would cross the
+    // network unencrypted.
     void setSettings(const CalendarSettings& settings, const QString& password);
     void setSessionPassword(const QString& password);
     // The password at hand for this run (typed in, or read from the keyring), if any.
@@ -47,21 +53,35 @@ public:
     void startUp();
     void archiveChanged();
     void publishNow();
+    // One run with these settings and password, which are kept nowhere; its report comes
+    // through onceFinished() too. The caller has told the user of an unencrypted address.
+    void publishOnce(const CalendarSettings& settings, const QString& password);
 
 signals:
     void upToDateChanged(bool upToDate);
     void progress(int done, int total);
     void finished(const PublishReport& report);
+    void onceFinished(const PublishReport& report);
     void passwordNeeded();
     void keyringAnswered(PasswordStore::Outcome outcome);
+    // Before the first run to an address that would carry the password unencrypted to another
+    // machine, unless the user was told already.
+    void passwordInClear();
 
 private:
+    struct Once
+    {
+        CalendarSettings settings;
+        QString password;
+    };
+
     void runWhenAutomatic();
     void run();
     void passwordRead(const PasswordStore::Answer& answer);
-    void runWith(const QString& password);
+    void runWith(const CalendarSettings& settings, const QString& password, bool once);
     void runFinished(const PublishReport& report);
     void setUpToDate(bool upToDate);
+    void told(const CalendarSettings& settings);
 
     PasswordStore& m_passwords;
     CalendarPublisher::Files m_files;
@@ -71,7 +91,10 @@ private:
     bool m_askedForPassword = false;
     bool m_readingPassword = false;
     bool m_upToDate = true;
-    bool m_again = false; // a change came during a run
+    bool m_again = false;       // a change came during a run
+    std::optional<Once> m_once; // "Pubblica ora" came during a run
+    bool m_runningOnce = false;
+    QUrl m_toldInClear; // the unencrypted address the user was told of
     CalendarPublisher m_publisher;
     QTimer m_gather;
     QTimer m_retry;

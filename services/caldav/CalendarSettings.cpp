@@ -2,6 +2,7 @@
 
 #include "core/base/ProgramFolder.h"
 
+#include <QHostAddress>
 #include <QSettings>
 
 namespace {
@@ -43,4 +44,18 @@ QUrl CalendarSettings::collection() const
         path.chop(1);
     url.setPath(path + u'/');
     return url;
+}
+
+bool CalendarSettings::configured() const
+{
+    const QString scheme = address.scheme();
+    return address.isValid() && (scheme == u"https" || scheme == u"http") &&
+           !address.host().isEmpty();
+}
+
+bool CalendarSettings::sendsPasswordInClear() const
+{
+    const QString host = address.host();
+    return configured() && address.scheme() == u"http" && host != u"localhost" &&
+           !QHostAddress(host).isLoopback();
 }

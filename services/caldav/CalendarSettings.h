@@ -20,7 +20,11 @@ struct CalendarSettings
     // False when the file could not be written.
     bool save(const QString& path = defaultPath()) const;
 
-    bool configured() const { return address.isValid() && !address.isRelative(); }
+    // An address the program publishes to: http:// or https:// with a host. Every place that
+    // takes an address (the check, Salva, "Pubblica ora", the runs) asks this one question.
+    bool configured() const;
+    // http:// to another machine: the password would cross the network unencrypted.
+    bool sendsPasswordInClear() const;
     // The key of the password in the desktop's keyring.
     QString account() const { return user + u'@' + address.toString(); }
 

@@ -1,7 +1,8 @@
 #include "services/caldav/ConnectionCheck.h"
 
-#include <QHostAddress>
-#include <QNetworkReply>
+#include "core/base/Async.h"
+#include "services/caldav/DavListing.h"
+
 #include <QTimer>
 
 ConnectionCheck::ConnectionCheck(QObject* parent)
@@ -21,7 +22,7 @@ QString ConnectionCheck::plainTextWarning()
                           u"usare https:// quando il server lo permette.");
 }
 
-QString ConnectionCheck::text(CalDavProblem problem, int httpStatus)
+QString ConnectionCheck::text(CalDavProblem problem, int httpStatus, const QUrl& target)
 {
     switch (problem) {
     case CalDavProblem::None:
@@ -30,8 +31,6 @@ QString ConnectionCheck::text(CalDavProblem problem, int httpStatus)
     case CalDavProblem::Unreachable:
         return QStringLiteral(u"Il server non risponde: controllare l'indirizzo e il "
                               u"collegamento alla rete.");
-    case CalDavProblem::Tls:
-        return problemText(problem);
     case CalDavProblem::Credentials:
         return QStringLiteral(u"Il server risponde, ma ha rifiutato il nome utente o la "
                               u"password.");
@@ -40,33 +39,51 @@ QString ConnectionCheck::text(CalDavProblem problem, int httpStatus)
                               u"l'indirizzo non è quello di un calendario.");
     case CalDavProblem::Server:
         return QStringLiteral(u"Il server risponde, ma con un errore (%1).").arg(httpStatus);
+    default:
+        return problemText(problem, httpStatus, target);
     }
-    return {};
 }
 
 void ConnectionCheck::start(const CalendarSettings& settings, const QString& password)
 {
-    const QString scheme = settings.address.scheme();
-    if (!settings.configured() || (scheme != u"https" && scheme != u"http") ||
-        settings.address.host().isEmpty()) {
-        QTimer::singleShot(
-            0, this, [this] { emit finished(CalDavProblem::NotCalendar, invalidAddressText()); });
+    m_running = true;
+    if (!settings.configured()) {
+        QTimer::singleShot(0, this,
+                           [this] { done(CalDavProblem::NotCalendar, invalidAddressText()); });
         return;
     }
-    m_client = std::make_unique<CalDavClient>(settings.collection(), settings.user, password);
-    QNetworkReply* reply = m_client->listing(0);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
-        reply->deleteLater();
-        QList<CalDavClient::Entry> entries;
-        const CalDavProblem problem = m_client->listingResult(reply, entries);
-        const int status = CalDavClient::status(reply);
-        const bool plain = m_client->collection().scheme() == u"http" &&
-                           !QHostAddress(m_client->collection().host()).isLoopback() &&
-                           m_client->collection().host() != u"localhost";
-        m_client.release()->deleteLater();
-        QString said = text(problem, status);
-        if (plain && problem != CalDavProblem::Unreachable)
-            said += u' ' + plainTextWarning();
-        emit finished(problem, said);
-    });
+    m_plain = settings.sendsPasswordInClear();
+    m_client =
+        std::make_unique<CalDavClient>(settings.collection(), settings.user, password, m_limits);
+    m_client->listing(0, [this](const CalDavClient::Answer& answer) { answered(answer); });
+}
+
+void ConnectionCheck::answered(const CalDavClient::Answer& answer)
+{
+    const QString path = m_client->collection().path(QUrl::FullyDecoded);
+    m_client.release()->deleteLater();
+    if (answer.problem != CalDavProblem::None) {
+        done(answer.problem, text(answer.problem, answer.status, answer.target));
+        return;
+    }
+    Async::run(
+        this,
+        [body = answer.body, path] {
+            const DavListing listing = DavListing::parse(body, path);
+            if (!listing.complete)
+                return CalDavProblem::BadListing;
+            const DavListing::Entry* own = listing.collection();
+            return own && own->calendar ? CalDavProblem::None : CalDavProblem::NotCalendar;
+        },
+        [this](CalDavProblem problem) { done(problem, text(problem)); });
+}
+
+void ConnectionCheck::done(CalDavProblem problem, const QString& said)
+{
+    m_running = false;
+    QString text = said;
+    if (m_plain && problem != CalDavProblem::Unreachable)
+        text += u' ' + plainTextWarning();
+    m_plain = false;
+    emit finished(problem, text);
 }

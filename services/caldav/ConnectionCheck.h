@@ -16,18 +16,27 @@ class ConnectionCheck final : public QObject
 public:
     explicit ConnectionCheck(QObject* parent = nullptr);
 
+    // For tests: shorter waits than the program's.
+    void setLimits(const CalDavClient::Limits& limits) { m_limits = limits; }
+
     // Answers through finished(), also when the address is unusable.
     void start(const CalendarSettings& settings, const QString& password);
-    bool running() const { return m_client != nullptr; }
+    bool running() const { return m_running; }
 
-    static QString text(CalDavProblem problem, int httpStatus = 0);
+    static QString text(CalDavProblem problem, int httpStatus = 0, const QUrl& target = {});
     static QString invalidAddressText();
-    // Added to the answer when the password would cross the network unencrypted.
+    // Said where the password would cross the network unencrypted.
     static QString plainTextWarning();
 
 signals:
     void finished(CalDavProblem problem, const QString& text);
 
 private:
+    void answered(const CalDavClient::Answer& answer);
+    void done(CalDavProblem problem, const QString& text);
+
+    CalDavClient::Limits m_limits;
     std::unique_ptr<CalDavClient> m_client;
+    bool m_plain = false;
+    bool m_running = false;
 };

@@ -3,75 +3,147 @@
 #include "core/archive/ArchiveFile.h"
 #include "services/calendar/CalendarEvents.h"
 
-#include <QCryptographicHash>
 #include <QFile>
-#include <QSet>
-#include <QTimeZone>
+
+#include <array>
+#include <cstring>
+#include <iterator>
+#include <vector>
+
+#define XXH_INLINE_ALL
+#include <xxhash.h>
 
 namespace {
 
-// The stamp every digest is made with, so two runs digest the same card alike.
-const QDateTime DigestStamp = QDateTime::fromSecsSinceEpoch(0, QTimeZone::utc());
+constexpr qsizetype DigestChars = 32;
 
-QByteArray digestOf(const QByteArray& object)
+// The 32 hex digits of a record's digest, without allocating: a scan of many cards digests
+// every one of them.
+void digestInto(qint64 number, QByteArrayView record, char* hex)
 {
-    return QCryptographicHash::hash(object, QCryptographicHash::Sha256).toHex();
+    const XXH64_hash_t seed = (XXH64_hash_t(PublishPlan::FormVersion) << 48) ^ XXH64_hash_t(number);
+    XXH128_canonical_t canonical;
+    XXH128_canonicalFromHash(&canonical, XXH3_128bits_withSeed(record.data(), record.size(), seed));
+    static constexpr char Digits[] = "0123456789abcdef";
+    for (int i = 0; i < 16; ++i) {
+        hex[2 * i] = Digits[canonical.digest[i] >> 4];
+        hex[2 * i + 1] = Digits[canonical.digest[i] & 15];
+    }
 }
 
 } // namespace
 
-PublishPlan PublishPlan::make(const QString& archivePath, const PublishState& state,
-                              const QHash<QString, QByteArray>& onServer, const QDateTime& stamp)
+QByteArray PublishPlan::digest(qint64 number, QByteArrayView record)
 {
-    PublishPlan plan;
-    QSet<QString> published;
+    QByteArray hex(DigestChars, Qt::Uninitialized);
+    digestInto(number, record, hex.data());
+    return hex;
+}
+
+PublishPlan PublishPlan::make(const QString& archivePath, const PublishState& state,
+                              const QList<DavListing::Entry>& onServer, const QDateTime& stamp)
+{
     // A missing archive would be created empty: never take it for one without cards.
     if (!QFile::exists(archivePath))
         return PublishPlan{{}, {}, false};
+    PublishPlan plan;
     try {
         ArchiveFile archive(ArchiveFile::Access::Read, archivePath);
+        const qint64 count = archive.count();
+        const QString ics = QStringLiteral(".ics");
+
+        // What the server and the state say of each card, by number, in flat tables: the scan
+        // then reads them in the archive's order and never follows a pointer. What they say of
+        // any other name, by name.
+        struct Known
+        {
+            std::array<char, DigestChars> digest;
+            quint64 sentTag = 0;  // a digest of the tag sent, 0 when it is not known
+            quint64 thereTag = 0; // and of the tag on the server
+            bool sent = false;
+            bool there = false;
+        };
+        const auto tagOf = [](const QByteArray& etag) -> quint64 {
+            return etag.isEmpty() ? 0 : (XXH3_64bits(etag.constData(), etag.size()) | 1);
+        };
+        std::vector<Known> known(count + 1);
+        std::vector<const QByteArray*> there(count + 1, nullptr);
+        QHash<QString, const QByteArray*> thereByName;
+        for (const DavListing::Entry& entry : onServer) {
+            // A response that says its object is not there (a REPORT may) lists nothing.
+            if (entry.name.isEmpty() ||
+                (entry.status != 0 && (entry.status < 200 || entry.status >= 300)))
+                continue;
+            const qint64 n = PublishState::cardOf(entry.name, ics);
+            if (n >= 1 && n <= count) {
+                there[n] = &entry.etag;
+                known[n].there = true;
+                known[n].thereTag = tagOf(entry.etag);
+            } else {
+                thereByName.insert(entry.name, &entry.etag);
+            }
+        }
+        QList<qint64> sentElsewhere; // sent for a card the archive no longer holds
+        for (auto it = state.objects.constBegin(); it != state.objects.constEnd(); ++it) {
+            const qint64 n = it.key();
+            if (n < 1 || n > count) {
+                sentElsewhere.append(n);
+                continue;
+            }
+            Known& k = known[n];
+            k.sent = true;
+            k.sentTag = tagOf(it->etag);
+            if (it->digest.size() == DigestChars)
+                std::memcpy(k.digest.data(), it->digest.constData(), DigestChars);
+            else
+                k.digest.fill(0); // of another form: never equal
+        }
+
+        std::vector<bool> published(count + 1, false);
         archive.scan([&](qint64 number, const RecordView& view) {
+            const Known& k = known[number];
+            // A tag we never learnt is taken for the one we sent.
+            const bool untouched = k.sent && k.there && (k.sentTag == 0 || k.sentTag == k.thereTag);
+            char hex[DigestChars];
+            digestInto(number, view.whole(), hex);
+            if (untouched && std::memcmp(k.digest.data(), hex, DigestChars) == 0) {
+                published[number] = true; // nothing changed
+                return;
+            }
             // A deleted card (an empty record) and a card whose date does not read have no
             // object: whatever was published for them goes.
-            const TScheda card = view.card();
-            const std::optional<QByteArray> digested =
-                CalendarEvents::object(number, card, DigestStamp);
-            if (!digested)
+            std::optional<QByteArray> object = CalendarEvents::object(number, view.card(), stamp);
+            if (!object)
                 return;
-            const QString uid = CalendarEvents::uid(number);
-            published.insert(uid);
-            const QByteArray digest = digestOf(*digested);
-            const auto sent = state.objects.constFind(uid);
-            const auto there = onServer.constFind(uid + QStringLiteral(".ics"));
-            const bool wasSent = sent != state.objects.constEnd();
-            const bool isThere = there != onServer.constEnd();
-            // A tag we never learnt is taken for the one we sent.
-            const bool untouched =
-                wasSent && isThere && (sent->etag.isEmpty() || sent->etag == *there);
+            published[number] = true;
             Kind kind;
-            if (!isThere)
+            if (!k.there)
                 kind = Kind::Create;
-            else if (wasSent && !untouched)
+            else if (k.sent && !untouched)
                 kind = Kind::Overwrite; // changed elsewhere: the card wins, and the report says so
-            else if (wasSent && sent->digest == digest)
-                return; // nothing changed
             else
                 kind = Kind::Update;
-            plan.steps.append({kind, uid, *CalendarEvents::object(number, card, stamp), digest,
-                               isThere ? *there : QByteArray()});
+            plan.steps.append({kind, number, CalendarEvents::uid(number), std::move(*object),
+                               QByteArray(hex, DigestChars),
+                               k.there ? *there[number] : QByteArray()});
         });
+
+        const auto goes = [&](qint64 card, const QByteArray* isThere) {
+            if (isThere)
+                plan.steps.append(
+                    {Kind::Remove, card, CalendarEvents::uid(card), {}, {}, *isThere});
+            else
+                plan.forgotten.append(card);
+        };
+        for (qint64 n = 1; n <= count; ++n) {
+            if (known[n].sent && !published[n])
+                goes(n, there[n]);
+        }
+        for (const qint64 card : std::as_const(sentElsewhere))
+            goes(card, thereByName.value(CalendarEvents::uid(card) + ics));
     } catch (const ArchiveAccessError&) {
         // Never take an unreadable archive for an empty one: nothing is removed.
         return PublishPlan{{}, {}, false};
-    }
-    for (auto it = state.objects.constBegin(); it != state.objects.constEnd(); ++it) {
-        if (published.contains(it.key()))
-            continue;
-        const auto there = onServer.constFind(it.key() + QStringLiteral(".ics"));
-        if (there == onServer.constEnd())
-            plan.forgotten.append(it.key());
-        else
-            plan.steps.append({Kind::Remove, it.key(), {}, {}, *there});
     }
     return plan;
 }

@@ -1,22 +1,29 @@
 #pragma once
 
+#include "services/caldav/DavListing.h"
 #include "services/caldav/PublishState.h"
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QHash>
 #include <QList>
 #include <QString>
 
 // What one run sends, worked out from the archive, what was sent before and what the server
 // holds now. Only objects named by a card's UID are ever in it; other objects of the calendar
 // are not looked at.
+//
+// A card's digest is taken of its stored record, its number and the form of its event, so only
+// the cards whose record changed since they were sent are made into events again. A new form
+// of the event (FormVersion) sends every card once more.
 struct PublishPlan
 {
+    static constexpr quint32 FormVersion = 1;
+
     enum class Kind { Create, Update, Overwrite, Remove };
     struct Step
     {
         Kind kind;
+        qint64 card;
         QString uid;
         QByteArray object; // for Create, Update, Overwrite
         QByteArray digest;
@@ -24,12 +31,16 @@ struct PublishPlan
     };
 
     QList<Step> steps;
-    // Objects sent before that are gone from the server and from the archive: only forgotten.
-    QStringList forgotten;
+    // Cards whose objects were sent before and are gone from the server and from the archive:
+    // only forgotten.
+    QList<qint64> forgotten;
     bool archiveRead = true; // false: the archive could not be read, and nothing is planned
 
     // Scans the archive at `archivePath` (an empty record is no card, a card whose date does
-    // not read has no object). `onServer` are the tags of the objects in the calendar by name.
+    // not read has no object). `onServer` is the listing of the calendar's members.
     static PublishPlan make(const QString& archivePath, const PublishState& state,
-                            const QHash<QString, QByteArray>& onServer, const QDateTime& stamp);
+                            const QList<DavListing::Entry>& onServer, const QDateTime& stamp);
+
+    // The digest of card `number` stored as `record`, as the state keeps it.
+    static QByteArray digest(qint64 number, QByteArrayView record);
 };

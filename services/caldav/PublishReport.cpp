@@ -6,7 +6,7 @@ QString PublishReport::stopText() const
     case Stop::None:
         return {};
     case Stop::Problem:
-        return problemText(problem, httpStatus);
+        return problemText(problem, httpStatus, target);
     case Stop::NoArchive:
         return QStringLiteral(u"L'archivio non può essere letto: il calendario non è stato "
                               u"toccato.");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/caldav/CalDavClient.h"
+#include "services/caldav/CalDavProblem.h"
 
 #include <QMetaType>
 #include <QString>
@@ -18,6 +18,7 @@ struct PublishReport
     Stop stop = Stop::None;
     CalDavProblem problem = CalDavProblem::None;
     int httpStatus = 0;
+    QUrl target; // where the server pointed, when it pointed elsewhere
 
     bool complete() const { return stop == Stop::None && failed == 0; }
     int sent() const { return created + updated + removed + overwritten; }

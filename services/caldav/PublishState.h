@@ -1,26 +1,34 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
+#include <QMap>
 #include <QString>
+#include <QStringView>
 #include <QUrl>
 
 // What Orbelia has published to one calendar, kept beside the settings: for each object it
 // sent, the server's tag of that version and a digest of what was sent, so a run sends only
 // what changed and touches only objects it published itself. `pending` says the last run did
-// not finish, so the calendar is not up to date.
+// not finish, so the calendar is not up to date. A large state takes a while to read and to
+// write: the publishing does both on a worker thread.
 struct PublishState
 {
     struct Sent
     {
         QByteArray etag;   // as the server gave it; empty when the server gave none
-        QByteArray digest; // of the object as sent, apart from its time stamp
+        QByteArray digest; // of the card as sent (PublishPlan::digest)
         bool operator==(const Sent&) const = default;
     };
 
     QUrl collection;
-    QHash<QString, Sent> objects; // by UID
+    // By card number, the object of card n being named by CalendarEvents::uid(n). In the cards'
+    // order, as the file keeps them and as a plan reads them.
+    QMap<qint64, Sent> objects;
     bool pending = false;
+
+    // The card whose object is named `name` ("orbelia-scheda-N" and `suffix`); 0 for a name no
+    // card has.
+    static qint64 cardOf(QStringView name, QStringView suffix = {});
 
     static QString fileName() { return QStringLiteral("Calendario_in_rete.stato"); }
     static QString defaultPath();
@@ -30,4 +38,8 @@ struct PublishState
     static PublishState load(const QUrl& collection, const QString& path = defaultPath());
     // Replaces the file whole; false when it could not be written.
     bool save(const QString& path = defaultPath()) const;
+
+    // The file's contents, read and written; what does not read is an empty state.
+    static PublishState fromBytes(const QUrl& collection, const QByteArray& bytes);
+    QByteArray bytes() const;
 };

@@ -329,7 +329,7 @@ void TestCalDavPublish::failuresStopWithOneClearText()
     QVERIFY(state.pending);
     // What was sent to the calendar before is still known.
     if (m_settings.collection() == calendar)
-        QCOMPARE(state.objects.keys(), QStringList({CalendarEvents::uid(1)}));
+        QCOMPARE(state.objects.keys(), QList<qint64>({1}));
 }
 
 void TestCalDavPublish::unreadableArchiveRemovesNothing()

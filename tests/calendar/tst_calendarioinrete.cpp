@@ -1,15 +1,19 @@
 #include "screens/calendar/TfrmCalendarioInRete.h"
 #include "screens/start/TfrmAvvio.h"
 #include "services/caldav/CalendarPublishing.h"
+#include "services/caldav/ConnectionCheck.h"
 #include "services/caldav/PublishState.h"
 #include "services/calendar/CalendarEvents.h"
 #include "tests/calendar/FakePasswordStore.h"
+#include "tests/calendar/MockDavServer.h"
 #include "tests/calendar/RadicaleServer.h"
 #include "tests/editor/EditorFixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QHostInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -44,6 +48,15 @@ QByteArray fileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A name of this machine that does not read as a loopback address, though it leads to one.
+QString ownHostName()
+{
+    const QString host = QHostInfo::localHostName();
+    return QHostInfo::fromName(host).addresses().contains(QHostAddress(QStringLiteral("127.0.0.1")))
+               ? host
+               : QString();
+}
+
 } // namespace
 
 // The "Calendario in rete" window and publishing as the user meets them: the editor's save
@@ -59,6 +72,14 @@ private slots:
     void settingsKeepTheAddressInTheFolderAndThePasswordInTheKeyring();
     void connectionCheck_data();
     void connectionCheck();
+    void anAddressOfAnotherKindIsRefusedAlike_data();
+    void anAddressOfAnotherKindIsRefusedAlike();
+    void salvaWarnsOfAPasswordInClear_data();
+    void salvaWarnsOfAPasswordInClear();
+    void theFirstRunWarnsOfAPasswordInClear();
+    void aScreenReaderReadsTheFieldsAndHearsTheAnswer_data();
+    void aScreenReaderReadsTheFieldsAndHearsTheAnswer();
+    void publishNowUsesTheTypedSettingsAndOnlySalvaKeepsThem();
     void publishNowShowsProgressAndAClosingReport();
     void aSavedCardReachesTheCalendarAndTheSignFollows();
     void withoutKeyringThePasswordIsAskedOncePerRun();
@@ -162,6 +183,10 @@ void TestCalendarioInRete::connectionCheck_data()
         << QStringLiteral("agenda di casa") << RadicaleServer::password()
         << QStringLiteral(u"Indicare l'indirizzo completo del calendario, che comincia con "
                           u"https:// oppure http://.");
+    QTest::addRow("https where the server speaks plain HTTP")
+        << QStringLiteral("https://127.0.0.1:%1/prova/agenda/") << RadicaleServer::password()
+        << QStringLiteral(u"A questo indirizzo il server non usa https: controllare "
+                          u"l'indirizzo del calendario e la porta. Non è stato inviato nulla.");
 }
 
 void TestCalendarioInRete::connectionCheck()
@@ -177,13 +202,187 @@ void TestCalendarioInRete::connectionCheck()
     const auto publishing = makePublishing();
     TfrmCalendarioInRete window(*publishing, nullptr);
     window.show();
-    typeInto(&window, "txtIndirizzo", address.arg(m_calendar.port()));
+    typeInto(&window, "txtIndirizzo",
+             address.contains(u"%1") ? address.arg(m_calendar.port()) : address);
     typeInto(&window, "txtUtente", RadicaleServer::user());
     typeInto(&window, "txtPassword", password);
-    click(NAMED(QPushButton, &window, "btnProvaCollegamento"));
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto* button = NAMED(QPushButton, &window, "btnProvaCollegamento");
+    click(button);
     QTRY_COMPARE_WITH_TIMEOUT(NAMED(QLabel, &window, "lblEsito")->text(), answer, 20000);
+    // The keyboard is where it was when the button was pressed.
+    QCOMPARE(QApplication::focusWidget(), button);
     // Only a check: nothing saved.
     QVERIFY(!QFile::exists(settingsPath()));
+}
+
+void TestCalendarioInRete::anAddressOfAnotherKindIsRefusedAlike_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addRow("ftp") << QStringLiteral("ftp://127.0.0.1/prova/agenda/");
+    QTest::addRow("mail") << QStringLiteral("mailto:prova@example.it");
+    QTest::addRow("no host") << QStringLiteral("http:///prova/agenda/");
+    QTest::addRow("words") << QStringLiteral("agenda di casa");
+}
+
+void TestCalendarioInRete::anAddressOfAnotherKindIsRefusedAlike()
+{
+    QFETCH(QString, address);
+
+    const auto publishing = makePublishing();
+    TfrmCalendarioInRete window(*publishing, nullptr);
+    window.show();
+    typeInto(&window, "txtIndirizzo", address);
+    typeInto(&window, "txtUtente", RadicaleServer::user());
+    typeInto(&window, "txtPassword", RadicaleServer::password());
+    auto* esito = NAMED(QLabel, &window, "lblEsito");
+    for (const char* command : {"btnProvaCollegamento", "btnPubblicaOra", "btnSalva"}) {
+        esito->clear();
+        click(NAMED(QPushButton, &window, command));
+        QTRY_COMPARE(esito->text(), ConnectionCheck::invalidAddressText());
+    }
+    QVERIFY(window.isVisible());
+    QVERIFY(!QFile::exists(settingsPath()));
+    QVERIFY(m_keyring.kept.isEmpty());
+    QVERIFY(!publishing->running());
+}
+
+void TestCalendarioInRete::salvaWarnsOfAPasswordInClear_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("warned");
+    QTest::addRow("http to another machine")
+        << QStringLiteral("http://calendario.example.it/prova/agenda/") << true;
+    QTest::addRow("http on this machine")
+        << QStringLiteral("http://127.0.0.1:5232/prova/agenda/") << false;
+    QTest::addRow("https") << QStringLiteral("https://calendario.example.it/prova/agenda/")
+                           << false;
+}
+
+void TestCalendarioInRete::salvaWarnsOfAPasswordInClear()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, warned);
+
+    const auto publishing = makePublishing();
+    TfrmCalendarioInRete window(*publishing, nullptr);
+    window.show();
+    typeInto(&window, "txtIndirizzo", address);
+    typeInto(&window, "txtUtente", RadicaleServer::user());
+    typeInto(&window, "txtPassword", RadicaleServer::password());
+    click(NAMED(QPushButton, &window, "btnSalva"));
+    QCOMPARE(window.result(), int(QDialog::Accepted));
+    QCOMPARE(m_editor->boxes.texts(),
+             warned ? QStringList({ConnectionCheck::plainTextWarning()}) : QStringList());
+    if (warned)
+        QCOMPARE(m_editor->boxes.shown.first().kind, MessageKind::Warning);
+    QCOMPARE(CalendarSettings::load(settingsPath()).address, QUrl(address));
+}
+
+void TestCalendarioInRete::theFirstRunWarnsOfAPasswordInClear()
+{
+    const QString host = ownHostName();
+    if (host.isEmpty())
+        QSKIP("this machine's name does not lead to 127.0.0.1");
+    MockDavServer server;
+    QUrl address = server.calendar();
+    address.setHost(host);
+    CalendarSettings{address, RadicaleServer::user(), true}.save(settingsPath());
+    m_keyring.kept.insert(CalendarSettings{address, RadicaleServer::user()}.account(),
+                          RadicaleServer::password());
+    m_editor->folder.writeArchive(EditorFixture::numberedCards(1));
+    const auto publishing = makePublishing();
+    TfrmAvvio avvio;
+    avvio.attachCalendar(*publishing);
+    QSignalSpy finished(publishing.get(), &CalendarPublishing::finished);
+    publishing->startUp();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(m_editor->boxes.texts(), QStringList({ConnectionCheck::plainTextWarning()}));
+    QCOMPARE(m_editor->boxes.shown.first().kind, MessageKind::Warning);
+    // Once in a run of the program, not at every save.
+    publishing->archiveChanged();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(m_editor->boxes.texts().size(), 1);
+    QVERIFY(finished.last().value(0).value<PublishReport>().complete());
+}
+
+void TestCalendarioInRete::aScreenReaderReadsTheFieldsAndHearsTheAnswer_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("name");
+    QTest::addRow("address") << QStringLiteral("txtIndirizzo")
+                             << QStringLiteral("Indirizzo del calendario");
+    QTest::addRow("user") << QStringLiteral("txtUtente") << QStringLiteral("Nome utente");
+    QTest::addRow("password") << QStringLiteral("txtPassword") << QStringLiteral("Password");
+}
+
+void TestCalendarioInRete::aScreenReaderReadsTheFieldsAndHearsTheAnswer()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, name);
+
+    const auto publishing = makePublishing();
+    TfrmCalendarioInRete window(*publishing, nullptr);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* edit = window.findChild<QLineEdit*>(field);
+    QVERIFY(edit);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(edit);
+    QVERIFY(read);
+    QCOMPARE(read->text(QAccessible::Name), name);
+    QCOMPARE(read->role(), QAccessible::EditableText);
+
+    typeInto(&window, "txtIndirizzo", m_calendar.toString());
+    typeInto(&window, "txtUtente", RadicaleServer::user());
+    typeInto(&window, "txtPassword", RadicaleServer::password());
+    click(NAMED(QPushButton, &window, "btnProvaCollegamento"));
+    const QString answer = QStringLiteral(u"Il server risponde, le credenziali sono accettate e "
+                                          u"l'indirizzo è un calendario.");
+    auto* esito = NAMED(QLabel, &window, "lblEsito");
+    QTRY_COMPARE_WITH_TIMEOUT(esito->text(), answer, 20000);
+    // What a screen reader reads of the answer, which is announced as it changes.
+    QAccessibleInterface* told = QAccessible::queryAccessibleInterface(esito);
+    QVERIFY(told);
+    QCOMPARE(told->text(QAccessible::Name), answer);
+}
+
+void TestCalendarioInRete::publishNowUsesTheTypedSettingsAndOnlySalvaKeepsThem()
+{
+    m_editor->folder.writeArchive(EditorFixture::numberedCards(2));
+    const auto publishing = makePublishing();
+    QSignalSpy finished(publishing.get(), &CalendarPublishing::finished);
+    const auto typeSettings = [this](QWidget* window) {
+        typeInto(window, "txtIndirizzo", m_calendar.toString());
+        typeInto(window, "txtUtente", RadicaleServer::user());
+        typeInto(window, "txtPassword", RadicaleServer::password());
+    };
+    {
+        TfrmCalendarioInRete window(*publishing, nullptr);
+        window.show();
+        typeSettings(&window);
+        click(NAMED(QPushButton, &window, "btnPubblicaOra"));
+        QVERIFY(finished.wait(20000));
+        QTRY_COMPARE(m_editor->boxes.texts().size(), 1);
+        QVERIFY(m_editor->boxes.texts()[0].startsWith(QStringLiteral("Pubblicazione completata.")));
+        QCOMPARE(m_server->storedNames().size(), 2);
+        QVERIFY(!QFile::exists(settingsPath()));
+        click(NAMED(QPushButton, &window, "btnAnnulla"));
+        QCOMPARE(window.result(), int(QDialog::Rejected));
+    }
+    // Annulla kept nothing: no settings, no password, nothing published at the next change.
+    QVERIFY(!QFile::exists(settingsPath()));
+    QCOMPARE(publishing->settings(), CalendarSettings());
+    QVERIFY(!publishing->sessionPassword());
+    QVERIFY(m_keyring.kept.isEmpty());
+
+    TfrmCalendarioInRete window(*publishing, nullptr);
+    window.show();
+    QCOMPARE(NAMED(QLineEdit, &window, "txtIndirizzo")->text(), QString());
+    typeSettings(&window);
+    click(NAMED(QPushButton, &window, "btnSalva"));
+    QCOMPARE(window.result(), int(QDialog::Accepted));
+    QCOMPARE(CalendarSettings::load(settingsPath()).address, m_calendar);
 }
 
 void TestCalendarioInRete::publishNowShowsProgressAndAClosingReport()

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the seed corpus: records as the card editor saves them, and small archives."""
+"""Writes the seed corpus: records as the card editor saves them, small archives, calendar
+servers' listings and publishing state files."""
 import os
 
 LAYOUT = [("Data", 10), ("OreApp", 2), ("MinutiApp", 2), ("Ora", 5), ("Avviso", 3),
@@ -45,3 +46,43 @@ with open(os.path.join(here, "corpus", "archive", "three-cards.pro"), "wb") as f
     f.write(CARDS[0] + CARDS[1] + CARDS[2])
 with open(os.path.join(here, "corpus", "archive", "with-fragment.pro"), "wb") as f:
     f.write(CARDS[3] + CARDS[4] + CARDS[0][:100])
+
+LISTING_HEAD = ('<?xml version="1.0" encoding="utf-8"?>\n'
+                '<d:multistatus xmlns:d="DAV:" xmlns:c="urn:ietf:params:xml:ns:caldav">')
+COLLECTION = ('<d:response><d:href>/prova/agenda/</d:href><d:propstat><d:prop><d:resourcetype>'
+              '<d:collection/><c:calendar/></d:resourcetype></d:prop>'
+              '<d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>')
+
+
+def member(name, etag, data=""):
+    extra = f"<c:calendar-data>{data}</c:calendar-data>" if data else ""
+    return (f'<d:response><d:href>/prova/agenda/{name}</d:href><d:propstat><d:prop>'
+            f'<d:resourcetype/><d:getetag>"{etag}"</d:getetag>{extra}</d:prop>'
+            f'<d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>')
+
+
+LISTINGS = {
+    "calendar-only.xml": LISTING_HEAD + COLLECTION + "</d:multistatus>\n",
+    "three-objects.xml": LISTING_HEAD + COLLECTION + "".join(
+        member(f"orbelia-scheda-{n}.ics", f"e{n}") for n in (1, 2, 3)) + "</d:multistatus>\n",
+    "with-data-and-404.xml": LISTING_HEAD + COLLECTION + member(
+        "altro-1.ics", "x", "BEGIN:VCALENDAR&#13;\nEND:VCALENDAR&#13;\n") +
+        '<d:response><d:href>/prova/agenda/sparito.ics</d:href>'
+        '<d:status>HTTP/1.1 404 Not Found</d:status></d:response>'
+        '<d:response><d:href>/altrove/orbelia-scheda-9.ics</d:href></d:response>'
+        "</d:multistatus>\n",
+    "cut.xml": (LISTING_HEAD + COLLECTION + member("orbelia-scheda-1.ics", "e1"))[:-40],
+}
+STATES = {
+    "two-objects.json": '{"calendario":"https://cloud.example.it/dav/prova/agenda/",'
+                        '"daCompletare":false,"oggetti":[{"uid":"orbelia-scheda-1","etag":"\\"e1\\"",'
+                        '"impronta":"0123456789abcdef0123456789abcdef"},{"uid":"orbelia-scheda-2",'
+                        '"etag":"","impronta":"fedcba9876543210fedcba9876543210"}]}',
+    "pending-other-calendar.json": '{"calendario":"http://127.0.0.1:5232/prova/altro/",'
+                                   '"daCompletare":true,"oggetti":[]}',
+}
+for folder, files in (("listing", LISTINGS), ("state", STATES)):
+    os.makedirs(os.path.join(here, "corpus", folder), exist_ok=True)
+    for name, text in files.items():
+        with open(os.path.join(here, "corpus", folder, name), "w", encoding="utf-8") as f:
+            f.write(text)

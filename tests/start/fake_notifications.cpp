@@ -1,7 +1,8 @@
 // A notification service for the tests, on the session bus it finds: it owns the freedesktop
 // name, answers Notify with a fresh number and writes each notice to its output as one line of
 // JSON. Its own method Click(id) emits ActionInvoked(id, "default"), as a click on the notice
-// would. It writes "ready" once it owns the name.
+// would. It writes "ready" once it owns the name. With --markup it says it reads markup in the
+// body, as many desktops' services do.
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -19,8 +20,17 @@ class FakeNotifications final : public QObject
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 
+public:
+    bool markup = false;
+
 public slots:
-    QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
+    QStringList GetCapabilities()
+    {
+        QStringList capabilities{QStringLiteral("actions"), QStringLiteral("body")};
+        if (markup)
+            capabilities.append(QStringLiteral("body-markup"));
+        return capabilities;
+    }
 
     uint Notify(const QString& appName, uint replacesId, const QString& appIcon,
                 const QString& summary, const QString& body, const QStringList& actions,
@@ -58,6 +68,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QDBusConnection bus = QDBusConnection::sessionBus();
     FakeNotifications service;
+    service.markup = app.arguments().contains(QStringLiteral("--markup"));
     if (!bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &service,
                             QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals) ||
         !bus.registerService(QStringLiteral("org.freedesktop.Notifications")))

@@ -1,0 +1,22 @@
+#include "services/caldav/PublishState.h"
+#include "tests/fuzz/FuzzChecks.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+
+// A state file of arbitrary bytes, read as a publishing run reads it: whatever it holds, the
+// state written again reads back the same.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const QUrl collection(QStringLiteral("https://cloud.example.it/dav/prova/agenda/"));
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const PublishState state = PublishState::fromBytes(collection, bytes);
+    require(state.collection == collection, "the state is the calendar's asked for");
+    const QByteArray written = state.bytes();
+    const PublishState again = PublishState::fromBytes(collection, written);
+    require(again.pending == state.pending, "the mark read back");
+    require(again.objects == state.objects, "what was sent read back");
+    require(again.bytes() == written, "written twice alike");
+    return 0;
+}
