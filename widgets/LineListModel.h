@@ -23,6 +23,7 @@ public:
     QString text(int row) const { return m_lines.text(row); }
     qint64 card(int row) const { return m_lines.card(row); }
     QStringList texts() const { return m_lines.texts(); }
+    const CardLineStore& store() const { return m_lines; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

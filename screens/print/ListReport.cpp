@@ -1,9 +1,12 @@
 #include "screens/print/ListReport.h"
 
 #include "core/base/Clock.h"
+#include "core/text/Windows1252.h"
 #include "widgets/Colours.h"
 #include "widgets/WindowSetup.h"
 #include "widgets/report/ReportOutput.h"
+
+#include <algorithm>
 
 namespace ListReport {
 
@@ -21,6 +24,22 @@ ReportObject bar(const QString& name, const QRectF& geometry, const QFont& font,
     object.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
     object.setText(text);
     return object;
+}
+
+void sizeTheBody(ReportTemplate& frxReport)
+{
+    ReportObject* txtRiepilogo = frxReport.object(u"txtRiepilogo");
+    ReportBand* masterData = frxReport.band(u"MasterData");
+    txtRiepilogo->setHeight(double(txtRiepilogo->lineCount()) * linePitch);
+    masterData->setHeight(txtRiepilogo->geometry.height() + bandAllowance);
+}
+
+// The bytes 0x80 to 0x9F are the only ones whose character in the code page is not the
+// Latin-1 character of the same value.
+bool isLatin1(QByteArrayView bytes)
+{
+    return std::none_of(bytes.begin(), bytes.end(),
+                        [](char b) { return (static_cast<unsigned char>(b) & 0xE0) == 0x80; });
 }
 
 } // namespace
@@ -67,9 +86,22 @@ void fill(ReportTemplate& frxReport, const QString& title, const QStringList& li
     txtRiepilogo->clearLines();
     for (const QString& line : lines)
         txtRiepilogo->addLine(line);
-    ReportBand* masterData = frxReport.band(u"MasterData");
-    txtRiepilogo->setHeight(double(txtRiepilogo->lineCount()) * linePitch);
-    masterData->setHeight(txtRiepilogo->geometry.height() + bandAllowance);
+    sizeTheBody(frxReport);
+}
+
+void fill(ReportTemplate& frxReport, const QString& title, const CardLineStore& lines)
+{
+    frxReport.object(u"txtTitolo")->setText(title);
+    ReportObject* txtRiepilogo = frxReport.object(u"txtRiepilogo");
+    txtRiepilogo->clearLines();
+    for (qsizetype row = 0; row < lines.size(); ++row) {
+        const QByteArrayView bytes = lines.bytes(row);
+        if (isLatin1(bytes))
+            txtRiepilogo->lines.appendLatin1(bytes);
+        else
+            txtRiepilogo->addLine(Windows1252::decode(bytes));
+    }
+    sizeTheBody(frxReport);
 }
 
 PreparedReport prepare(const QString& title, const QStringList& lines, QDate today)
@@ -79,9 +111,16 @@ PreparedReport prepare(const QString& title, const QStringList& lines, QDate tod
     return prepareReport(frxReport, today);
 }
 
+PreparedReport prepare(const QString& title, const CardLineStore& lines, QDate today)
+{
+    ReportTemplate frxReport = makeTemplate();
+    fill(frxReport, title, lines);
+    return prepareReport(frxReport, today);
+}
+
 } // namespace ListReport
 
-void printListReport(QWidget* owner, const QString& title, const QStringList& lines)
+void printListReport(QWidget* owner, const QString& title, const CardLineStore& lines)
 {
     ReportOutput::print(owner, ListReport::prepare(title, lines, Clock::today()));
 }

@@ -588,13 +588,13 @@ void TestAvvio::printsItsLines()
     QCOMPARE(owner, m_screens->avvio());
 
     QVERIFY(report.pageCount() >= 1);
-    const PlacedItem* title = report.pages.front().first(u"txtTitolo");
+    const std::optional<PlacedItem> title = report.pages.front().first(u"txtTitolo");
     QVERIFY(title);
     QCOMPARE(title->text, QStringLiteral("Riepilogo appuntamenti imminenti"));
     QStringList printed;
     for (const PreparedPage& page : report.pages) {
-        for (const PlacedItem* line : page.itemsOf(u"txtRiepilogo"))
-            printed.append(line->text);
+        for (const PlacedItem& line : page.itemsOf(u"txtRiepilogo"))
+            printed.append(line.text);
     }
     const QStringList lines = linesOf({cards[0], cards[2]});
     QCOMPARE(printed.size(), lines.size());
