@@ -1,12 +1,11 @@
 #include "screens/print/ListReport.h"
 
 #include "core/base/Clock.h"
-#include "core/text/Windows1252.h"
 #include "widgets/Colours.h"
 #include "widgets/WindowSetup.h"
 #include "widgets/report/ReportOutput.h"
 
-#include <algorithm>
+#include <memory>
 
 namespace ListReport {
 
@@ -34,13 +33,22 @@ void sizeTheBody(ReportTemplate& frxReport)
     masterData->setHeight(txtRiepilogo->geometry.height() + bandAllowance);
 }
 
-// The bytes 0x80 to 0x9F are the only ones whose character in the code page is not the
-// Latin-1 character of the same value.
-bool isLatin1(QByteArrayView bytes)
+// A list box's lines as the report reads them: where the list keeps them, made text one by one
+// as they are printed.
+class ListBoxLines final : public ReportLines::Source
 {
-    return std::none_of(bytes.begin(), bytes.end(),
-                        [](char b) { return (static_cast<unsigned char>(b) & 0xE0) == 0x80; });
-}
+public:
+    explicit ListBoxLines(CardLineStore lines)
+        : m_lines(std::move(lines))
+    {
+    }
+
+    qsizetype size() const override { return m_lines.size(); }
+    QString at(qsizetype line) const override { return m_lines.text(line); }
+
+private:
+    CardLineStore m_lines;
+};
 
 } // namespace
 
@@ -92,15 +100,9 @@ void fill(ReportTemplate& frxReport, const QString& title, const QStringList& li
 void fill(ReportTemplate& frxReport, const QString& title, const CardLineStore& lines)
 {
     frxReport.object(u"txtTitolo")->setText(title);
-    ReportObject* txtRiepilogo = frxReport.object(u"txtRiepilogo");
-    txtRiepilogo->clearLines();
-    for (qsizetype row = 0; row < lines.size(); ++row) {
-        const QByteArrayView bytes = lines.bytes(row);
-        if (isLatin1(bytes))
-            txtRiepilogo->lines.appendLatin1(bytes);
-        else
-            txtRiepilogo->addLine(Windows1252::decode(bytes));
-    }
+    // The lines as they stand, whatever the list box shows by the time they are printed.
+    frxReport.object(u"txtRiepilogo")->lines =
+        ReportLines(std::make_shared<ListBoxLines>(lines.snapshot()));
     sizeTheBody(frxReport);
 }
 

@@ -22,7 +22,7 @@ constexpr double bandAllowance = 10;
 ReportTemplate makeTemplate();
 
 // The title and the lines, unchanged, with the body sized to hold them. A list box's lines are
-// taken as the Windows-1252 bytes it keeps, without making a text of each.
+// read where the list keeps them, shared rather than copied.
 void fill(ReportTemplate& frxReport, const QString& title, const QStringList& lines);
 void fill(ReportTemplate& frxReport, const QString& title, const CardLineStore& lines);
 

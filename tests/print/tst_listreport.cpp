@@ -65,6 +65,7 @@ private slots:
     void pagesAreThoseOfTheEarlierLayout_data();
     void pagesAreThoseOfTheEarlierLayout();
     void listBoxBytesPrintAsTheirTexts();
+    void printsTheListAsItStoodWhenAsked();
     void longListContinuesWithoutTitle();
     void textsArePrintedLiterally();
     void longLineIsCutNotWrapped();
@@ -263,14 +264,47 @@ void TestListReport::listBoxBytesPrintAsTheirTexts()
         appointment(QStringLiteral("07/03/2024"), QStringLiteral("11:15"), QStringLiteral("1"),
                     QString())};
     const CardLineStore store = listBoxOf(cards);
-    const PreparedReport prepared =
-        ListReport::prepare(QStringLiteral("Riepilogo impegni assolti"), store, Clock::today());
-    QStringList printed;
-    for (const PlacedItem& item : prepared.pages[0].itemsOf(u"txtRiepilogo"))
-        printed.append(item.text);
+    const auto printedOf = [](const PreparedReport& report) {
+        QStringList printed;
+        for (const PlacedItem& item : report.pages[0].itemsOf(u"txtRiepilogo"))
+            printed.append(item.text);
+        return printed;
+    };
+    const QString title = QStringLiteral("Riepilogo impegni assolti");
+    const QStringList printed = printedOf(ListReport::prepare(title, store, Clock::today()));
     QCOMPARE(printed, store.texts());
     QVERIFY(printed[0].contains(QStringLiteral("Caffè e brioche: 5 € “al banco”")));
     QVERIFY(printed[1].contains(QStringLiteral("Perché così [DATE]")));
+    // The same texts appended one by one are kept as they came, those beyond Latin-1 too.
+    QCOMPARE(printedOf(ListReport::prepare(title, store.texts(), Clock::today())), printed);
+}
+
+// The list box may be refilled or emptied while its report waits for the printer: the report
+// keeps the lines it was asked for.
+void TestListReport::printsTheListAsItStoodWhenAsked()
+{
+    QList<TScheda> cards;
+    for (int i = 1; i <= 60; ++i)
+        cards.append(appointment(QStringLiteral("05/03/2024"), QStringLiteral("09:30"),
+                                 QStringLiteral("0"), QStringLiteral("Prima %1").arg(i)));
+    auto store = std::make_unique<CardLineStore>(listBoxOf(cards));
+    const QStringList asked = store->texts();
+    const PreparedReport prepared =
+        ListReport::prepare(QStringLiteral("Riepilogo"), *store, Clock::today());
+
+    const QByteArray later = appointment(QStringLiteral("06/03/2024"), QStringLiteral("10:00"),
+                                         QStringLiteral("0"), QStringLiteral("Dopo"))
+                                 .encode();
+    for (int i = 0; i < 5000; ++i)
+        store->append(100 + i, RecordView(later));
+    store->sortByListOrder();
+    store.reset();
+
+    QStringList printed;
+    for (const PreparedPage& page : prepared.pages)
+        for (const PlacedItem& item : page.itemsOf(u"txtRiepilogo"))
+            printed.append(item.text);
+    QCOMPARE(printed, asked);
 }
 
 void TestListReport::longListContinuesWithoutTitle()

@@ -2,21 +2,57 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
-QString ReportLines::at(qsizetype line) const
+// The lines appended, in large blocks.
+class ReportLines::Kept final : public ReportLines::Source
 {
-    const quint64 entry = m_data->lines[std::size_t(line)];
-    const auto length = qsizetype(entry & (WideBit - 1));
-    if (length == 0)
-        return QString();
-    const char* bytes = m_data->bytes.at(qint64(entry >> PlaceShift));
-    if (!(entry & WideBit))
-        return QString::fromLatin1(bytes, length);
-    // The bytes of a wide line need not lie on an even address.
-    QString text(length / 2, Qt::Uninitialized);
-    std::memcpy(text.data(), bytes, std::size_t(length));
-    return text;
-}
+public:
+    qsizetype size() const override { return qsizetype(m_lines.size()); }
+
+    QString at(qsizetype line) const override
+    {
+        const quint64 entry = m_lines[std::size_t(line)];
+        const auto length = qsizetype(entry & (WideBit - 1));
+        if (length == 0)
+            return QString();
+        const char* bytes = m_bytes.at(qint64(entry >> PlaceShift));
+        if (!(entry & WideBit))
+            return QString::fromLatin1(bytes, length);
+        // The bytes of a wide line need not lie on an even address.
+        QString text(length / 2, Qt::Uninitialized);
+        std::memcpy(text.data(), bytes, std::size_t(length));
+        return text;
+    }
+
+    void append(QStringView line)
+    {
+        line = line.first(std::min(line.size(), MaxLength));
+        const bool latin1 =
+            std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() < 0x100; });
+        const qsizetype length = latin1 ? line.size() : line.size() * 2;
+        qint64 place = 0;
+        if (length > 0) {
+            char* to = m_bytes.reserve(length, &place);
+            if (latin1)
+                std::transform(line.begin(), line.end(), to,
+                               [](QChar c) { return char(c.unicode()); });
+            else
+                std::memcpy(to, line.utf16(), std::size_t(length));
+        }
+        m_lines.push_back((quint64(place) << PlaceShift) | (latin1 ? 0 : WideBit) |
+                          quint64(length));
+    }
+
+private:
+    // Where a line's bytes are, whether they are two a character, and how many there are.
+    static constexpr int LengthBits = 22;
+    static constexpr quint64 WideBit = quint64(1) << LengthBits;
+    static constexpr int PlaceShift = LengthBits + 1;
+
+    std::vector<quint64> m_lines;
+    ByteBlocks m_bytes;
+};
 
 QString ReportLines::joined(QChar separator) const
 {
@@ -31,48 +67,19 @@ QString ReportLines::joined(QChar separator) const
 
 void ReportLines::append(QStringView line)
 {
-    line = line.first(std::min(line.size(), MaxLength));
-    const bool latin1 =
-        std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() < 0x100; });
-    Data& data = writable();
-    if (!latin1) {
-        store(data, reinterpret_cast<const char*>(line.utf16()), line.size() * 2, true);
-        return;
-    }
-    qint64 place = 0;
-    char* to = line.isEmpty() ? nullptr : data.bytes.reserve(line.size(), &place);
-    for (qsizetype i = 0; i < line.size(); ++i)
-        to[i] = char(line[i].unicode());
-    data.lines.push_back((quint64(place) << PlaceShift) | quint64(line.size()));
+    writable().append(line);
 }
 
-void ReportLines::appendLatin1(QByteArrayView line)
+ReportLines::Kept& ReportLines::writable()
 {
-    store(writable(), line.data(), std::min(line.size(), MaxLength), false);
-}
-
-void ReportLines::store(Data& data, const char* bytes, qsizetype length, bool wide)
-{
-    qint64 place = 0;
-    if (length > 0)
-        std::memcpy(data.bytes.reserve(length, &place), bytes, std::size_t(length));
-    data.lines.push_back((quint64(place) << PlaceShift) | (wide ? WideBit : 0) | quint64(length));
-}
-
-ReportLines::Data& ReportLines::writable()
-{
-    if (!m_data) {
-        m_data = std::make_shared<Data>();
-    } else if (m_data.use_count() > 1) {
-        // Shared with a copy: this one goes on with lines of its own.
-        auto own = std::make_shared<Data>();
-        own->lines.reserve(m_data->lines.size());
-        for (const quint64 entry : m_data->lines) {
-            const auto length = qsizetype(entry & (WideBit - 1));
-            store(*own, length ? m_data->bytes.at(qint64(entry >> PlaceShift)) : nullptr, length,
-                  entry & WideBit);
-        }
-        m_data = std::move(own);
-    }
-    return *m_data;
+    // Lines kept here and held by no copy may simply grow; otherwise these lines go on with a
+    // store of their own.
+    if (m_source.use_count() == 1)
+        if (const auto* kept = dynamic_cast<const Kept*>(m_source.get()))
+            return const_cast<Kept&>(*kept);
+    auto own = std::make_shared<Kept>();
+    for (qsizetype line = 0; line < size(); ++line)
+        own->append(at(line));
+    m_source = own;
+    return *own;
 }

@@ -2,50 +2,54 @@
 
 #include "core/base/ByteBlocks.h"
 
-#include <QByteArrayView>
 #include <QChar>
 #include <QString>
 #include <QStringView>
 
 #include <memory>
-#include <vector>
 
-// The lines of a text object, kept compactly: a line whose characters are all Latin-1 (every
-// summary line, nearly always) takes one byte a character, any other two, side by side in large
-// blocks rather than one allocation a line. Copies share the lines until one of them changes, so
-// a prepared report holds its template's lines without copying them, and a worker may read them
-// while the window that made them goes on.
+// The lines of a text object. Appended lines are kept compactly: a line whose characters are
+// all Latin-1 takes one byte a character, any other two, side by side in large blocks rather
+// than an allocation a line. Lines may also be read where something else keeps them (a Source),
+// so that a list box's lines print without being copied. Copies share the lines until one of
+// them changes, so a prepared report holds its template's lines as they are, and a worker may
+// read them while the window that made them goes on.
 class ReportLines final
 {
 public:
+    // Lines kept elsewhere. They do not change while any report holds them, and may be read
+    // from any thread.
+    class Source
+    {
+    public:
+        virtual ~Source() = default;
+        virtual qsizetype size() const = 0;
+        virtual QString at(qsizetype line) const = 0;
+    };
+
     // A longer line keeps its first MaxLength characters: no page is nearly that wide.
     static constexpr qsizetype MaxLength = ByteBlocks::BlockSize / 2;
 
-    qsizetype size() const { return m_data ? qsizetype(m_data->lines.size()) : 0; }
+    ReportLines() = default;
+    explicit ReportLines(std::shared_ptr<const Source> source)
+        : m_source(std::move(source))
+    {
+    }
+
+    qsizetype size() const { return m_source ? m_source->size() : 0; }
     bool isEmpty() const { return size() == 0; }
-    QString at(qsizetype line) const;
+    QString at(qsizetype line) const { return m_source->at(line); }
     // Every line, separator between two.
     QString joined(QChar separator) const;
 
+    // After lines read from a source, the first line appended brings them over to be kept here.
     void append(QStringView line);
-    // A line given as one byte a character, each the Latin-1 character of its value.
-    void appendLatin1(QByteArrayView line);
-    void clear() { m_data.reset(); }
+    void clear() { m_source.reset(); }
 
 private:
-    // Where a line's bytes are, whether they are two a character, and how many there are.
-    static constexpr int LengthBits = 22;
-    static constexpr quint64 WideBit = quint64(1) << LengthBits;
-    static constexpr int PlaceShift = LengthBits + 1;
+    class Kept;
 
-    struct Data
-    {
-        std::vector<quint64> lines;
-        ByteBlocks bytes;
-    };
+    Kept& writable();
 
-    Data& writable();
-    static void store(Data& data, const char* bytes, qsizetype length, bool wide);
-
-    std::shared_ptr<Data> m_data;
+    std::shared_ptr<const Source> m_source;
 };
