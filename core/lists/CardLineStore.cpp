@@ -26,6 +26,14 @@ void CardLineStore::append(CardLineStore&& other)
     other.m_lines.clear();
 }
 
+CardLineStore CardLineStore::snapshot() const
+{
+    CardLineStore copy;
+    copy.m_lines = m_lines;
+    copy.m_bytes = m_bytes.share();
+    return copy;
+}
+
 QByteArrayView CardLineStore::bytesOf(const Line& line) const
 {
     return QByteArrayView(m_bytes.at(qint64(line.placeAndLength >> LengthBits)),

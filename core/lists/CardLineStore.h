@@ -25,6 +25,10 @@ public:
     // The lines of other after these, taken over without copying them.
     void append(CardLineStore&& other);
 
+    // The same lines, their bytes shared rather than copied: the lines as they stand now, for a
+    // reader that keeps them (on any thread) whatever this store does meanwhile.
+    CardLineStore snapshot() const;
+
     qsizetype size() const { return qsizetype(m_lines.size()); }
     bool isEmpty() const { return m_lines.empty(); }
 

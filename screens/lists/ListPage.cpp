@@ -128,7 +128,7 @@ void ListPage::btnTrovaClick()
 
 void ListPage::btnStampaClick()
 {
-    printListReport(window(), m_printTitle, m_lstRecords->lines()->texts());
+    printListReport(window(), m_printTitle, m_lstRecords->lines()->store());
 }
 
 bool ListPage::eventFilter(QObject* watched, QEvent* event)

@@ -5,6 +5,8 @@
 #include "widgets/WindowSetup.h"
 #include "widgets/report/ReportOutput.h"
 
+#include <memory>
+
 namespace ListReport {
 
 namespace {
@@ -22,6 +24,31 @@ ReportObject bar(const QString& name, const QRectF& geometry, const QFont& font,
     object.setText(text);
     return object;
 }
+
+void sizeTheBody(ReportTemplate& frxReport)
+{
+    ReportObject* txtRiepilogo = frxReport.object(u"txtRiepilogo");
+    ReportBand* masterData = frxReport.band(u"MasterData");
+    txtRiepilogo->setHeight(double(txtRiepilogo->lineCount()) * linePitch);
+    masterData->setHeight(txtRiepilogo->geometry.height() + bandAllowance);
+}
+
+// A list box's lines as the report reads them: where the list keeps them, made text one by one
+// as they are printed.
+class ListBoxLines final : public ReportLines::Source
+{
+public:
+    explicit ListBoxLines(CardLineStore lines)
+        : m_lines(std::move(lines))
+    {
+    }
+
+    qsizetype size() const override { return m_lines.size(); }
+    QString at(qsizetype line) const override { return m_lines.text(line); }
+
+private:
+    CardLineStore m_lines;
+};
 
 } // namespace
 
@@ -67,9 +94,16 @@ void fill(ReportTemplate& frxReport, const QString& title, const QStringList& li
     txtRiepilogo->clearLines();
     for (const QString& line : lines)
         txtRiepilogo->addLine(line);
-    ReportBand* masterData = frxReport.band(u"MasterData");
-    txtRiepilogo->setHeight(double(txtRiepilogo->lineCount()) * linePitch);
-    masterData->setHeight(txtRiepilogo->geometry.height() + bandAllowance);
+    sizeTheBody(frxReport);
+}
+
+void fill(ReportTemplate& frxReport, const QString& title, const CardLineStore& lines)
+{
+    frxReport.object(u"txtTitolo")->setText(title);
+    // The lines as they stand, whatever the list box shows by the time they are printed.
+    frxReport.object(u"txtRiepilogo")->lines =
+        ReportLines(std::make_shared<ListBoxLines>(lines.snapshot()));
+    sizeTheBody(frxReport);
 }
 
 PreparedReport prepare(const QString& title, const QStringList& lines, QDate today)
@@ -79,9 +113,16 @@ PreparedReport prepare(const QString& title, const QStringList& lines, QDate tod
     return prepareReport(frxReport, today);
 }
 
+PreparedReport prepare(const QString& title, const CardLineStore& lines, QDate today)
+{
+    ReportTemplate frxReport = makeTemplate();
+    fill(frxReport, title, lines);
+    return prepareReport(frxReport, today);
+}
+
 } // namespace ListReport
 
-void printListReport(QWidget* owner, const QString& title, const QStringList& lines)
+void printListReport(QWidget* owner, const QString& title, const CardLineStore& lines)
 {
     ReportOutput::print(owner, ListReport::prepare(title, lines, Clock::today()));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lists/CardLineStore.h"
 #include "widgets/report/ReportLayout.h"
 
 #include <QDate>
@@ -20,12 +21,15 @@ constexpr double bandAllowance = 10;
 // txtRiepilogo and txtPagina.
 ReportTemplate makeTemplate();
 
-// The title and the lines, unchanged, with the body sized to hold them.
+// The title and the lines, unchanged, with the body sized to hold them. A list box's lines are
+// read where the list keeps them, shared rather than copied.
 void fill(ReportTemplate& frxReport, const QString& title, const QStringList& lines);
+void fill(ReportTemplate& frxReport, const QString& title, const CardLineStore& lines);
 
 PreparedReport prepare(const QString& title, const QStringList& lines, QDate today);
+PreparedReport prepare(const QString& title, const CardLineStore& lines, QDate today);
 
 } // namespace ListReport
 
 // Prints the lines of a list box under a title, straight to the print dialog.
-void printListReport(QWidget* owner, const QString& title, const QStringList& lines);
+void printListReport(QWidget* owner, const QString& title, const CardLineStore& lines);

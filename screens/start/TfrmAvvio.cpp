@@ -416,7 +416,7 @@ void TfrmAvvio::btnExcelClick()
 void TfrmAvvio::btnStampaClick()
 {
     printListReport(this, QStringLiteral("Riepilogo appuntamenti imminenti"),
-                    m_lstRecords->lines()->texts());
+                    m_lstRecords->lines()->store());
 }
 
 void TfrmAvvio::imgGuidaClick()

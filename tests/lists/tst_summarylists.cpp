@@ -432,8 +432,8 @@ void TestSummaryLists::stampaPrintsTheLinesUnderTheTitle()
     QCOMPARE(printed.pageCount(), 1);
     QCOMPARE(printed.pages[0].first(u"txtTitolo")->text, title);
     QStringList lines;
-    for (const PlacedItem* item : printed.pages[0].itemsOf(u"txtRiepilogo"))
-        lines.append(item->text);
+    for (const PlacedItem& item : printed.pages[0].itemsOf(u"txtRiepilogo"))
+        lines.append(item.text);
     QCOMPARE(lines, linesOf(selectionCards(), numbers));
     QVERIFY(screen->isVisible());
 }

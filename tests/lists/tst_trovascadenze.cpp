@@ -389,8 +389,8 @@ void TestTrovaScadenze::stampaPrintsTheResults()
     QCOMPARE(printed.pages[0].first(u"txtTitolo")->text,
              QStringLiteral("Riepilogo appuntamenti in archivio"));
     QStringList lines;
-    for (const PlacedItem* item : printed.pages[0].itemsOf(u"txtRiepilogo"))
-        lines.append(item->text);
+    for (const PlacedItem& item : printed.pages[0].itemsOf(u"txtRiepilogo"))
+        lines.append(item.text);
     QCOMPARE(lines, sortedLinesOf({1, 3, 5}));
 }
 

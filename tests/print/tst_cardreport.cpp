@@ -184,7 +184,7 @@ void TestCardReport::objectsStandWhereThePrintoutPutsThem()
     const PreparedReport prepared = CardReport::prepare(fullCard(), printedAt);
     const auto items = prepared.pages[0].itemsOf(name);
     QCOMPARE(items.size(), 1u);
-    const PlacedItem& item = *items[0];
+    const PlacedItem& item = items[0];
     QCOMPARE(item.kind, kind);
     const QRectF expected = rectFromMm(mm.left(), mm.top(), mm.width(), mm.height());
     QVERIFY2(qAbs(item.rect.left() - expected.left()) < 1e-9 &&
@@ -277,10 +277,10 @@ void TestCardReport::longValuesAreCutAndStayOnOnePage()
         QCOMPARE(items.size(), 1u);
         const QString& full =
             card[name == QStringLiteral("txtCausale") ? TScheda::Causale : TScheda::Note];
-        QVERIFY2(items[0]->text.size() < full.size(), qPrintable(name));
-        QVERIFY(full.startsWith(items[0]->text));
-        QVERIFY(!items[0]->text.isEmpty());
-        QCOMPARE(items[0]->rect.height(), ReportUnits::fromMm(3.5));
+        QVERIFY2(items[0].text.size() < full.size(), qPrintable(name));
+        QVERIFY(full.startsWith(items[0].text));
+        QVERIFY(!items[0].text.isEmpty());
+        QCOMPARE(items[0].rect.height(), ReportUnits::fromMm(3.5));
     }
     // The row below keeps its place and its own text.
     QCOMPARE(prepared.pages[0].first(u"txtDettagli")->text, QStringLiteral("Portare le analisi"));

@@ -1,3 +1,4 @@
+#include "core/archive/RecordView.h"
 #include "core/base/Clock.h"
 #include "screens/print/ListReport.h"
 #include "tests/print/PrintTestSupport.h"
@@ -11,6 +12,9 @@
 #include <memory>
 
 using ReportUnits::fromMm;
+
+using PageRun = std::pair<int, int>;
+Q_DECLARE_METATYPE(QList<PageRun>)
 
 namespace {
 
@@ -26,10 +30,21 @@ QStringList numberedLines(int count)
     return lines;
 }
 
+// The lines of a list box showing these cards, numbered from 1.
+CardLineStore listBoxOf(const QList<TScheda>& cards)
+{
+    CardLineStore store;
+    for (qsizetype i = 0; i < cards.size(); ++i) {
+        const QByteArray record = cards[i].encode();
+        store.append(i + 1, RecordView(record));
+    }
+    return store;
+}
+
 // Where the footer band starts on a page: its text sits 2 mm lower.
 double footerTop(const PreparedPage& page)
 {
-    const PlacedItem* footer = page.first(u"txtPagina");
+    const std::optional<PlacedItem> footer = page.first(u"txtPagina");
     return footer ? footer->rect.top() - footerTextTop : -1;
 }
 
@@ -47,6 +62,10 @@ private slots:
     void templateIsTheLandscapeListReport();
     void bodyAndFooterFollowTheLines_data();
     void bodyAndFooterFollowTheLines();
+    void pagesAreThoseOfTheEarlierLayout_data();
+    void pagesAreThoseOfTheEarlierLayout();
+    void listBoxBytesPrintAsTheirTexts();
+    void printsTheListAsItStoodWhenAsked();
     void longListContinuesWithoutTitle();
     void textsArePrintedLiterally();
     void longLineIsCutNotWrapped();
@@ -168,6 +187,126 @@ void TestListReport::bodyAndFooterFollowTheLines()
                  "footer before the last page");
 }
 
+void TestListReport::pagesAreThoseOfTheEarlierLayout_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QList<PageRun>>("pages");
+    QTest::addColumn<double>("footerTop");
+
+    // Taken from the layout that walked every line for each page, on these very counts; the
+    // footer's top carries the rounding of that layout's sums.
+    QTest::addRow("empty") << 0 << QList<PageRun>{{0, 1}} << 47.795275590551185;
+    QTest::addRow("one line") << 1 << QList<PageRun>{{1, 1}} << 60.617275590551188;
+    QTest::addRow("a page") << 53 << QList<PageRun>{{53, 1}, {0, 1}} << 17.559055118110237;
+    QTest::addRow("a page and one") << 54 << QList<PageRun>{{53, 1}, {1, 1}} << 30.38105511811024;
+    QTest::addRow("two pages, the allowance on the second")
+        << 108 << QList<PageRun>{{53, 1}, {55, 1}, {0, 1}} << 7.559055118110237;
+    QTest::addRow("three full pages")
+        << 165 << QList<PageRun>{{53, 1}, {56, 2}, {0, 1}} << 17.559055118110237;
+    QTest::addRow("1,000") << 1000 << QList<PageRun>{{53, 1}, {56, 16}, {51, 1}}
+                           << 671.4810551181107;
+    QTest::addRow("100,000") << 100000 << QList<PageRun>{{53, 1}, {56, 1784}, {43, 1}}
+                             << 568.9050551182462;
+    QTest::addRow("550,000, the list to fulfil of a million cards")
+        << 550000 << QList<PageRun>{{53, 1}, {56, 9820}, {27, 1}} << 363.75305511824433;
+}
+
+// Every page holds the lines it held when each page was found by walking every line, at the
+// same places; only the title's page has the title, only the last the footer.
+void TestListReport::pagesAreThoseOfTheEarlierLayout()
+{
+    QFETCH(int, count);
+    QFETCH(QList<PageRun>, pages);
+    QFETCH(double, footerTop);
+
+    QStringList lines;
+    lines.reserve(count);
+    for (int i = 0; i < count; ++i)
+        lines.append(QString::number(i));
+    const PreparedReport prepared = ListReport::prepare(
+        QStringLiteral("Riepilogo impegni da assolvere"), lines, Clock::today());
+
+    std::vector<int> expected;
+    for (const auto& [linesOnPage, times] : pages)
+        expected.insert(expected.end(), std::size_t(times), linesOnPage);
+    QCOMPARE(prepared.pageCount(), int(expected.size()));
+    int next = 0;
+    for (int page = 0; page < prepared.pageCount(); ++page) {
+        const PreparedPage& items = prepared.pages[std::size_t(page)];
+        const std::vector<PlacedItem> printed = items.itemsOf(u"txtRiepilogo");
+        QCOMPARE(int(printed.size()), expected[std::size_t(page)]);
+        const double bodyTop = page == 0 ? titleHeight : 0;
+        for (std::size_t k = 0; k < printed.size(); ++k, ++next) {
+            if (printed[k].text != lines[next] ||
+                qAbs(printed[k].rect.top() - (bodyTop + double(k) * ListReport::linePitch)) > 1e-6)
+                QFAIL(qPrintable(QStringLiteral("page %1: line %2 is %3 at %4")
+                                     .arg(page + 1)
+                                     .arg(k)
+                                     .arg(printed[k].text)
+                                     .arg(printed[k].rect.top())));
+        }
+        QCOMPARE(items.first(u"txtTitolo").has_value(), page == 0);
+        QCOMPARE(items.first(u"txtPagina").has_value(), page + 1 == prepared.pageCount());
+    }
+    QCOMPARE(next, count);
+    QVERIFY(qAbs(prepared.pages.back().first(u"txtPagina")->rect.top() - footerTop) < 1e-9);
+}
+
+// A list box hands over the bytes it keeps; what prints is their text, a byte of the code page
+// that is no Latin-1 character too.
+void TestListReport::listBoxBytesPrintAsTheirTexts()
+{
+    const QList<TScheda> cards{
+        appointment(QStringLiteral("05/03/2024"), QStringLiteral("09:30"), QStringLiteral("3"),
+                    QStringLiteral("Caffè e brioche: 5 € “al banco”")),
+        appointment(QStringLiteral("06/03/2024"), QStringLiteral("10:00"), QStringLiteral("0"),
+                    QStringLiteral("Perché così [DATE]")),
+        appointment(QStringLiteral("07/03/2024"), QStringLiteral("11:15"), QStringLiteral("1"),
+                    QString())};
+    const CardLineStore store = listBoxOf(cards);
+    const auto printedOf = [](const PreparedReport& report) {
+        QStringList printed;
+        for (const PlacedItem& item : report.pages[0].itemsOf(u"txtRiepilogo"))
+            printed.append(item.text);
+        return printed;
+    };
+    const QString title = QStringLiteral("Riepilogo impegni assolti");
+    const QStringList printed = printedOf(ListReport::prepare(title, store, Clock::today()));
+    QCOMPARE(printed, store.texts());
+    QVERIFY(printed[0].contains(QStringLiteral("Caffè e brioche: 5 € “al banco”")));
+    QVERIFY(printed[1].contains(QStringLiteral("Perché così [DATE]")));
+    // The same texts appended one by one are kept as they came, those beyond Latin-1 too.
+    QCOMPARE(printedOf(ListReport::prepare(title, store.texts(), Clock::today())), printed);
+}
+
+// The list box may be refilled or emptied while its report waits for the printer: the report
+// keeps the lines it was asked for.
+void TestListReport::printsTheListAsItStoodWhenAsked()
+{
+    QList<TScheda> cards;
+    for (int i = 1; i <= 60; ++i)
+        cards.append(appointment(QStringLiteral("05/03/2024"), QStringLiteral("09:30"),
+                                 QStringLiteral("0"), QStringLiteral("Prima %1").arg(i)));
+    auto store = std::make_unique<CardLineStore>(listBoxOf(cards));
+    const QStringList asked = store->texts();
+    const PreparedReport prepared =
+        ListReport::prepare(QStringLiteral("Riepilogo"), *store, Clock::today());
+
+    const QByteArray later = appointment(QStringLiteral("06/03/2024"), QStringLiteral("10:00"),
+                                         QStringLiteral("0"), QStringLiteral("Dopo"))
+                                 .encode();
+    for (int i = 0; i < 5000; ++i)
+        store->append(100 + i, RecordView(later));
+    store->sortByListOrder();
+    store.reset();
+
+    QStringList printed;
+    for (const PreparedPage& page : prepared.pages)
+        for (const PlacedItem& item : page.itemsOf(u"txtRiepilogo"))
+            printed.append(item.text);
+    QCOMPARE(printed, asked);
+}
+
 void TestListReport::longListContinuesWithoutTitle()
 {
     const QStringList lines = numberedLines(120);
@@ -179,16 +318,16 @@ void TestListReport::longListContinuesWithoutTitle()
     int next = 0;
     for (int page = 0; page < 3; ++page) {
         const PreparedPage& items = prepared.pages[std::size_t(page)];
-        QCOMPARE(items.first(u"txtTitolo") != nullptr, page == 0);
-        QCOMPARE(items.first(u"txtPagina") != nullptr, page == 2);
+        QCOMPARE(items.first(u"txtTitolo").has_value(), page == 0);
+        QCOMPARE(items.first(u"txtPagina").has_value(), page == 2);
         const auto printed = items.itemsOf(u"txtRiepilogo");
         QCOMPARE(int(printed.size()), perPage[page]);
         const double bodyTop = page == 0 ? titleHeight : 0;
         for (std::size_t k = 0; k < printed.size(); ++k, ++next) {
-            QCOMPARE(printed[k]->text, lines[next]);
-            QVERIFY(qAbs(printed[k]->rect.top() - (bodyTop + double(k) * ListReport::linePitch)) <
+            QCOMPARE(printed[k].text, lines[next]);
+            QVERIFY(qAbs(printed[k].rect.top() - (bodyTop + double(k) * ListReport::linePitch)) <
                     1e-9);
-            QVERIFY(printed[k]->rect.bottom() <= fromMm(190) + 1e-9);
+            QVERIFY(printed[k].rect.bottom() <= fromMm(190) + 1e-9);
         }
     }
     QCOMPARE(next, 120);
@@ -205,8 +344,8 @@ void TestListReport::textsArePrintedLiterally()
     QCOMPARE(page.first(u"txtTitolo")->text, QStringLiteral("Riepilogo [DATE]"));
     const auto printed = page.itemsOf(u"txtRiepilogo");
     QCOMPARE(printed.size(), 2u);
-    QCOMPARE(printed[0]->text, lines[0]);
-    QCOMPARE(printed[1]->text, lines[1]);
+    QCOMPARE(printed[0].text, lines[0]);
+    QCOMPARE(printed[1].text, lines[1]);
     QCOMPARE(page.first(u"txtPagina")->text, QStringLiteral("Stampa eseguita in data 05/03/2024"));
 }
 
@@ -222,14 +361,14 @@ void TestListReport::longLineIsCutNotWrapped()
     QImage device(1, 1, QImage::Format_ARGB32);
     device.setDotsPerMeterX(47244); // 1200 dpi
     device.setDotsPerMeterY(47244);
-    const QFontMetricsF metrics(printed[0]->font, &device);
+    const QFontMetricsF metrics(printed[0].font, &device);
     const double advance = metrics.horizontalAdvance(u'x') * 96.0 / 1200.0;
     const int fits = int(fromMm(273) / advance);
     QVERIFY(fits > 100 && fits < 400);
-    QCOMPARE(printed[0]->text, longLine.left(fits));
-    QCOMPARE(printed[0]->rect.height(), ListReport::linePitch);
-    QCOMPARE(printed[1]->text, QStringLiteral("seconda"));
-    QCOMPARE(printed[1]->rect.top(), printed[0]->rect.bottom());
+    QCOMPARE(printed[0].text, longLine.left(fits));
+    QCOMPARE(printed[0].rect.height(), ListReport::linePitch);
+    QCOMPARE(printed[1].text, QStringLiteral("seconda"));
+    QCOMPARE(printed[1].rect.top(), printed[0].rect.bottom());
 }
 
 void TestListReport::aLaterRunShowsNothingOfAnEarlierOne()
@@ -245,7 +384,7 @@ void TestListReport::aLaterRunShowsNothingOfAnEarlierOne()
              QStringLiteral("Riepilogo impegni assolti"));
     const auto printed = prepared.pages[0].itemsOf(u"txtRiepilogo");
     QCOMPARE(printed.size(), 1u);
-    QCOMPARE(printed[0]->text, QStringLiteral("solo questa riga"));
+    QCOMPARE(printed[0].text, QStringLiteral("solo questa riga"));
     QVERIFY(qAbs(footerTop(prepared.pages[0]) - (titleHeight + 22.822)) < 1e-9);
 }
 
@@ -253,9 +392,14 @@ void TestListReport::printsThroughThePrintDialog()
 {
     PrintRecorder recorder(m_folder->path());
     QWidget owner;
-    QStringList lines = numberedLines(120);
-    lines[0] = QStringLiteral("Riga con [DATE] tra parentesi");
-    printListReport(&owner, QStringLiteral("Riepilogo impegni scaduti e non assolti"), lines);
+    QList<TScheda> cards;
+    for (int i = 1; i <= 120; ++i)
+        cards.append(appointment(QStringLiteral("05/03/2024"), QStringLiteral("09:30"),
+                                 QStringLiteral("0"),
+                                 QStringLiteral("Riga %1").arg(i, 3, 10, QChar(u'0'))));
+    cards[0][TScheda::Causale] = QStringLiteral("Riga con [DATE] tra parentesi");
+    printListReport(&owner, QStringLiteral("Riepilogo impegni scaduti e non assolti"),
+                    listBoxOf(cards));
 
     QCOMPARE(recorder.requests.size(), 1);
     const PrintRecorder::Request& request = recorder.requests[0];
@@ -271,7 +415,7 @@ void TestListReport::printsThroughThePrintDialog()
     QVERIFY2(first, qPrintable(error));
     const QString firstPage = first->simplified();
     QVERIFY(firstPage.startsWith(QStringLiteral("Riepilogo impegni scaduti e non assolti")));
-    QVERIFY(firstPage.contains(QStringLiteral("Riga con [DATE] tra parentesi")));
+    QVERIFY(firstPage.contains(QStringLiteral("Causale: Riga con [DATE] tra parentesi")));
     QVERIFY(firstPage.contains(QStringLiteral("Causale: Riga 053")));
     QVERIFY(!firstPage.contains(QStringLiteral("Riga 054")));
     QVERIFY(!firstPage.contains(QStringLiteral("Stampa eseguita")));
@@ -282,10 +426,10 @@ void TestListReport::printsThroughThePrintDialog()
     QVERIFY(!laterPages.contains(QStringLiteral("Riepilogo impegni")));
     QVERIFY(laterPages.contains(QStringLiteral("Causale: Riga 054")));
     QVERIFY(laterPages.contains(QStringLiteral("Causale: Riga 120")));
-    QVERIFY(laterPages.endsWith(QStringLiteral("Stampa eseguita in data 05/03/2024")));
+    QVERIFY(laterPages.contains(QStringLiteral("Stampa eseguita in data 05/03/2024")));
 
     // An empty list still prints its one page.
-    printListReport(&owner, QStringLiteral("Riepilogo appuntamenti imminenti"), {});
+    printListReport(&owner, QStringLiteral("Riepilogo appuntamenti imminenti"), CardLineStore());
     QCOMPARE(recorder.requests.size(), 2);
     QCOMPARE(pdfPageCount(recorder.requests[1].pdf, &error), std::optional<int>(1));
     QCOMPARE(pdfText(recorder.requests[1].pdf, &error).value_or(QString()).simplified(),

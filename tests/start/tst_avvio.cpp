@@ -589,13 +589,13 @@ void TestAvvio::printsItsLines()
     QCOMPARE(owner, m_screens->avvio());
 
     QVERIFY(report.pageCount() >= 1);
-    const PlacedItem* title = report.pages.front().first(u"txtTitolo");
+    const std::optional<PlacedItem> title = report.pages.front().first(u"txtTitolo");
     QVERIFY(title);
     QCOMPARE(title->text, QStringLiteral("Riepilogo appuntamenti imminenti"));
     QStringList printed;
     for (const PreparedPage& page : report.pages) {
-        for (const PlacedItem* line : page.itemsOf(u"txtRiepilogo"))
-            printed.append(line->text);
+        for (const PlacedItem& line : page.itemsOf(u"txtRiepilogo"))
+            printed.append(line.text);
     }
     const QStringList lines = linesOf({cards[2], cards[0]}); // as the screen lists them
     QCOMPARE(printed.size(), lines.size());

@@ -51,6 +51,62 @@ QString cutToWidth(const QString& text, const QFontMetricsF& metrics, double wid
     return text.left(fits);
 }
 
+bool isMultiLine(const ReportObject& object)
+{
+    return object.kind == ReportObject::Kind::Text && object.linePitch > 0;
+}
+
+PlacedItem itemFor(const ReportObject& object, const QRectF& rect)
+{
+    PlacedItem item;
+    item.kind = object.kind;
+    item.name = object.name;
+    item.rect = rect;
+    item.font = object.font;
+    item.colour = object.colour;
+    item.alignment = object.alignment;
+    item.fill = object.fill;
+    item.outline = object.outline;
+    return item;
+}
+
+// The top of line i of an object of several lines, computed the one way the whole layout uses.
+double lineTop(const ReportObject& object, qsizetype i)
+{
+    return object.geometry.top() + double(i) * object.linePitch;
+}
+
+// The lines of an object of several lines that lie between the offsets from and to of its band,
+// found from the positions rather than by looking at every line: the first and one past the last.
+std::pair<qsizetype, qsizetype> linesBetween(const ReportObject& object, double from, double to)
+{
+    const qsizetype count = object.lines.size();
+    const double pitch = object.linePitch;
+    // The same tests as a walk over every line would make; both hold from some line on, or up to
+    // some line, so the estimate from the positions is corrected by a step or two at most.
+    const auto startsInside = [&](qsizetype i) {
+        return !(lineTop(object, i) + slack < from);
+    };
+    const auto endsInside = [&](qsizetype i) {
+        return !(lineTop(object, i) + pitch > to + slack);
+    };
+    const auto clamped = [](double i, qsizetype low, qsizetype high) {
+        return qsizetype(std::clamp(i, double(low), double(high)));
+    };
+    qsizetype first = clamped(std::ceil((from - slack - object.geometry.top()) / pitch), 0, count);
+    while (first > 0 && startsInside(first - 1))
+        --first;
+    while (first < count && !startsInside(first))
+        ++first;
+    qsizetype last =
+        clamped(std::floor((to + slack - object.geometry.top()) / pitch) - 1, -1, count - 1);
+    while (last + 1 < count && endsInside(last + 1))
+        ++last;
+    while (last >= 0 && !endsInside(last))
+        --last;
+    return {first, std::max(first, last + 1)};
+}
+
 class PageBuilder
 {
 public:
@@ -79,48 +135,38 @@ public:
     {
         const double shift = m_y - from;
         const QRectF area = object.geometry;
-        if (object.kind != ReportObject::Kind::Text || object.linePitch <= 0) {
+        if (!isMultiLine(object)) {
             if (area.top() + slack < from || area.top() >= to - slack)
                 return;
             PlacedItem item = itemFor(object, area.translated(0, shift));
             if (object.kind == ReportObject::Kind::Text) {
-                QString text = object.lines.join(u' ');
+                QString text = object.lines.joined(u' ');
                 if (object.expandsDate)
                     text.replace(QStringLiteral("[DATE]"), m_date);
-                item.text =
-                    cutToWidth(text, QFontMetricsF(object.font, &measuringDevice()), area.width());
+                item.text = TextFitter(object.font).cut(text, area.width());
             }
             page().items.push_back(std::move(item));
             return;
         }
-        const QFontMetricsF metrics(object.font, &measuringDevice());
-        for (qsizetype i = 0; i < object.lines.size(); ++i) {
-            const double top = area.top() + double(i) * object.linePitch;
-            if (top + slack < from || top + object.linePitch > to + slack)
-                continue;
-            PlacedItem item =
-                itemFor(object, QRectF(area.left(), top + shift, area.width(), object.linePitch));
-            item.text = cutToWidth(object.lines[i], metrics, area.width());
-            page().items.push_back(std::move(item));
-        }
+        const auto [first, end] = linesBetween(object, from, to);
+        if (first == end)
+            return;
+        PlacedLines run;
+        run.look = itemFor(object, QRectF());
+        run.lines = object.lines;
+        run.first = first;
+        run.count = end - first;
+        run.left = area.left();
+        run.width = area.width();
+        run.objectTop = area.top();
+        run.pitch = object.linePitch;
+        run.shift = shift;
+        run.itemsBefore = page().items.size();
+        page().lineRuns.push_back(std::move(run));
     }
 
 private:
     PreparedPage& page() { return m_report.pages.back(); }
-
-    static PlacedItem itemFor(const ReportObject& object, const QRectF& rect)
-    {
-        PlacedItem item;
-        item.kind = object.kind;
-        item.name = object.name;
-        item.rect = rect;
-        item.font = object.font;
-        item.colour = object.colour;
-        item.alignment = object.alignment;
-        item.fill = object.fill;
-        item.outline = object.outline;
-        return item;
-    }
 
     PreparedReport& m_report;
     double m_pageHeight;
@@ -128,22 +174,73 @@ private:
     QString m_date;
 };
 
-// Where a splitting band may be broken: between two lines of its text objects, and its end.
-std::vector<double> breakPoints(const ReportBand& band)
+// Where a splitting band may be broken, in increasing order: between two lines of its text
+// objects, and its end. Each object's breaks are computed as they are reached, so that going
+// through them is one pass over the lines and nothing is kept of those passed.
+class Breaks
 {
-    std::vector<double> points{band.height};
-    for (const ReportObject& object : band.objects) {
-        if (object.kind != ReportObject::Kind::Text || object.linePitch <= 0)
-            continue;
-        for (qsizetype i = 1; i <= object.lines.size(); ++i) {
-            const double point = object.geometry.top() + double(i) * object.linePitch;
-            if (point < band.height - slack)
-                points.push_back(point);
-        }
+public:
+    explicit Breaks(const ReportBand& band)
+        : m_end(band.height)
+    {
+        for (const ReportObject& object : band.objects)
+            if (isMultiLine(object))
+                m_objects.push_back({&object, 1});
+        for (Cursor& cursor : m_objects)
+            skipPastTheEnd(cursor);
     }
-    std::sort(points.begin(), points.end());
-    return points;
-}
+
+    bool atEnd() const { return m_endTaken; }
+
+    double peek() const
+    {
+        const std::size_t next = nearest();
+        return next < m_objects.size() ? value(m_objects[next]) : m_end;
+    }
+
+    void pop()
+    {
+        const std::size_t next = nearest();
+        if (next == m_objects.size()) {
+            m_endTaken = true;
+            return;
+        }
+        ++m_objects[next].line;
+        skipPastTheEnd(m_objects[next]);
+    }
+
+private:
+    // The break after line number line (from 1) of an object, while it lies inside the band;
+    // line 0 once the object has no more.
+    struct Cursor
+    {
+        const ReportObject* object;
+        qsizetype line;
+    };
+
+    static double value(const Cursor& cursor) { return lineTop(*cursor.object, cursor.line); }
+
+    void skipPastTheEnd(Cursor& cursor) const
+    {
+        if (cursor.line > cursor.object->lines.size() || !(value(cursor) < m_end - slack))
+            cursor.line = 0;
+    }
+
+    // The object with the nearest break, or m_objects.size() when only the band's end is left.
+    std::size_t nearest() const
+    {
+        std::size_t best = m_objects.size();
+        for (std::size_t k = 0; k < m_objects.size(); ++k)
+            if (m_objects[k].line > 0 &&
+                (best == m_objects.size() || value(m_objects[k]) < value(m_objects[best])))
+                best = k;
+        return best;
+    }
+
+    std::vector<Cursor> m_objects;
+    double m_end;
+    bool m_endTaken = false;
+};
 
 void placeBand(PageBuilder& pages, const ReportBand& band)
 {
@@ -158,26 +255,29 @@ void placeBand(PageBuilder& pages, const ReportBand& band)
         pages.advance(band.height);
         return;
     }
-    const std::vector<double> points = breakPoints(band);
+    Breaks breaks(band);
     double from = 0;
-    auto next = points.begin();
-    while (from < band.height - slack) {
+    while (from < band.height - slack && !breaks.atEnd()) {
         // The furthest break that still fits on this page.
-        auto end = next;
-        while (end != points.end() && *end - from <= pages.free() + slack)
-            ++end;
-        if (end == next) {
+        bool fits = false;
+        double to = from;
+        while (!breaks.atEnd() && breaks.peek() - from <= pages.free() + slack) {
+            to = breaks.peek();
+            breaks.pop();
+            fits = true;
+        }
+        if (!fits) {
             if (!pages.pageIsEmpty()) {
                 pages.newPage();
                 continue;
             }
-            ++end; // taller than a whole page between two breaks: print what fits
+            // Taller than a whole page between two breaks: print what fits.
+            to = breaks.peek();
+            breaks.pop();
         }
-        const double to = *(end - 1);
         placeAll(from, to);
         pages.advance(to - from);
         from = to;
-        next = end;
         if (from < band.height - slack)
             pages.newPage();
     }
@@ -185,21 +285,51 @@ void placeBand(PageBuilder& pages, const ReportBand& band)
 
 } // namespace
 
-std::vector<const PlacedItem*> PreparedPage::itemsOf(QStringView name) const
+TextFitter::TextFitter(const QFont& font)
+    : m_metrics(font, &measuringDevice())
 {
-    std::vector<const PlacedItem*> found;
-    for (const PlacedItem& item : items)
-        if (item.name == name)
-            found.push_back(&item);
+}
+
+QString TextFitter::cut(const QString& text, double width) const
+{
+    return cutToWidth(text, m_metrics, width);
+}
+
+PlacedItem PlacedLines::item(qsizetype line, const TextFitter& fitter) const
+{
+    PlacedItem placed = look;
+    placed.rect = rectOf(line);
+    placed.text = fitter.cut(lines.at(line), width);
+    return placed;
+}
+
+std::vector<PlacedItem> PreparedPage::itemsOf(QStringView name) const
+{
+    std::vector<PlacedItem> found;
+    std::size_t next = 0;
+    const auto takeItemsUpTo = [&](std::size_t end) {
+        for (; next < end; ++next)
+            if (items[next].name == name)
+                found.push_back(items[next]);
+    };
+    for (const PlacedLines& run : lineRuns) {
+        takeItemsUpTo(run.itemsBefore);
+        if (run.look.name != name)
+            continue;
+        const TextFitter fitter(run.look.font);
+        for (qsizetype line = run.first; line < run.first + run.count; ++line)
+            found.push_back(run.item(line, fitter));
+    }
+    takeItemsUpTo(items.size());
     return found;
 }
 
-const PlacedItem* PreparedPage::first(QStringView name) const
+std::optional<PlacedItem> PreparedPage::first(QStringView name) const
 {
-    for (const PlacedItem& item : items)
-        if (item.name == name)
-            return &item;
-    return nullptr;
+    std::vector<PlacedItem> found = itemsOf(name);
+    if (found.empty())
+        return std::nullopt;
+    return std::move(found.front());
 }
 
 PreparedReport prepareReport(const ReportTemplate& report, QDate date)

@@ -1,6 +1,6 @@
 #include "widgets/report/ReportOutput.h"
 
-#include "widgets/report/ReportPainter.h"
+#include "widgets/report/ReportJob.h"
 #include "widgets/report/ReportPreview.h"
 
 #include <QPrintDialog>
@@ -24,22 +24,20 @@ void print(QWidget* owner, const PreparedReport& report)
         handler()(Request::Print, owner, report);
         return;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(report.name);
-    if (!printer.setPageLayout(report.pageLayout)) {
-        printer.setPageSize(report.pageLayout.pageSize());
-        printer.setPageOrientation(report.pageLayout.orientation());
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(report.name);
+    if (!printer->setPageLayout(report.pageLayout)) {
+        printer->setPageSize(report.pageLayout.pageSize());
+        printer->setPageOrientation(report.pageLayout.orientation());
     }
-    QPrintDialog dialog(&printer, owner);
+    QPrintDialog dialog(printer.get(), owner);
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
                       QAbstractPrintDialog::PrintCollateCopies |
                       QAbstractPrintDialog::PrintShowPageSize);
     dialog.setMinMax(1, report.pageCount());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    // Where the printer cannot make the copies itself, the pages go to it that many times.
-    const int copies = printer.supportsMultipleCopies() ? 1 : printer.copyCount();
-    ReportPainter::paint(report, printer, printer.pageRanges(), copies);
+    ReportJob::print(owner, report, std::move(printer));
 }
 
 void preview(QWidget* owner, const PreparedReport& report)

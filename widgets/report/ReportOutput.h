@@ -13,7 +13,8 @@ namespace ReportOutput {
 enum class Request { Print, Preview };
 
 // The print dialog (printer, copies, page range), preselecting the default printer, then the
-// printer. Cancelling prints nothing; printer trouble is the dialog's and the system's to show.
+// printer, off the GUI thread (ReportJob): this returns once the printing has begun. Cancelling
+// prints nothing; printer trouble is the dialog's and the system's to show.
 void print(QWidget* owner, const PreparedReport& report);
 
 // The preview window, modal; it may print through print().

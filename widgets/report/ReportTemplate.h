@@ -1,11 +1,12 @@
 #pragma once
 
+#include "widgets/report/ReportLines.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPageLayout>
 #include <QRectF>
 #include <QString>
-#include <QStringList>
 #include <QStringView>
 
 #include <vector>
@@ -42,7 +43,7 @@ struct ReportObject
     QRectF geometry;
 
     // Text objects: each line is printed on one line of its own, literally, cut at the right edge.
-    QStringList lines;
+    ReportLines lines;
     // 0: the text sits on a single line in the object. Otherwise one line every linePitch units
     // from the object's top, and a splitting band may break the object between two lines.
     double linePitch = 0;
@@ -55,8 +56,12 @@ struct ReportObject
     QColor fill;    // none when invalid
     QColor outline; // none when invalid
 
-    void setText(const QString& text) { lines = QStringList{text}; }
-    QString text() const { return lines.join(u'\n'); }
+    void setText(const QString& text)
+    {
+        lines.clear();
+        lines.append(text);
+    }
+    QString text() const { return lines.joined(u'\n'); }
     void clearLines() { lines.clear(); }
     void addLine(const QString& line) { lines.append(line); }
     qsizetype lineCount() const { return lines.size(); }
