@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/caldav/CalDavClient.h"
+#include "services/caldav/CalDavProblem.h"
 
 #include <QDialog>
 
