@@ -3,7 +3,7 @@
 #include "core/base/Clock.h"
 #include "core/text/TextFormats.h"
 #include "screens/start/TfrmAvvio.h"
-#include "tests/editor/EditorFixture.h"
+#include "tests/screens/editor/EditorFixture.h"
 #include "tests/reliability/LockHolder.h"
 #include "widgets/PictureCommand.h"
 #include "widgets/Pictures.h"

@@ -1,6 +1,6 @@
 #include "core/archive/RecordView.h"
 #include "core/base/Clock.h"
-#include "tests/editor/EditorFixture.h"
+#include "tests/screens/editor/EditorFixture.h"
 
 #include <QApplication>
 #include <QLabel>

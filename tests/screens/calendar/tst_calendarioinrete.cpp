@@ -1,0 +1,501 @@
+#include "screens/calendar/TfrmCalendarioInRete.h"
+#include "screens/start/TfrmAvvio.h"
+#include "services/caldav/CalendarPublishing.h"
+#include "services/caldav/ConnectionCheck.h"
+#include "services/caldav/PublishState.h"
+#include "services/calendar/CalendarEvents.h"
+#include "tests/services/caldav/FakePasswordStore.h"
+#include "tests/services/caldav/MockDavServer.h"
+#include "tests/services/caldav/RadicaleServer.h"
+#include "tests/screens/editor/EditorFixture.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QHostInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+void click(QWidget* widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+// A tick box answers on its box and its text, not on the rest of its width.
+void tick(QCheckBox* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+}
+
+void typeInto(QWidget* window, const char* name, const QString& text)
+{
+    auto* edit = NAMED(QLineEdit, window, name);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A name of this machine that does not read as a loopback address, though it leads to one.
+QString ownHostName()
+{
+    const QString host = QHostInfo::localHostName();
+    return QHostInfo::fromName(host).addresses().contains(QHostAddress(QStringLiteral("127.0.0.1")))
+               ? host
+               : QString();
+}
+
+} // namespace
+
+// The "Calendario in rete" window and publishing as the user meets them: the editor's save
+// published in the background, the start screen's sign, the window's check and "Pubblica ora".
+class TestCalendarioInRete final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void settingsKeepTheAddressInTheFolderAndThePasswordInTheKeyring();
+    void connectionCheck_data();
+    void connectionCheck();
+    void anAddressOfAnotherKindIsRefusedAlike_data();
+    void anAddressOfAnotherKindIsRefusedAlike();
+    void salvaWarnsOfAPasswordInClear_data();
+    void salvaWarnsOfAPasswordInClear();
+    void theFirstRunWarnsOfAPasswordInClear();
+    void aScreenReaderReadsTheFieldsAndHearsTheAnswer_data();
+    void aScreenReaderReadsTheFieldsAndHearsTheAnswer();
+    void publishNowUsesTheTypedSettingsAndOnlySalvaKeepsThem();
+    void publishNowShowsProgressAndAClosingReport();
+    void aSavedCardReachesTheCalendarAndTheSignFollows();
+    void withoutKeyringThePasswordIsAskedOncePerRun();
+    void theStartScreenOpensTheWindowByPictureAndKey();
+
+private:
+    CalendarPublisher::Files files() const
+    {
+        return {m_editor->folder.archivePath(), m_editor->folder.file(PublishState::fileName())};
+    }
+    QString settingsPath() const { return m_editor->folder.file(CalendarSettings::fileName()); }
+    std::unique_ptr<CalendarPublishing> makePublishing()
+    {
+        return std::make_unique<CalendarPublishing>(m_keyring, files(), settingsPath());
+    }
+    void configure(bool autoPublish)
+    {
+        CalendarSettings{m_calendar, RadicaleServer::user(), autoPublish}.save(settingsPath());
+        m_keyring.kept.insert(CalendarSettings{m_calendar, RadicaleServer::user()}.account(),
+                              RadicaleServer::password());
+    }
+
+    std::unique_ptr<EditorFixture> m_editor; // the folder, the boxes and the editor
+    std::unique_ptr<RadicaleServer> m_server;
+    FakePasswordStore m_keyring;
+    QUrl m_calendar;
+};
+
+void TestCalendarioInRete::init()
+{
+    m_editor = std::make_unique<EditorFixture>();
+    m_server = std::make_unique<RadicaleServer>();
+    QVERIFY2(m_server->start(), "radicale did not start (scripts/install-deps.sh installs it)");
+    m_calendar = m_server->calendar();
+    m_keyring = FakePasswordStore();
+}
+
+void TestCalendarioInRete::cleanup()
+{
+    m_server.reset();
+    m_editor.reset();
+    closeAllWindows();
+}
+
+void TestCalendarioInRete::settingsKeepTheAddressInTheFolderAndThePasswordInTheKeyring()
+{
+    const auto publishing = makePublishing();
+    {
+        TfrmCalendarioInRete window(*publishing, nullptr);
+        window.show();
+        typeInto(&window, "txtIndirizzo", m_calendar.toString());
+        typeInto(&window, "txtUtente", RadicaleServer::user());
+        typeInto(&window, "txtPassword", RadicaleServer::password());
+        tick(NAMED(QCheckBox, &window, "chkPubblicaAutomaticamente"));
+        click(NAMED(QPushButton, &window, "btnSalva"));
+        QCOMPARE(window.result(), int(QDialog::Accepted));
+    }
+    const QByteArray file = fileBytes(settingsPath());
+    QVERIFY(file.contains(m_calendar.toString().toUtf8()));
+    QVERIFY(file.contains("prova"));
+    QVERIFY(!file.contains(RadicaleServer::password().toUtf8()));
+    const CalendarSettings saved = CalendarSettings::load(settingsPath());
+    QCOMPARE(saved, (CalendarSettings{m_calendar, RadicaleServer::user(), true}));
+    QTRY_COMPARE(m_keyring.kept.value(saved.account()), RadicaleServer::password());
+    // Nothing else in the folder carries it either.
+    QVERIFY(!fileBytes(files().state).contains(RadicaleServer::password().toUtf8()));
+
+    // Another run of the program reads the address from the file and the password from the
+    // keyring.
+    const auto again = makePublishing();
+    TfrmCalendarioInRete window(*again, nullptr);
+    window.show();
+    QCOMPARE(NAMED(QLineEdit, &window, "txtIndirizzo")->text(), m_calendar.toString());
+    QVERIFY(NAMED(QCheckBox, &window, "chkPubblicaAutomaticamente")->isChecked());
+    QTRY_COMPARE(NAMED(QLineEdit, &window, "txtPassword")->text(), RadicaleServer::password());
+}
+
+void TestCalendarioInRete::connectionCheck_data()
+{
+    QTest::addColumn<QString>("address"); // %1 the server's port
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("answer");
+
+    const QString calendar = QStringLiteral("http://127.0.0.1:%1/prova/agenda/");
+    QTest::addRow("all well")
+        << calendar << RadicaleServer::password()
+        << QStringLiteral(u"Il server risponde, le credenziali sono accettate e l'indirizzo è "
+                          u"un calendario.");
+    QTest::addRow("wrong password")
+        << calendar << QStringLiteral("sbagliata")
+        << QStringLiteral(u"Il server risponde, ma ha rifiutato il nome utente o la password.");
+    QTest::addRow("not a calendar")
+        << QStringLiteral("http://127.0.0.1:%1/prova/") << RadicaleServer::password()
+        << QStringLiteral(u"Il server risponde e le credenziali sono accettate, ma l'indirizzo "
+                          u"non è quello di un calendario.");
+    QTest::addRow("server down")
+        << QStringLiteral("down") << RadicaleServer::password()
+        << QStringLiteral(u"Il server non risponde: controllare l'indirizzo e il collegamento "
+                          u"alla rete.");
+    QTest::addRow("not an address")
+        << QStringLiteral("agenda di casa") << RadicaleServer::password()
+        << QStringLiteral(u"Indicare l'indirizzo completo del calendario, che comincia con "
+                          u"https:// oppure http://.");
+    QTest::addRow("https where the server speaks plain HTTP")
+        << QStringLiteral("https://127.0.0.1:%1/prova/agenda/") << RadicaleServer::password()
+        << QStringLiteral(u"A questo indirizzo il server non usa https: controllare "
+                          u"l'indirizzo del calendario e la porta. Non è stato inviato nulla.");
+}
+
+void TestCalendarioInRete::connectionCheck()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, password);
+    QFETCH(QString, answer);
+
+    if (address == u"down") {
+        address = m_calendar.toString();
+        m_server->stop();
+    }
+    const auto publishing = makePublishing();
+    TfrmCalendarioInRete window(*publishing, nullptr);
+    window.show();
+    typeInto(&window, "txtIndirizzo",
+             address.contains(u"%1") ? address.arg(m_calendar.port()) : address);
+    typeInto(&window, "txtUtente", RadicaleServer::user());
+    typeInto(&window, "txtPassword", password);
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto* button = NAMED(QPushButton, &window, "btnProvaCollegamento");
+    click(button);
+    QTRY_COMPARE_WITH_TIMEOUT(NAMED(QLabel, &window, "lblEsito")->text(), answer, 20000);
+    // The keyboard is where it was when the button was pressed.
+    QCOMPARE(QApplication::focusWidget(), button);
+    // Only a check: nothing saved.
+    QVERIFY(!QFile::exists(settingsPath()));
+}
+
+void TestCalendarioInRete::anAddressOfAnotherKindIsRefusedAlike_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addRow("ftp") << QStringLiteral("ftp://127.0.0.1/prova/agenda/");
+    QTest::addRow("mail") << QStringLiteral("mailto:prova@example.it");
+    QTest::addRow("no host") << QStringLiteral("http:///prova/agenda/");
+    QTest::addRow("words") << QStringLiteral("agenda di casa");
+}
+
+void TestCalendarioInRete::anAddressOfAnotherKindIsRefusedAlike()
+{
+    QFETCH(QString, address);
+
+    const auto publishing = makePublishing();
+    TfrmCalendarioInRete window(*publishing, nullptr);
+    window.show();
+    typeInto(&window, "txtIndirizzo", address);
+    typeInto(&window, "txtUtente", RadicaleServer::user());
+    typeInto(&window, "txtPassword", RadicaleServer::password());
+    auto* esito = NAMED(QLabel, &window, "lblEsito");
+    for (const char* command : {"btnProvaCollegamento", "btnPubblicaOra", "btnSalva"}) {
+        esito->clear();
+        click(NAMED(QPushButton, &window, command));
+        QTRY_COMPARE(esito->text(), ConnectionCheck::invalidAddressText());
+    }
+    QVERIFY(window.isVisible());
+    QVERIFY(!QFile::exists(settingsPath()));
+    QVERIFY(m_keyring.kept.isEmpty());
+    QVERIFY(!publishing->running());
+}
+
+void TestCalendarioInRete::salvaWarnsOfAPasswordInClear_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("warned");
+    QTest::addRow("http to another machine")
+        << QStringLiteral("http://calendario.example.it/prova/agenda/") << true;
+    QTest::addRow("http on this machine")
+        << QStringLiteral("http://127.0.0.1:5232/prova/agenda/") << false;
+    QTest::addRow("https") << QStringLiteral("https://calendario.example.it/prova/agenda/")
+                           << false;
+}
+
+void TestCalendarioInRete::salvaWarnsOfAPasswordInClear()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, warned);
+
+    const auto publishing = makePublishing();
+    TfrmCalendarioInRete window(*publishing, nullptr);
+    window.show();
+    typeInto(&window, "txtIndirizzo", address);
+    typeInto(&window, "txtUtente", RadicaleServer::user());
+    typeInto(&window, "txtPassword", RadicaleServer::password());
+    click(NAMED(QPushButton, &window, "btnSalva"));
+    QCOMPARE(window.result(), int(QDialog::Accepted));
+    QCOMPARE(m_editor->boxes.texts(),
+             warned ? QStringList({ConnectionCheck::plainTextWarning()}) : QStringList());
+    if (warned)
+        QCOMPARE(m_editor->boxes.shown.first().kind, MessageKind::Warning);
+    QCOMPARE(CalendarSettings::load(settingsPath()).address, QUrl(address));
+}
+
+void TestCalendarioInRete::theFirstRunWarnsOfAPasswordInClear()
+{
+    const QString host = ownHostName();
+    if (host.isEmpty())
+        QSKIP("this machine's name does not lead to 127.0.0.1");
+    MockDavServer server;
+    QUrl address = server.calendar();
+    address.setHost(host);
+    CalendarSettings{address, RadicaleServer::user(), true}.save(settingsPath());
+    m_keyring.kept.insert(CalendarSettings{address, RadicaleServer::user()}.account(),
+                          RadicaleServer::password());
+    m_editor->folder.writeArchive(EditorFixture::numberedCards(1));
+    const auto publishing = makePublishing();
+    TfrmAvvio avvio;
+    avvio.attachCalendar(*publishing);
+    QSignalSpy finished(publishing.get(), &CalendarPublishing::finished);
+    publishing->startUp();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(m_editor->boxes.texts(), QStringList({ConnectionCheck::plainTextWarning()}));
+    QCOMPARE(m_editor->boxes.shown.first().kind, MessageKind::Warning);
+    // Once in a run of the program, not at every save.
+    publishing->archiveChanged();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(m_editor->boxes.texts().size(), 1);
+    QVERIFY(finished.last().value(0).value<PublishReport>().complete());
+}
+
+void TestCalendarioInRete::aScreenReaderReadsTheFieldsAndHearsTheAnswer_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("name");
+    QTest::addRow("address") << QStringLiteral("txtIndirizzo")
+                             << QStringLiteral("Indirizzo del calendario");
+    QTest::addRow("user") << QStringLiteral("txtUtente") << QStringLiteral("Nome utente");
+    QTest::addRow("password") << QStringLiteral("txtPassword") << QStringLiteral("Password");
+}
+
+void TestCalendarioInRete::aScreenReaderReadsTheFieldsAndHearsTheAnswer()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, name);
+
+    const auto publishing = makePublishing();
+    TfrmCalendarioInRete window(*publishing, nullptr);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* edit = window.findChild<QLineEdit*>(field);
+    QVERIFY(edit);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(edit);
+    QVERIFY(read);
+    QCOMPARE(read->text(QAccessible::Name), name);
+    QCOMPARE(read->role(), QAccessible::EditableText);
+
+    typeInto(&window, "txtIndirizzo", m_calendar.toString());
+    typeInto(&window, "txtUtente", RadicaleServer::user());
+    typeInto(&window, "txtPassword", RadicaleServer::password());
+    click(NAMED(QPushButton, &window, "btnProvaCollegamento"));
+    const QString answer = QStringLiteral(u"Il server risponde, le credenziali sono accettate e "
+                                          u"l'indirizzo è un calendario.");
+    auto* esito = NAMED(QLabel, &window, "lblEsito");
+    QTRY_COMPARE_WITH_TIMEOUT(esito->text(), answer, 20000);
+    // What a screen reader reads of the answer, which is announced as it changes.
+    QAccessibleInterface* told = QAccessible::queryAccessibleInterface(esito);
+    QVERIFY(told);
+    QCOMPARE(told->text(QAccessible::Name), answer);
+}
+
+void TestCalendarioInRete::publishNowUsesTheTypedSettingsAndOnlySalvaKeepsThem()
+{
+    m_editor->folder.writeArchive(EditorFixture::numberedCards(2));
+    const auto publishing = makePublishing();
+    QSignalSpy finished(publishing.get(), &CalendarPublishing::finished);
+    const auto typeSettings = [this](QWidget* window) {
+        typeInto(window, "txtIndirizzo", m_calendar.toString());
+        typeInto(window, "txtUtente", RadicaleServer::user());
+        typeInto(window, "txtPassword", RadicaleServer::password());
+    };
+    {
+        TfrmCalendarioInRete window(*publishing, nullptr);
+        window.show();
+        typeSettings(&window);
+        click(NAMED(QPushButton, &window, "btnPubblicaOra"));
+        QVERIFY(finished.wait(20000));
+        QTRY_COMPARE(m_editor->boxes.texts().size(), 1);
+        QVERIFY(m_editor->boxes.texts()[0].startsWith(QStringLiteral("Pubblicazione completata.")));
+        QCOMPARE(m_server->storedNames().size(), 2);
+        QVERIFY(!QFile::exists(settingsPath()));
+        click(NAMED(QPushButton, &window, "btnAnnulla"));
+        QCOMPARE(window.result(), int(QDialog::Rejected));
+    }
+    // Annulla kept nothing: no settings, no password, nothing published at the next change.
+    QVERIFY(!QFile::exists(settingsPath()));
+    QCOMPARE(publishing->settings(), CalendarSettings());
+    QVERIFY(!publishing->sessionPassword());
+    QVERIFY(m_keyring.kept.isEmpty());
+
+    TfrmCalendarioInRete window(*publishing, nullptr);
+    window.show();
+    QCOMPARE(NAMED(QLineEdit, &window, "txtIndirizzo")->text(), QString());
+    typeSettings(&window);
+    click(NAMED(QPushButton, &window, "btnSalva"));
+    QCOMPARE(window.result(), int(QDialog::Accepted));
+    QCOMPARE(CalendarSettings::load(settingsPath()).address, m_calendar);
+}
+
+void TestCalendarioInRete::publishNowShowsProgressAndAClosingReport()
+{
+    m_editor->folder.writeArchive(EditorFixture::numberedCards(3));
+    configure(false);
+    const auto publishing = makePublishing();
+    TfrmCalendarioInRete window(*publishing, nullptr);
+    window.show();
+    QTRY_COMPARE(NAMED(QLineEdit, &window, "txtPassword")->text(), RadicaleServer::password());
+
+    QSignalSpy finished(publishing.get(), &CalendarPublishing::finished);
+    click(NAMED(QPushButton, &window, "btnPubblicaOra"));
+    QVERIFY(NAMED(QProgressBar, &window, "prbPubblicazione")->isVisible());
+    QVERIFY(!NAMED(QPushButton, &window, "btnPubblicaOra")->isEnabled());
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(m_editor->boxes.texts(),
+             QStringList({QStringLiteral("Pubblicazione completata.\n\nCreati: 3\nAggiornati: "
+                                         "0\nRimossi: 0\nSovrascritti: 0\nNon riusciti: 0")}));
+    QCOMPARE(m_editor->boxes.shown.first().kind, MessageKind::Information);
+    QVERIFY(!NAMED(QProgressBar, &window, "prbPubblicazione")->isVisible());
+    QCOMPARE(m_server->storedNames().size(), 3);
+}
+
+void TestCalendarioInRete::aSavedCardReachesTheCalendarAndTheSignFollows()
+{
+    configure(true);
+    const auto publishing = makePublishing();
+    TfrmArchivio_Scadenze* editor = m_editor->editor();
+    connect(editor, &TfrmArchivio_Scadenze::archiveChanged, publishing.get(),
+            &CalendarPublishing::archiveChanged);
+    TfrmAvvio avvio;
+    avvio.attachCalendar(*publishing);
+    auto* sign = NAMED(QWidget, &avvio, "imgCalendarioNonAggiornato");
+    QVERIFY(!sign->isVisibleTo(&avvio));
+
+    const QString first = CalendarEvents::uid(1) + QStringLiteral(".ics");
+    m_editor->fillRequired(QStringLiteral("Dentista"));
+    m_editor->click("cmdSalva");
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->storedNames(), QStringList({first}), 10000);
+    QVERIFY(m_server->stored(first).contains("SUMMARY:Dentista"));
+
+    // The server goes away: the next save stays pending and the start screen says so.
+    m_server->stop();
+    m_editor->click("cmdNuovo");
+    m_editor->fillRequired(QStringLiteral("Banca"));
+    m_editor->click("cmdSalva");
+    QTRY_VERIFY_WITH_TIMEOUT(sign->isVisibleTo(&avvio), 20000);
+    QVERIFY(PublishState::load(m_calendar, files().state).pending);
+
+    // Back again: the next save sends what was pending too.
+    QVERIFY(m_server->start());
+    m_editor->click("cmdSalva");
+    QTRY_VERIFY_WITH_TIMEOUT(!sign->isVisibleTo(&avvio), 20000);
+    QCOMPARE(m_server->storedNames(),
+             QStringList({first, CalendarEvents::uid(2) + QStringLiteral(".ics")}));
+
+    // Elimina empties the card's record: its appointment leaves the calendar.
+    m_editor->click("cmdElimina");
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->storedNames(), QStringList({first}), 10000);
+}
+
+void TestCalendarioInRete::withoutKeyringThePasswordIsAskedOncePerRun()
+{
+    m_editor->folder.writeArchive(EditorFixture::numberedCards(1));
+    configure(true);
+    m_keyring.available = false;
+    const auto publishing = makePublishing();
+    QSignalSpy asked(publishing.get(), &CalendarPublishing::passwordNeeded);
+    QSignalSpy finished(publishing.get(), &CalendarPublishing::finished);
+    publishing->startUp();
+    QVERIFY(finished.wait(10000));
+    publishing->publishNow();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(finished.last().value(0).value<PublishReport>().stop, PublishReport::Stop::NoPassword);
+    QVERIFY(!publishing->upToDate());
+
+    // What the user types then is used, from memory.
+    publishing->setSessionPassword(RadicaleServer::password());
+    publishing->publishNow();
+    QVERIFY(finished.wait(10000));
+    QVERIFY(finished.last().value(0).value<PublishReport>().complete());
+    QVERIFY(publishing->upToDate());
+    QCOMPARE(m_server->storedNames().size(), 1);
+}
+
+void TestCalendarioInRete::theStartScreenOpensTheWindowByPictureAndKey()
+{
+    const auto publishing = makePublishing();
+    TfrmAvvio avvio;
+    avvio.attachCalendar(*publishing);
+    avvio.show();
+    QVERIFY(QTest::qWaitForWindowActive(&avvio));
+    auto* command = NAMED(QWidget, &avvio, "cmdCalendarioInRete");
+    QVERIFY(command->toolTip().contains(QStringLiteral("(Ctrl+R)")));
+
+    for (const bool byKey : {false, true}) {
+        // The offscreen platform has no window manager to hand the activation back.
+        QApplication::setActiveWindow(&avvio);
+        QVERIFY(QTest::qWaitForWindowActive(&avvio));
+        QString opened;
+        whenModalShown([&](QWidget* modal) {
+            opened = modal->objectName();
+            click(NAMED(QPushButton, modal, "btnAnnulla"));
+        });
+        if (byKey)
+            QTest::keyClick(&avvio, Qt::Key_R, Qt::ControlModifier);
+        else
+            click(command);
+        QCOMPARE(opened, QStringLiteral("frmCalendarioInRete"));
+    }
+}
+
+QTEST_MAIN(TestCalendarioInRete)
+#include "tst_calendarioinrete.moc"
