@@ -19,6 +19,15 @@ icaltimezone* builtinZone(const QByteArray& id)
     return last;
 }
 
+// UTC under another of its names (Etc/UTC, Etc/Zulu, Universal, ...): no offset and no summer
+// time. Its times are written as UTC, which every calendar reads alike, not as a zone of its own.
+bool isUtc(const QTimeZone& zone)
+{
+    const QDateTime epoch(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC);
+    return zone.isValid() && !zone.hasDaylightTime() && zone.offsetFromUtc(epoch) == 0 &&
+           zone.offsetFromUtc(QDateTime::currentDateTimeUtc()) == 0;
+}
+
 } // namespace
 
 MachineZone MachineZone::current()
@@ -26,8 +35,8 @@ MachineZone MachineZone::current()
     MachineZone machine;
     const QByteArray id = QTimeZone::systemTimeZoneId();
     icaltimezone* zone = builtinZone(id);
-    if (zone == icaltimezone_get_utc_timezone()) {
-        machine.m_zone = zone;
+    if (zone == icaltimezone_get_utc_timezone() || isUtc(QTimeZone(id))) {
+        machine.m_zone = icaltimezone_get_utc_timezone();
     } else if (zone && icaltimezone_get_component(zone)) {
         machine.m_zone = zone;
         machine.m_tzid = id;

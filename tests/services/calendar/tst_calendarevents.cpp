@@ -257,6 +257,8 @@ private slots:
                                  << QByteArray("TZID:America/New_York");
         QTest::addRow("UTC") << QByteArray("UTC") << QByteArray("DTSTART:20261225T093000Z")
                              << QByteArray();
+        QTest::addRow("UTC by another name")
+            << QByteArray("Etc/UTC") << QByteArray("DTSTART:20261225T093000Z") << QByteArray();
         QTest::addRow("a zone libical lacks: floating")
             << QByteArray("<+0330>-3:30") << QByteArray("DTSTART:20261225T093000") << QByteArray();
     }
