@@ -34,6 +34,19 @@ def settle():
         context.iteration(False)
 
 
+def heard(role, name, seconds=20):
+    """Whether the bus tells that an object of `role` took `name`, waiting for it a while: a
+    loaded machine delivers the events late."""
+    deadline = time.monotonic() + seconds
+    while True:
+        settle()
+        if (role, name) in told_names:
+            return True
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.05)
+
+
 def check(condition, what):
     if not condition:
         failures.append(what)
@@ -247,8 +260,7 @@ if archive is not None:
         now = focused_in(editor)
         check(now is not None and now.get_name() == "Causale",
               f"after Salva the focus is on '{now.get_name() if now else None}'")
-        settle()
-        check((Atspi.Role.LABEL, "Scheda numero 1") in told_names,
+        check(heard(Atspi.Role.LABEL, "Scheda numero 1"),
               f"the new card's number was not told: {told_names}")
 
     # Paging: the number is told again and the focus stays in the field.
@@ -259,8 +271,7 @@ if archive is not None:
         now = focused_in(editor)
         check(now is not None and now.get_name() == "Causale",
               f"after paging the focus is on '{now.get_name() if now else None}'")
-        settle()
-        check((Atspi.Role.LABEL, "Scheda numero 1") in told_names,
+        check(heard(Atspi.Role.LABEL, "Scheda numero 1"),
               f"the card's number was not told after paging: {told_names}")
 
 for failure in failures:
