@@ -169,17 +169,16 @@ void TestHelpTopics::eachTopicListsItsScreensKeys()
                           shortcut.command == u"appApriArchivio"),
                      qPrintable(shortcut.shown + u' ' + shortcut.word));
     }
-    QVERIFY(
-        helpText(HelpTopic::CardEditor)
-            .paragraphs.at(1)
-            .endsWith(QStringLiteral(u"Ctrl+S Salva, Ctrl+F Trova, Ctrl+Maiusc+P Anteprima, "
-                                     u"Ctrl+P Stampa, Ctrl+1 Assolti, Ctrl+2 Da assolvere, "
-                                     u"Ctrl+3 Scaduti, Ctrl+E Esporta archivio, Ctrl+Maiusc+Canc "
-                                     u"Elimina, F1 Guida, "
-                                     u"Esc Esci, Ctrl+Home Prima scheda, Pagina su Scheda "
-                                     u"precedente, Pagina giù Scheda successiva, Ctrl+Fine "
-                                     u"Ultima scheda, Ctrl+G Calendario, Ctrl+M Invia "
-                                     u"e-mail.")));
+    QVERIFY(helpText(HelpTopic::CardEditor)
+                .paragraphs.at(1)
+                .endsWith(QStringLiteral(u"Ctrl+S Salva, Ctrl+F Trova, Ctrl+Maiusc+P Anteprima, "
+                                         u"Ctrl+P Stampa, Ctrl+1 Assolti, Ctrl+2 Da assolvere, "
+                                         u"Ctrl+3 Scaduti, Ctrl+E Esporta archivio, Ctrl+I Importa "
+                                         u"calendario, Ctrl+Maiusc+Canc Elimina, F1 Guida, "
+                                         u"Esc Esci, Ctrl+Home Prima scheda, Pagina su Scheda "
+                                         u"precedente, Pagina giù Scheda successiva, Ctrl+Fine "
+                                         u"Ultima scheda, Ctrl+G Calendario, Ctrl+M Invia "
+                                         u"e-mail.")));
 }
 
 QTEST_APPLESS_MAIN(TestHelpTopics)
