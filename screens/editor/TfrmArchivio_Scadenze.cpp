@@ -472,8 +472,7 @@ void TfrmArchivio_Scadenze::importPlanned(const CalendarImport::Plan& plan)
         Messages::warning(this, ImportPreview::notACalendarText());
         return;
     }
-    QList<CalendarOccurrence> fresh = plan.fresh();
-    if (fresh.isEmpty()) {
+    if (plan.fresh().isEmpty()) {
         Messages::information(this, plan.preview() + u'.');
         return;
     }
@@ -484,8 +483,8 @@ void TfrmArchivio_Scadenze::importPlanned(const CalendarImport::Plan& plan)
     ArchiveAction::run(
         this,
         [path = ArchiveFile::defaultPath(), links = CardLinks::defaultPath(),
-         fresh = std::move(fresh)](ArchiveFile::Patience patience) {
-            return CalendarImport::write(fresh, path, patience, links);
+         plan](ArchiveFile::Patience patience) {
+            return CalendarImport::write(plan, path, patience, links);
         },
         [this](ArchiveAttempt<CalendarImport::Written> attempt) {
             if (!failed(attempt))

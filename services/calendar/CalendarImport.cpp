@@ -22,6 +22,27 @@ bool isOwnCard(const OccurrenceKey& key, const QString& archiveId)
     return number && key.uid == CardUid::of(archiveId, *number);
 }
 
+// The linked occurrences whose cards the archive no longer holds, with the cards named. An
+// archive held by another program is not waited for: its links are taken as they are.
+QHash<OccurrenceKey, qint64> goneCards(const QString& archivePath, const CardLinks& links,
+                                       const QSet<OccurrenceKey>& linked)
+{
+    QHash<OccurrenceKey, qint64> gone;
+    try {
+        ArchiveFile archive(ArchiveFile::Access::Read, archivePath, ArchiveFile::Patience::TryOnce);
+        const qint64 count = archive.count();
+        for (const OccurrenceKey& key : linked) {
+            const qint64 card = links.find(key)->card;
+            if (card > count || archive.read(card) == TScheda())
+                gone.insert(key, card);
+        }
+        archive.close();
+    } catch (const ArchiveAccessError&) {
+        return {};
+    }
+    return gone;
+}
+
 } // namespace
 
 namespace CalendarImport {
@@ -40,7 +61,7 @@ QString Plan::preview() const
     return ImportPreview::text(occurrences, inArchive, lastDay);
 }
 
-Plan plan(const QString& path, QDate firstDay, const QString& linksPath,
+Plan plan(const QString& path, QDate firstDay, const QString& archivePath, const QString& linksPath,
           const QString& settingsPath)
 {
     Plan plan;
@@ -56,28 +77,37 @@ Plan plan(const QString& path, QDate firstDay, const QString& linksPath,
     const CardLinks links = CardLinks::load(linksPath);
     const QString archiveId = ArchiveIdentity::id(settingsPath);
     QSet<OccurrenceKey> seen;
+    QSet<OccurrenceKey> linked;
     for (const CalendarOccurrence& o : reading.occurrences) {
         // An appointment written twice in one file is one appointment.
         if (seen.contains(o.key))
             continue;
         seen.insert(o.key);
         plan.occurrences.append(o);
-        if (links.find(o.key) || isOwnCard(o.key, archiveId))
+        if (links.find(o.key))
+            linked.insert(o.key);
+        else if (isOwnCard(o.key, archiveId))
             plan.inArchive.insert(o.key);
     }
+    plan.goneCards = goneCards(archivePath, links, linked);
+    for (const OccurrenceKey& key : std::as_const(linked))
+        if (!plan.goneCards.contains(key))
+            plan.inArchive.insert(key);
     return plan;
 }
 
-Written write(const QList<CalendarOccurrence>& fresh, const QString& archivePath,
-              ArchiveFile::Patience patience, const QString& linksPath)
+Written write(const Plan& plan, const QString& archivePath, ArchiveFile::Patience patience,
+              const QString& linksPath)
 {
     // Another copy may have taken the same file in since the plan was made.
     CardLinks links = CardLinks::load(linksPath);
+    const QList<CalendarOccurrence> fresh = plan.fresh();
     QList<const CalendarOccurrence*> taken;
     std::vector<TScheda> cards;
     Written written;
     for (const CalendarOccurrence& o : fresh) {
-        if (links.find(o.key))
+        const std::optional<CardLinks::Link> link = links.find(o.key);
+        if (link && plan.goneCards.value(o.key) != link->card)
             continue;
         taken.append(&o);
         cards.push_back(CardRules::normalised(o.card));

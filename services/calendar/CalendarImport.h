@@ -7,6 +7,7 @@
 #include "services/calendar/CardLinks.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -24,6 +25,9 @@ struct Plan
     QList<CalendarOccurrence> occurrences;
     // Those the archive holds already: taken in before, or this archive's own cards.
     QSet<OccurrenceKey> inArchive;
+    // Occurrences taken in before whose cards the archive no longer holds (deleted since, or an
+    // older archive put back), with the card their link names: they are taken in again.
+    QHash<OccurrenceKey, qint64> goneCards;
     QDate lastDay; // of the series' expansion
 
     // The occurrences still to be taken in.
@@ -32,8 +36,11 @@ struct Plan
     QString preview() const;
 };
 
-// Reads the file at `path`, its series expanded from `firstDay` for twelve months.
-Plan plan(const QString& path, QDate firstDay, const QString& linksPath = CardLinks::defaultPath(),
+// Reads the file at `path`, its series expanded from `firstDay` for twelve months. The archive
+// is only looked at when its lock is free; else every link counts as a card in the archive.
+Plan plan(const QString& path, QDate firstDay,
+          const QString& archivePath = ArchiveFile::defaultPath(),
+          const QString& linksPath = CardLinks::defaultPath(),
           const QString& settingsPath = CalendarSettings::defaultPath());
 
 struct Written
@@ -45,11 +52,11 @@ struct Written
     bool linksKept = true; // false: the links could not be written after the cards
 };
 
-// Writes the occurrences not linked meanwhile as new cards after the last one, all of them or
-// none (CardStore::addAll), then links them. Throws ArchiveAccessError when the archive cannot
-// be locked or written; nothing is written then, and no link.
-Written write(const QList<CalendarOccurrence>& fresh,
-              const QString& archivePath = ArchiveFile::defaultPath(),
+// Writes the plan's fresh occurrences that no other copy took in meanwhile as new cards after
+// the last one, all of them or none (CardStore::addAll), then links them. Throws
+// ArchiveAccessError when the archive cannot be locked or written; nothing is written then, and
+// no link.
+Written write(const Plan& plan, const QString& archivePath = ArchiveFile::defaultPath(),
               ArchiveFile::Patience patience = ArchiveFile::Patience::WaitBriefly,
               const QString& linksPath = CardLinks::defaultPath());
 

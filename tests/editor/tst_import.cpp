@@ -41,6 +41,8 @@ private slots:
 
     void anotherDiarysFileBecomesCards();
     void theSameFileAgainAddsNothing();
+    void aDeletedCardIsTakenInAgain();
+    void linksThatCannotBeKeptAreSaid();
     void whatIsNotTakenIn_data();
     void whatIsNotTakenIn();
     void heldLockWritesNothing();
@@ -290,6 +292,52 @@ void TestImport::theSameFileAgainAddsNothing()
     QCOMPARE(f->position(), QStringLiteral("10"));
     QCOMPARE(f->text("txtCausale"), QStringLiteral("Fiera del mobile"));
     QCOMPARE(CardLinks::load(linksPath()).all().size(), 8);
+}
+
+void TestImport::aDeletedCardIsTakenInAgain()
+{
+    importFile(AnotherDiary, 2);
+    // The whole day, card 4, deleted with Elimina.
+    f->click("cmdPrimo");
+    for (int i = 0; i < 3; ++i)
+        f->click("cmdAvanti");
+    QCOMPARE(f->position(), QStringLiteral("4"));
+    f->boxes.shown.clear();
+    f->click("cmdElimina");
+    QCOMPARE(f->boxes.shown.size(), 1);
+    const QByteArray deleted = f->folder.archiveBytes();
+    QVERIFY(deleted.mid(3 * TScheda::RecordSize, TScheda::RecordSize) ==
+            QByteArray(TScheda::RecordSize, '\0'));
+
+    f->boxes.shown.clear();
+    importFile(AnotherDiary, 2);
+    QCOMPARE(f->boxes.shown[0].text,
+             question(QStringLiteral(u"1 appuntamento da importare, 6 gi\u00E0 in archivio")));
+    QCOMPARE(f->boxes.shown[1].text, QStringLiteral(u"\u00C8 stato importato 1 appuntamento."));
+    const QByteArray after = f->folder.archiveBytes();
+    QCOMPARE(after.left(deleted.size()), deleted); // the free slot stays free
+    QVERIFY(after.sliced(deleted.size()) == expectedCards().at(1).encode());
+    QCOMPARE(f->position(), QStringLiteral("10"));
+    const auto link = CardLinks::load(linksPath())
+                          .find({QStringLiteral("b2e1c0de-0002@studioferri.esempio"), QString()});
+    QVERIFY(link);
+    QCOMPARE(link->card, qint64(10));
+}
+
+void TestImport::linksThatCannotBeKeptAreSaid()
+{
+    // Something else stands where the links are kept.
+    QVERIFY(QDir().mkdir(linksPath()));
+    const QByteArray before = f->folder.archiveBytes();
+    importFile(AnotherDiary, 2);
+    QCOMPARE(f->boxes.shown[1].kind, MessageKind::Warning);
+    QCOMPARE(f->boxes.shown[1].text,
+             sevenImported() +
+                 QStringLiteral(u"\r\n\r\nNon \u00E8 stato possibile annotare da quale "
+                                u"calendario provengono: importando di nuovo lo stesso file, gli "
+                                u"appuntamenti verrebbero aggiunti una seconda volta."));
+    QVERIFY(f->folder.archiveBytes().sliced(before.size()) == recordsOf(expectedCards()));
+    QCOMPARE(f->position(), QStringLiteral("3"));
 }
 
 void TestImport::whatIsNotTakenIn_data()
