@@ -462,6 +462,7 @@ void TfrmArchivio_Scadenze::cmdImportaClick()
         [this](const CalendarImport::Plan& plan) {
             unsetCursor();
             setEnabled(true);
+            restoreFocus();
             importPlanned(plan);
         });
 }
@@ -487,6 +488,8 @@ void TfrmArchivio_Scadenze::importPlanned(const CalendarImport::Plan& plan)
             return CalendarImport::write(plan, path, patience, links);
         },
         [this](ArchiveAttempt<CalendarImport::Written> attempt) {
+            // After a wait for the lock, the window takes input again.
+            restoreFocus();
             if (!failed(attempt))
                 imported(attempt.result);
         });

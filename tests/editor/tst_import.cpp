@@ -240,6 +240,9 @@ void TestImport::anotherDiarysFileBecomesCards()
     QCOMPARE(f->text("txtData"), QStringLiteral("10/02/2027"));
     QCOMPARE(f->text("txtOreApp"), QStringLiteral("16"));
     QCOMPARE(f->text("txtCausale"), QStringLiteral("Videochiamata con il cliente di New York"));
+    // The window took no input while it read the file; the focus is back in a field.
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus && focus->isVisible() && focus->window() == f->editor());
 
     // Each card is linked to its appointment, the moved occurrence by its own original start.
     const CardLinks links = CardLinks::load(linksPath());
