@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -47,6 +48,7 @@ private slots:
     void whatIsNotTakenIn();
     void heldLockWritesNothing();
     void fullDiskWritesNothing();
+    void theChooserIsQtsOwnInItalian();
     void theCommandsNames();
 
 private:
@@ -446,6 +448,25 @@ void TestImport::fullDiskWritesNothing()
     PrivateMount::limitFileSize(RLIM_INFINITY);
     expectNothingWritten(before);
     QCOMPARE(f->position(), QString());
+}
+
+void TestImport::theChooserIsQtsOwnInItalian()
+{
+    QStringList seen;
+    whenModalShown([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        seen << dialog->windowTitle() << dialog->nameFilters()
+             << dialog->labelText(QFileDialog::Accept) << dialog->labelText(QFileDialog::Reject);
+        QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
+        QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+        dialog->reject();
+    });
+    f->click("cmdImporta");
+    QCOMPARE(seen, (QStringList{QStringLiteral("Importa calendario"),
+                                QStringLiteral("Calendario (*.ics)"), QStringLiteral("Apri"),
+                                QStringLiteral("Annulla")}));
+    QVERIFY(f->boxes.shown.isEmpty());
 }
 
 void TestImport::theCommandsNames()
