@@ -39,6 +39,7 @@ QList<CommandShortcut> commandShortcuts(HelpTopic screen)
             key("cmdDaAssolvere", u"Da assolvere", "Ctrl+2"),
             key("cmdScaduti", u"Scaduti", "Ctrl+3"),
             key("cmdEsporta", u"Esporta archivio", "Ctrl+E"),
+            key("cmdImporta", u"Importa calendario", "Ctrl+I"),
             key("cmdElimina", u"Elimina", "Ctrl+Shift+Del", u"Ctrl+Maiusc+Canc"),
             key("cmdGuida", u"Guida", "F1"),
             key("cmdEsci", u"Esci", "Esc"),

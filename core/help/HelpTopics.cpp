@@ -56,6 +56,17 @@ QStringList cardEditorParagraphs()
             u"fissato il 31 del mese cade, nei mesi più brevi, nel loro ultimo giorno e torna al "
             u"31 nei mesi che lo hanno."),
         QStringLiteral(
+            u"Gli appuntamenti registrati in un'altra agenda, ad esempio sul telefono o nel "
+            u"programma di un collega, si portano in archivio con il pulsante Importa "
+            u"calendario, l'ultimo della colonna: si sceglie il file di calendario (.ics) "
+            u"esportato dall'altra agenda e il programma dice in poche parole quanti "
+            u"appuntamenti contiene, quanti sono già in archivio e quanti vengono da una serie "
+            u"che si ripete; dopo la conferma crea in un solo passaggio tutte le nuove schede e "
+            u"mostra la prima. Gli orari sono riportati all'ora di questo computer, di una serie "
+            u"vengono create le schede dei dodici mesi a partire da oggi e un testo più lungo "
+            u"del suo campo viene accorciato. Importando di nuovo lo stesso file, gli "
+            u"appuntamenti già importati non vengono aggiunti una seconda volta."),
+        QStringLiteral(
             u"Nel software è disponibile una funzione di ricerca avanzata che permette di ottenere "
             u"riepiloghi impostando più criteri contemporaneamente, ad esempio per tipologia, per "
             u"contatto o per causale. L'elenco dei risultati può anche essere stampato."),

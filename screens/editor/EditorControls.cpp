@@ -184,6 +184,7 @@ EditorControls::EditorControls(QWidget* form)
         {"cmdEsporta", &cmdEsporta},
         {"cmdGuida", &cmdGuida},
         {"cmdEsci", &cmdEsci},
+        {"cmdImporta", &cmdImporta},
     };
     static_assert(std::size(column) <= ColumnPlaces);
     for (int i = 0; i < int(std::size(column)); ++i)
@@ -236,6 +237,8 @@ EditorControls::EditorControls(QWidget* form)
         {cmdEsporta, u"Esporta l'archivio in un file di Excel."},
         {cmdGuida, u"Visualizza la guida in linea."},
         {cmdEsci, u"Esci da questa schermata di lavoro."},
+        {cmdImporta, u"Importa gli appuntamenti di un file di calendario (.ics) di un'altra "
+                     u"agenda."},
         {cmdElimina, u"Elimina dall'archivio la scheda corrente."},
         {cmdPrimo, u"Visualizza la prima scheda in archivio."},
         {cmdIndietro, u"Visualizza la scheda precedente in archivio."},

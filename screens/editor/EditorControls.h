@@ -51,6 +51,7 @@ struct EditorControls final
     PictureCommand* cmdEsporta;
     PictureCommand* cmdGuida;
     PictureCommand* cmdEsci;
+    PictureCommand* cmdImporta;
     PictureCommand* cmdElimina;
 
     PictureCommand* cmdPrimo;

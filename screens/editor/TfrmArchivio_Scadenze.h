@@ -4,6 +4,7 @@
 #include "core/card/CardStore.h"
 #include "screens/editor/EditorControls.h"
 #include "screens/editor/ShownCard.h"
+#include "services/calendar/CalendarImport.h"
 
 #include <QDate>
 #include <QPointer>
@@ -76,6 +77,11 @@ private:
     // A series of cards like the one shown, made in one write; the first of them is shown then.
     void cmdRipetiClick();
     void seriesMade(qint64 first, const std::vector<TScheda>& cards);
+    // The appointments of another diary's calendar file, taken in as new cards in one write
+    // once the user has seen what the file holds; the first of them is shown then.
+    void cmdImportaClick();
+    void importPlanned(const CalendarImport::Plan& plan);
+    void imported(const CalendarImport::Written& written);
     void cmdSalvaClick();
     bool requiredFieldsPresent();
     struct SaveResult

@@ -48,10 +48,10 @@ namespace {
 
 // The commands that open a modal window, closed again as soon as it shows.
 const QSet<QString> opensAWindow = {
-    u"cmdTrova"_qs,       u"cmdAnteprima"_qs, u"cmdStampa"_qs,    u"cmdAssolti"_qs,
-    u"cmdDaAssolvere"_qs, u"cmdScaduti"_qs,   u"cmdEsporta"_qs,   u"cmdGuida"_qs,
-    u"impData"_qs,        u"btnGiorno"_qs,    u"btnMese"_qs,      u"btnExcel"_qs,
-    u"imgGuida"_qs,       u"imgInfo"_qs,      u"imgCopyright"_qs, u"btnStampa"_qs,
+    u"cmdTrova"_qs,   u"cmdAnteprima"_qs, u"cmdStampa"_qs, u"cmdAssolti"_qs, u"cmdDaAssolvere"_qs,
+    u"cmdScaduti"_qs, u"cmdEsporta"_qs,   u"cmdGuida"_qs,  u"impData"_qs,    u"btnGiorno"_qs,
+    u"btnMese"_qs,    u"btnExcel"_qs,     u"imgGuida"_qs,  u"imgInfo"_qs,    u"imgCopyright"_qs,
+    u"btnStampa"_qs,  u"cmdImporta"_qs,
 };
 
 void press(QWidget* target, const QKeySequence& key)

@@ -18,6 +18,7 @@
 #include <QTextDocument>
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -101,13 +102,16 @@ Chapter chapter(HelpTopic topic, const QString& where)
 QString ordinal(int number)
 {
     static const char16_t* const names[] = {
-        u"primo",       u"secondo",         u"terzo",        u"quarto",
-        u"quinto",      u"sesto",           u"settimo",      u"ottavo",
-        u"nono",        u"decimo",          u"undicesimo",   u"dodicesimo",
-        u"tredicesimo", u"quattordicesimo", u"quindicesimo", u"sedicesimo",
+        u"primo",          u"secondo",         u"terzo",
+        u"quarto",         u"quinto",          u"sesto",
+        u"settimo",        u"ottavo",          u"nono",
+        u"decimo",         u"undicesimo",      u"dodicesimo",
+        u"tredicesimo",    u"quattordicesimo", u"quindicesimo",
+        u"sedicesimo",     u"diciassettesimo", u"diciottesimo",
+        u"diciannovesimo", u"ventesimo",
     };
-    return number >= 1 && number <= 16 ? QString::fromUtf16(names[number - 1])
-                                       : QString::number(number) + u'\u00BA';
+    return number >= 1 && number <= int(std::size(names)) ? QString::fromUtf16(names[number - 1])
+                                                          : QString::number(number) + u'\u00BA';
 }
 
 // "al decimo", "all'undicesimo".
@@ -440,8 +444,9 @@ void drawTitlePage(QPainter& painter, const Page& page)
         QStringLiteral(u"Questa guida raccoglie in un unico documento i testi di aiuto che "
                        u"Orbelia mostra nelle sue finestre: uno sguardo d'insieme al programma, "
                        u"la gestione delle schede degli appuntamenti, anche di quelli che si "
-                       u"ripetono, l'esportazione in Microsoft Excel e la consultazione degli "
-                       u"appuntamenti imminenti, del giorno e del mese."));
+                       u"ripetono o che vengono dal calendario di un'altra agenda, "
+                       u"l'esportazione in Microsoft Excel e la consultazione degli appuntamenti "
+                       u"imminenti, del giorno e del mese."));
 
     const qreal bottom = full.height() - mm(25);
     painter.fillRect(QRectF(mm(25), bottom - mm(24), mm(30), mm(0.8)), gold);

@@ -29,7 +29,7 @@ void TestHelpTopics::topics_data()
     QTest::addColumn<QList<int>>("whole");
 
     QTest::addRow("card editor")
-        << HelpTopic::CardEditor << QStringLiteral("Applicazione Archivio Appuntamenti.") << 15
+        << HelpTopic::CardEditor << QStringLiteral("Applicazione Archivio Appuntamenti.") << 16
         << QStringList{
                QStringLiteral("L'applicazione Archivio Appuntamenti va utilizzata per registrare o "
                               "modificare gli appuntamenti"),
@@ -39,6 +39,7 @@ void TestHelpTopics::topics_data()
                QStringLiteral(u"Se si ha la necessità di inserire in archivio appuntamenti che si "
                               u"ripeteranno nel tempo"),
                QStringLiteral(u"Per un appuntamento che si ripete a intervalli regolari"),
+               QStringLiteral(u"Gli appuntamenti registrati in un'altra agenda"),
                QStringLiteral(u"Nel software è disponibile una funzione di ricerca avanzata"),
                QStringLiteral(u"Come già accennato, per ogni appuntamento è possibile stabilire con "
                               u"quanti giorni di anticipo si desidera essere avvisati."),
@@ -63,7 +64,7 @@ void TestHelpTopics::topics_data()
     QStringList start{QStringLiteral(
         u"Orbelia è un software facile e intuitivo studiato per tenere sotto controllo qualsiasi "
         u"tipo di impegno prefissato")};
-    for (int i = 0; i < 15; ++i)
+    for (int i = 0; i < 16; ++i)
         start << QString();
     start << QStringLiteral("La schermata di partenza del programma permette di essere informati "
                             "sugli appuntamenti imminenti")
@@ -82,8 +83,8 @@ void TestHelpTopics::topics_data()
           << QStringLiteral(u"Orbelia è quindi l'app ideale per le aziende, i professionisti o i "
                             u"privati cittadini");
     QTest::addRow("start screen") << HelpTopic::StartScreen
-                                  << QStringLiteral("Uno sguardo ad Orbelia.") << 25 << start
-                                  << QList<int>{22};
+                                  << QStringLiteral("Uno sguardo ad Orbelia.") << 26 << start
+                                  << QList<int>{23};
     QTest::addRow("archive export")
         << HelpTopic::ArchiveExport
         << QStringLiteral("Esportazione archivio appuntamenti in Microsoft Excel.") << 3
@@ -147,7 +148,7 @@ void TestHelpTopics::startScreenRepeatsTheCardEditorTopic()
 {
     const QStringList editor = helpText(HelpTopic::CardEditor).paragraphs;
     const QStringList start = helpText(HelpTopic::StartScreen).paragraphs;
-    QCOMPARE(start.mid(1, 15), editor);
+    QCOMPARE(start.mid(1, 16), editor);
     QVERIFY(
         helpText(HelpTopic::StartScreen).body().contains(helpText(HelpTopic::CardEditor).body()));
 }
@@ -155,7 +156,7 @@ void TestHelpTopics::startScreenRepeatsTheCardEditorTopic()
 void TestHelpTopics::gridsShareTheNoticeParagraphWithTheStartScreen()
 {
     QCOMPARE(helpText(HelpTopic::Grids).paragraphs.at(1),
-             helpText(HelpTopic::StartScreen).paragraphs.at(19));
+             helpText(HelpTopic::StartScreen).paragraphs.at(20));
 }
 
 void TestHelpTopics::eachTopicListsItsScreensKeys()
@@ -169,17 +170,16 @@ void TestHelpTopics::eachTopicListsItsScreensKeys()
                           shortcut.command == u"appApriArchivio"),
                      qPrintable(shortcut.shown + u' ' + shortcut.word));
     }
-    QVERIFY(
-        helpText(HelpTopic::CardEditor)
-            .paragraphs.at(1)
-            .endsWith(QStringLiteral(u"Ctrl+S Salva, Ctrl+F Trova, Ctrl+Maiusc+P Anteprima, "
-                                     u"Ctrl+P Stampa, Ctrl+1 Assolti, Ctrl+2 Da assolvere, "
-                                     u"Ctrl+3 Scaduti, Ctrl+E Esporta archivio, Ctrl+Maiusc+Canc "
-                                     u"Elimina, F1 Guida, "
-                                     u"Esc Esci, Ctrl+Home Prima scheda, Pagina su Scheda "
-                                     u"precedente, Pagina giù Scheda successiva, Ctrl+Fine "
-                                     u"Ultima scheda, Ctrl+G Calendario, Ctrl+M Invia "
-                                     u"e-mail.")));
+    QVERIFY(helpText(HelpTopic::CardEditor)
+                .paragraphs.at(1)
+                .endsWith(QStringLiteral(u"Ctrl+S Salva, Ctrl+F Trova, Ctrl+Maiusc+P Anteprima, "
+                                         u"Ctrl+P Stampa, Ctrl+1 Assolti, Ctrl+2 Da assolvere, "
+                                         u"Ctrl+3 Scaduti, Ctrl+E Esporta archivio, Ctrl+I Importa "
+                                         u"calendario, Ctrl+Maiusc+Canc Elimina, F1 Guida, "
+                                         u"Esc Esci, Ctrl+Home Prima scheda, Pagina su Scheda "
+                                         u"precedente, Pagina giù Scheda successiva, Ctrl+Fine "
+                                         u"Ultima scheda, Ctrl+G Calendario, Ctrl+M Invia "
+                                         u"e-mail.")));
 }
 
 QTEST_APPLESS_MAIN(TestHelpTopics)

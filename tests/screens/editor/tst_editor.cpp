@@ -163,8 +163,8 @@ void TestEditor::controlsLieAtTheirPlaces_data()
     const char* const column[] = {"cmdNuovo",       "cmdDuplica",   "cmdRipeti",  "cmdSalva",
                                   "cmdTrova",       "cmdAnteprima", "cmdStampa",  "cmdAssolti",
                                   "cmdDaAssolvere", "cmdScaduti",   "cmdEsporta", "cmdGuida",
-                                  "cmdEsci"};
-    for (int i = 0; i < 13; ++i)
+                                  "cmdEsci",        "cmdImporta"};
+    for (int i = 0; i < 14; ++i)
         row(column[i], 782, 23 + 34 * i, 148, 32);
     row("cmdElimina", 782, 524, 148, 32);
     row("cmdPrimo", 774, 591, 15, 17);
@@ -266,6 +266,8 @@ void TestEditor::statusLineShowsEachHint()
         {"cmdEsporta", QStringLiteral("Esporta l'archivio in un file di Excel.")},
         {"cmdGuida", QStringLiteral("Visualizza la guida in linea.")},
         {"cmdEsci", QStringLiteral("Esci da questa schermata di lavoro.")},
+        {"cmdImporta", QStringLiteral("Importa gli appuntamenti di un file di calendario (.ics) "
+                                      "di un'altra agenda.")},
         {"cmdElimina", QStringLiteral("Elimina dall'archivio la scheda corrente.")},
         {"cmdPrimo", QStringLiteral("Visualizza la prima scheda in archivio.")},
         {"cmdIndietro", QStringLiteral("Visualizza la scheda precedente in archivio.")},

@@ -113,7 +113,7 @@ void TestManual::everyTopicIsAChapterWithAllItsText()
 
 void TestManual::repeatedParagraphsArePrintedOnce()
 {
-    // The card editor's fifteen paragraphs are the second to sixteenth of the start screen's
+    // The card editor's sixteen paragraphs are the second to seventeenth of the start screen's
     // topic: the first chapter prints them, the second points there.
     const QString text = pageText(3, pages, true);
     for (const QString& paragraph : helpText(HelpTopic::CardEditor).paragraphs)
@@ -122,10 +122,11 @@ void TestManual::repeatedParagraphsArePrintedOnce()
     const qsizetype second = text.indexOf(QStringLiteral("CAPITOLO 2 ") + editorTitle);
     const qsizetype third = text.indexOf(QStringLiteral("CAPITOLO 3 "));
     QVERIFY(second > 0 && third > second);
-    QVERIFY2(text.mid(second, third - second)
-                 .contains(QStringLiteral(u"coincide con i paragrafi dal secondo al sedicesimo "
-                                          u"del capitolo 1, \u00ABUno sguardo ad Orbelia\u00BB")),
-             qPrintable(text.mid(second, third - second)));
+    QVERIFY2(
+        text.mid(second, third - second)
+            .contains(QStringLiteral(u"coincide con i paragrafi dal secondo al diciassettesimo "
+                                     u"del capitolo 1, \u00ABUno sguardo ad Orbelia\u00BB")),
+        qPrintable(text.mid(second, third - second)));
 }
 
 void TestManual::contentsPointToTheChapters()
