@@ -3,8 +3,9 @@
 # Only what ships is copied: an archive or exports of the user's in that folder are never read.
 # A folder the tests installed themselves (it has a qt.conf) is copied whole. FOLDER_PARENT, where
 # set, names the folder the copy goes in. A test that looks at what a window shows passes the
-# screen_probe program second. The tests wait for states (a window mapped, drawn, focused, gone),
-# never for a fixed time.
+# screen_probe program second. The tests wait for states (a window mapped, drawn, focused, gone,
+# a control showing or holding a text), never for a fixed time; they find the controls they press
+# by name (controls.sh).
 set -euo pipefail
 PROBE=${2:-}
 
@@ -53,11 +54,14 @@ wait_until() {
     return 1
 }
 
-# Waits until a window with exactly this caption is mapped; prints its id.
+# Waits until a window with exactly this caption is mapped; prints its id. Once a copy of the
+# program is started, only its own windows count ($APP_PID, or $COPY_PID where set).
 wait_for_window() {
-    local caption=$1 id=
+    local caption=$1 id= of=()
+    [ -z "${COPY_PID:-$APP_PID}" ] || of=(--pid "${COPY_PID:-$APP_PID}")
     for _ in $(seq 150); do
-        id=$(xdotool search --onlyvisible --name "^${caption}\$" 2>/dev/null | head -n1 || true)
+        id=$(xdotool search --all --onlyvisible "${of[@]}" --name "^${caption}\$" 2>/dev/null |
+            head -n1 || true)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
     done
@@ -101,3 +105,5 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
+
+source "$(dirname "${BASH_SOURCE[0]}")/controls.sh"
