@@ -15,6 +15,9 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
 PID = int(sys.argv[1])
+# How long a wait lasts before the test fails, in tenths of a second: generous, as the machine
+# may be running several builds at once; a passing run never waits that long.
+WAIT_TENTHS = 450
 failures = []
 told_names = []  # (role, name) of each object whose name changed, as the bus told it
 
@@ -53,7 +56,7 @@ def check(condition, what):
 
 
 def application():
-    for _ in range(150):
+    for _ in range(WAIT_TENTHS):
         desktop = Atspi.get_desktop(0)
         for i in range(desktop.get_child_count()):
             app = desktop.get_child_at_index(i)
@@ -89,7 +92,7 @@ def shown_window(app, caption):
 
 
 def window(app, caption):
-    for _ in range(100):
+    for _ in range(WAIT_TENTHS):
         frame = shown_window(app, caption)
         if frame is not None:
             return frame
@@ -98,7 +101,7 @@ def window(app, caption):
 
 
 def window_gone(app, caption):
-    for _ in range(100):
+    for _ in range(WAIT_TENTHS):
         if shown_window(app, caption) is None:
             return True
         time.sleep(0.1)
@@ -107,15 +110,16 @@ def window_gone(app, caption):
 
 def press(node, what):
     """The press through the bus, which must answer at once, whatever the command opens: a press
-    that waited for the window it opened would get no answer until the bus gives up (25 s)."""
+    that waited for the window it opened would get no answer until the bus gives up (25 s). The
+    bound is that limit less a margin for a busy machine, not a measure of speed."""
     started = time.monotonic()
     node.get_action_iface().do_action(0)
     took = time.monotonic() - started
-    check(took < 10, f"the press on '{what}' answered after {took:.1f} s")
+    check(took < 20, f"the press on '{what}' answered after {took:.1f} s")
 
 
 def focused_in(frame):
-    for _ in range(150):
+    for _ in range(WAIT_TENTHS):
         settle()
         for node in controls(frame):
             if node.get_state_set().contains(Atspi.StateType.FOCUSED):

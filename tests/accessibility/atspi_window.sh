@@ -7,7 +7,7 @@ READER="$(cd "$(dirname "$0")" && pwd)/atspi_read.py"
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export NO_AT_BRIDGE=0
-dbus-run-session -- bash -c '
+bash "$(dirname "$0")/../window/private_session.sh" bash -c '
     (cd / && exec "$1") >"$2/app.log" 2>&1 &
     app=$!
     /usr/bin/python3 "$3" "$app"

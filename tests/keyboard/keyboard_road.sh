@@ -124,7 +124,7 @@ keys "$question" Return
 # The second question is another box of the same title.
 first=$question
 another_question() {
-    question=$(xdotool search --onlyvisible --name "^Conferma\$" 2>/dev/null | head -n1 || true)
+    question=$(windows_titled "Conferma" | head -n1)
     [ -n "$question" ] && [ "$question" != "$first" ]
 }
 wait_until another_question || fail "the export did not offer to open the file"
@@ -141,18 +141,11 @@ wait_gone " Esportazione archivio appuntamenti"
 keys "$editor" ctrl+shift+p
 printing=$(wait_for_window " Anteprima di stampa") || fail "Ctrl+Shift+P opened nothing"
 keys "$printing" Return
-preview=
-for _ in $(seq 100); do
-    preview=$(xdotool search --onlyvisible --name "^ Anteprima di stampa - " 2>/dev/null | head -n1)
-    [ -n "$preview" ] && break
-    sleep 0.1
-done
-[ -n "$preview" ] || fail "no print preview appeared"
+# The preview's caption goes on with the card's name.
+preview=$(wait_for_window " Anteprima di stampa - .*") || fail "no print preview appeared"
 keys "$preview" Escape
-for _ in $(seq 100); do
-    xdotool search --onlyvisible --name "^ Anteprima di stampa" >/dev/null 2>&1 || break
-    sleep 0.1
-done
+wait_gone " Anteprima di stampa - .*"
+wait_gone " Anteprima di stampa"
 
 # Esc leaves the editor for the start screen; Ctrl+Q ends the program.
 keys "$editor" Escape

@@ -1,9 +1,10 @@
-# Shared by the real-window tests, sourced by xvfb.sh: the program's controls as a screen reader
-# finds them, by their window's caption and accessible name (and role where the name is not
-# enough), through the accessibility bus of the test's private D-Bus session (CMake runs each
-# test under dbus-run-session). A control is pressed with a real mouse click at the centre of its
-# extents, as the user presses it. The questions go to the copy of the program started last
-# ($APP_PID), or to $COPY_PID where a test sets it.
+# Shared by the real-window tests that press and type, sourced after xvfb.sh: the program's
+# controls as a screen reader finds them, by their window's caption and accessible name (and
+# role where the name is not enough), through the accessibility bus of the test's private D-Bus
+# session (CMake runs each window test under private_session.sh). A control is pressed with a
+# real mouse click at the centre of its extents, as the user presses it. The questions go to the
+# copy of the program started last ($APP_PID), or to $COPY_PID where a test sets it.
+[ -n "${DBUS_SESSION_BUS_ADDRESS-}" ] || fail "no D-Bus session of the test's own (private_session.sh)"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export NO_AT_BRIDGE=0
 CONTROL_READER="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/control.py"

@@ -4,8 +4,8 @@
 # A folder the tests installed themselves (it has a qt.conf) is copied whole. FOLDER_PARENT, where
 # set, names the folder the copy goes in. A test that looks at what a window shows passes the
 # screen_probe program second. The tests wait for states (a window mapped, drawn, focused, gone,
-# a control showing or holding a text), never for a fixed time; they find the controls they press
-# by name (controls.sh).
+# a control showing or holding a text), never for a fixed time; the tests that press and type find
+# the controls by name (controls.sh).
 set -euo pipefail
 PROBE=${2:-}
 
@@ -33,39 +33,49 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A free display number, announced by the server itself.
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 100); do
-    [ -s "$WORK/display" ] && break
-    sleep 0.1
-done
-export DISPLAY=":$(head -n1 "$WORK/display")"
-unset QT_QPA_PLATFORM
-export QT_QPA_PLATFORM=xcb
+# How long a wait lasts before the test fails: generous, as the machine may be running several
+# builds at once; a passing test never waits that long.
+WAIT_TENTHS=${WAIT_TENTHS:-450}
 
 # wait_until <command...>: runs the command every tenth of a second until it succeeds; fails
-# after 15 seconds.
+# after $WAIT_TENTHS tenths.
 wait_until() {
-    for _ in $(seq 150); do
+    for _ in $(seq "$WAIT_TENTHS"); do
         "$@" && return 0
         sleep 0.1
     done
     return 1
 }
 
-# Waits until a window with exactly this caption is mapped; prints its id. Once a copy of the
-# program is started, only its own windows count ($APP_PID, or $COPY_PID where set).
-wait_for_window() {
-    local caption=$1 id= of=()
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# A free display number, announced by the server itself.
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+XVFB_PID=$!
+wait_until test -s "$WORK/display" || fail "the X server did not start"
+export DISPLAY=":$(head -n1 "$WORK/display")"
+unset QT_QPA_PLATFORM
+export QT_QPA_PLATFORM=xcb
+
+# The ids of the shown windows with exactly this caption. Once a copy of the program is started,
+# only its own windows count ($APP_PID, or $COPY_PID where set).
+windows_titled() {
+    local of=()
     [ -z "${COPY_PID:-$APP_PID}" ] || of=(--pid "${COPY_PID:-$APP_PID}")
-    for _ in $(seq 150); do
-        id=$(xdotool search --all --onlyvisible "${of[@]}" --name "^${caption}\$" 2>/dev/null |
-            head -n1 || true)
+    xdotool search --all --onlyvisible "${of[@]}" --name "^$1\$" 2>/dev/null || true
+}
+# Waits until a window with exactly this caption is mapped; prints its id.
+wait_for_window() {
+    local id=
+    for _ in $(seq "$WAIT_TENTHS"); do
+        id=$(windows_titled "$1" | head -n1)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
     done
-    echo "no window titled '$caption'" >&2
+    echo "no window titled '$1'" >&2
     return 1
 }
 
@@ -76,7 +86,7 @@ client_width() { xwininfo -id "$1" | awk '/Width:/ {print $2}'; }
 client_height() { xwininfo -id "$1" | awk '/Height:/ {print $2}'; }
 
 # Whether no window with exactly this caption is shown.
-window_gone() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+window_gone() { [ -z "$(windows_titled "$1")" ]; }
 # Whether the process has ended.
 ended() { ! kill -0 "$1" 2>/dev/null; }
 
@@ -100,10 +110,3 @@ card() {
         head -c $((CAPACITIES[i] - ${#text})) /dev/zero
     done
 }
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-source "$(dirname "${BASH_SOURCE[0]}")/controls.sh"

@@ -4,6 +4,7 @@
 # saved in the editor reaches the calendar within seconds; a second copy on the same folder
 # publishes nothing twice. Every control is found by its accessible name.
 source "$(dirname "$0")/../../window/xvfb.sh" "$1" "$2"
+source "$(dirname "$0")/../../window/controls.sh"
 
 PORT=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 printf 'prova:segreta\n' >"$WORK/users"

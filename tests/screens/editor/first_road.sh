@@ -7,6 +7,7 @@
 # its accessible name.
 # Usage: first_road.sh <shipped folder> <screen_probe>
 source "$(dirname "$0")/../../window/xvfb.sh" "$1" "$2"
+source "$(dirname "$0")/../../window/controls.sh"
 ARCHIVE="$FOLDER/Archivio_Appuntamenti.pro"
 START=" Orbelia"
 EDITOR=" Orbelia - Archivio Appuntamenti"
