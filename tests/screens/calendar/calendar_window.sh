@@ -45,6 +45,9 @@ START=" Orbelia"
 EDITOR=" Orbelia - Archivio Appuntamenti"
 PICKER=" Importazione data"
 PROMPT=" Calendario in rete"
+SETTINGS=" Calendario in rete"
+# The settings window's command that runs a publishing at once.
+PUBLISH_NOW="Pubblica ora"
 
 # Without a keyring the password is asked for once, then kept in memory.
 answer_password() {
@@ -80,8 +83,35 @@ type_into "$EDITOR" "Causale" "Controllo annuale" text
 press "$EDITOR" "Salva" "push button"
 wait_for_window "Informazioni" >/dev/null || fail "Salva showed no information"
 press "Informazioni" "OK" "push button"
+wait_until window_gone "Informazioni" || fail "the information did not close"
 wait_for_stored "orbelia-scheda-1.ics orbelia-scheda-2.ics orbelia-scheda-3.ics "
 grep -q 'SUMMARY:Controllo annuale' "$STORED/orbelia-scheda-3.ics" || fail "the saved card is not in the calendar"
+
+# An event taken out of the calendar elsewhere is sent again by the settings window's command
+# from the start screen, and the window tells the run is complete.
+activate "$EDITOR"
+press "$EDITOR" "Esci" "push button"
+wait_until window_gone "$EDITOR" || fail "the card editor did not close"
+deleted=$(curl -s -o /dev/null -w "%{http_code}" -u prova:segreta -X DELETE "${CALENDAR}orbelia-scheda-2.ics")
+[ "$deleted" = 200 ] || [ "$deleted" = 204 ] ||
+    fail "the event could not be taken out of the calendar ($deleted)"
+wait_for_stored "orbelia-scheda-1.ics orbelia-scheda-3.ics "
+activate "$START"
+press "$START" "Calendario in rete" "push button"
+wait_for_window "$SETTINGS" >/dev/null || fail "Calendario in rete opened no window"
+wait_until holds "$CALENDAR" "$SETTINGS" "Indirizzo del calendario" text ||
+    fail "the settings window does not show the calendar in use"
+press "$SETTINGS" "$PUBLISH_NOW" "push button"
+wait_for_window "Informazioni" >/dev/null || fail "$PUBLISH_NOW showed no information"
+wait_until showing "$SETTINGS" "Pubblicazione completata." label ||
+    fail "the settings window does not tell the run is complete"
+press "Informazioni" "OK" "push button"
+wait_until window_gone "Informazioni" || fail "the run's information did not close"
+wait_for_stored "orbelia-scheda-1.ics orbelia-scheda-2.ics orbelia-scheda-3.ics "
+grep -q 'SUMMARY:Controllo fatto' "$STORED/orbelia-scheda-2.ics" || fail "the event sent again is not the card's"
+activate "$SETTINGS"
+press "$SETTINGS" "Annulla" "push button"
+wait_until window_gone "$SETTINGS" || fail "Annulla did not close the settings window"
 
 # A second copy of the program on the same folder publishes too: nothing is sent twice. Its run
 # ends by writing the state file again.
