@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 """What a screen reader reads of the running program, through the desktop's accessibility bus.
 
-Usage: atspi_read.py <pid>. Finds the program's accessible application, checks its start screen,
+Usage: atspi_read.py <program> <log>. Starts the program once it listens to the bus (its output
+goes to the log), finds the program's accessible application, checks its start screen,
 presses "Guida" and "Archivio appuntamenti" through their accessible actions, types a card into
 the card editor from the keyboard and saves it through the accessible action of "Salva", and
 checks what a screen reader is told: the focus on a named field, the card's number."""
+import atexit
 import subprocess
 import sys
 import time
@@ -14,7 +16,7 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
-PID = int(sys.argv[1])
+PROGRAM, LOG = sys.argv[1], sys.argv[2]
 # How long a wait lasts before the test fails, in tenths of a second: generous, as the machine
 # may be running several builds at once; a passing run never waits that long.
 WAIT_TENTHS = 450
@@ -29,6 +31,18 @@ def hear(event):
 listener = Atspi.EventListener.new(hear)
 listener.register("object:property-change:accessible-name")
 
+# The program starts only now: it learns at start-up which events a reader listens to, and one
+# started before the listener may never tell a name's change.
+with open(LOG, "wb") as log:
+    program = subprocess.Popen([PROGRAM], cwd="/", stdout=log, stderr=subprocess.STDOUT)
+PID = program.pid
+
+
+@atexit.register
+def stop_program():
+    program.terminate()
+    program.wait()
+
 
 def settle():
     """Takes the events the bus has delivered so far."""
@@ -37,7 +51,7 @@ def settle():
         context.iteration(False)
 
 
-def heard(role, name, seconds=20):
+def heard(role, name, seconds=WAIT_TENTHS / 10):
     """Whether the bus tells that an object of `role` took `name`, waiting for it a while: a
     loaded machine delivers the events late."""
     deadline = time.monotonic() + seconds

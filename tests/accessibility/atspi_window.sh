@@ -7,15 +7,8 @@ READER="$(cd "$(dirname "$0")" && pwd)/atspi_read.py"
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export NO_AT_BRIDGE=0
-bash "$(dirname "$0")/../window/private_session.sh" bash -c '
-    (cd / && exec "$1") >"$2/app.log" 2>&1 &
-    app=$!
-    /usr/bin/python3 "$3" "$app"
-    status=$?
-    kill "$app" 2>/dev/null
-    wait "$app" 2>/dev/null
-    exit $status
-' reader "$APP" "$WORK" "$READER" || { cat "$WORK/app.log" >&2; fail "the accessibility bus reads the program wrongly"; }
+bash "$(dirname "$0")/../window/private_session.sh" /usr/bin/python3 "$READER" "$APP" "$WORK/app.log" ||
+    { cat "$WORK/app.log" >&2; fail "the accessibility bus reads the program wrongly"; }
 
 card 28/12/2026 10 30 10:30 2 Visita "Controllo annuale" "" "" "" "" "" "" "0,00" "" No \
     >"$WORK/expected.pro"
