@@ -5,7 +5,8 @@
 # backup copy of the archive in "Copie di sicurezza"; a second start the same day does neither
 # again.
 source "$(dirname "$0")/../../window/xvfb.sh" "$1" "$2"
-
+source "$(dirname "$0")/../../window/controls.sh"
+START=" Orbelia"
 
 ARCHIVE="$FOLDER/Archivio_Appuntamenti.pro"
 month_ago=$(date -d '-30 days' +%d/%m/%Y)
@@ -23,26 +24,29 @@ cp "$ARCHIVE" "$WORK/before.pro"
 listing() { (cd "$FOLDER" && find . -printf '%p %s %m\n' | sort); }
 listing >"$WORK/before.txt"
 
+# The start screen's list, as painted: 0 while it shows no line.
+list_shows_lines() { [ "$(ink_of "$START" "Appuntamenti imminenti" list)" -gt 0 ]; }
+
 # start_and_exit <report expected>: one start of the program, ended by its exit command.
 start_and_exit() {
     (cd / && exec "$APP") >>"$WORK/app.log" 2>&1 &
     APP_PID=$!
 
-    id=$(wait_for_window " Orbelia") || fail "the start screen did not appear"
+    id=$(wait_for_window "$START") || fail "the start screen did not appear"
     size=$(client_size "$id")
     [ "$size" = "988x660" ] || fail "client area is $size, not 988x660"
     if [ "$1" = report ]; then
         # The report of the damaged card and the fragment, after the first paint.
         box=$(wait_for_window "Informazioni") || fail "the damaged cards were not reported"
         wait_until drawn "$box" || fail "the report was not drawn"
-        xdotool windowfocus "$box" 2>/dev/null || true
-        wait_until focused "$box" || fail "the report did not take the keyboard"
-        xdotool key Return
+        press "Informazioni" "OK" "push button"
         wait_until window_gone "Informazioni" || fail "the report did not close"
     fi
-    # The list shows the one imminent card before the impossible date (lstRecords at 290,390);
-    # the chime, with no sound device behind it, is asked for right after that paint.
-    wait_until eval '[ "$(ink "$id" 292 392 640 40)" -gt 0 ]' || fail "the list shows no line"
+    # The list shows the one card still to do, a month late, before the impossible date; the
+    # chime, with no sound device behind it, is asked for right after that paint.
+    wait_until list_shows_lines || fail "the list shows no line"
+    wait_until lists "Controllo annuale" "$START" "Appuntamenti imminenti" list ||
+        fail "the list's line is not the card still to do"
     kill -0 "$APP_PID" || fail "the program ended by itself"
     if xdotool search --onlyvisible --name '^(Informazioni|Avviso)$' >/dev/null 2>&1; then
         fail "a message box is open"
@@ -51,7 +55,8 @@ start_and_exit() {
     # The red cross at the right of the bottom bar ends the program at once.
     # A message box the program still owed after its first paint would be open by the time the
     # click arrives, and hold it off.
-    xdotool mousemove --window "$id" 956 627 click 1
+    activate "$START"
+    press "$START" "Esci da Orbelia" "push button"
     wait_until ended "$APP_PID" || fail "the program did not end at its exit command"
     status=0
     wait "$APP_PID" || status=$?
