@@ -48,11 +48,13 @@ lists() {
     grep -qF -- "$text" <<<"$lines"
 }
 
-# press <caption> <name> [role]: a real click at the centre of the control, once it is showing.
+# press <caption> <name> [role]: a real click at the centre of the control, once it is showing
+# and enabled (a command the window holds off while it works would take no click).
 press() {
     local id point
     id=$(wait_for_window "$1") || fail "no window '$1' to press '$2' in"
     point=$(wait_until control point "$@") || fail "no control '$2' showing in '$1'"
+    wait_until has_state enabled "$@" || fail "'$2' in '$1' stays disabled"
     # shellcheck disable=SC2086 # two numbers
     xdotool mousemove --window "$id" $point click 1
 }
