@@ -27,13 +27,6 @@ holds() {
     shift
     [ "$(control text "$@")" = "$text" ]
 }
-# Whether a control's text contains this text: shows <text> <caption> <name> [role].
-shows() {
-    local text=$1 shown
-    shift
-    shown=$(control text "$@") || return 1
-    [[ $shown == *"$text"* ]]
-}
 # Whether a control holds this many characters: has_characters <count> <caption> <name> [role].
 has_characters() {
     local count=$1

@@ -88,7 +88,7 @@ press "$EDITOR" "Elimina" "push button"
 wait_for_window "Conferma" >/dev/null || fail "Elimina did not ask"
 answer_box "Conferma" "Sì"
 head -c 1265 /dev/zero >"$WORK/deleted.pro"
-cmp "$WORK/deleted.pro" "$ARCHIVE" || fail "the deleted card's record is not all zeros"
+wait_until cmp -s "$WORK/deleted.pro" "$ARCHIVE" || fail "the deleted card's record is not all zeros"
 
 # Nothing left to ask about: Esci goes straight back, and the list is empty again.
 press "$EDITOR" "Esci" "push button"
