@@ -6,11 +6,14 @@
 #include "core/export/ExportColumns.h"
 #include "services/calendar/CalendarFile.h"
 #include "widgets/MessageBoxes.h"
+#include "widgets/ProgressWindow.h"
 #include "widgets/TMisc.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QWidget>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -55,12 +58,25 @@ GridCopy copyOf(const ExportProfile& profile, const ExportGridModel& grid)
     return copy;
 }
 
+// What the writing and the window share: how many rows are done, and whether to stop.
+struct Progress
+{
+    std::atomic<qint64> done{0};
+    std::atomic<bool> cancelled{false};
+};
+
 // The grid's rows in order, each as the card the grid shows, with the texts typed into its cells
 // in place of the card's: the calendar file holds what the spreadsheet file of the same grid
 // holds, whatever another copy changed on disk since the grid was filled.
-CalendarFile::Result write(const QString& path, const GridCopy& grid, const QDateTime& stamp)
+CalendarFile::Result write(const QString& path, const GridCopy& grid, const QDateTime& stamp,
+                           Progress& progress)
 {
     const ExportRows& rows = *grid.rows;
+    CalendarFile::Control control;
+    control.progress = [&progress](qint64 done, qint64) {
+        progress.done = done;
+    };
+    control.cancelled = &progress.cancelled;
     return CalendarFile::save(
         path, rows.size(),
         [&](qint64 row, CalendarFile::Entry& entry) {
@@ -71,7 +87,7 @@ CalendarFile::Result write(const QString& path, const GridCopy& grid, const QDat
             entry.typed = grid.typed.value(row);
             return true;
         },
-        stamp);
+        stamp, control);
 }
 
 } // namespace
@@ -79,18 +95,36 @@ CalendarFile::Result write(const QString& path, const GridCopy& grid, const QDat
 void CalendarExport::run(QWidget* owner, const ExportProfile& profile, const ExportGridModel& grid)
 {
     const QString path = ProgramFolder::file(profile.calendarFileName());
-    // Written away from the GUI thread: a grid of the whole archive takes a while, and the window
-    // goes on drawing itself meanwhile, taking no input.
-    owner->setEnabled(false);
-    owner->setCursor(Qt::WaitCursor);
+    GridCopy copy = copyOf(profile, grid);
+    auto progress = std::make_shared<Progress>();
+    // Written away from the GUI thread: the window goes on drawing itself meanwhile. A long
+    // writing shows how far it has got and can be stopped; a short one only takes no input.
+    QPointer<ProgressWindow> window;
+    if (copy.rows->size() > QuietRows) {
+        window = new ProgressWindow(
+            owner, ProgressWindow::exporting(), copy.rows->size(),
+            [progress] { return progress->done.load(); },
+            [progress] { progress->cancelled = true; });
+        window->show();
+    } else {
+        owner->setEnabled(false);
+        owner->setCursor(Qt::WaitCursor);
+    }
     Async::run(
         owner,
-        [path, grid = copyOf(profile, grid), stamp = Clock::now()] {
-            return write(path, grid, stamp);
+        [path, grid = std::move(copy), stamp = Clock::now(), progress] {
+            return write(path, grid, stamp, *progress);
         },
-        [owner, path](const CalendarFile::Result& result) {
-            owner->unsetCursor();
-            owner->setEnabled(true);
+        [owner, path, window](const CalendarFile::Result& result) {
+            if (window) {
+                window->finish(result.written);
+            } else {
+                owner->unsetCursor();
+                owner->setEnabled(true);
+            }
+            // Stopped by the user: the file of before stays, and there is nothing to tell.
+            if (result.cancelled)
+                return;
             if (!result.written) {
                 Messages::notice(owner, failureText());
                 return;
