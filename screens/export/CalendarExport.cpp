@@ -4,16 +4,14 @@
 #include "core/base/Clock.h"
 #include "core/base/ProgramFolder.h"
 #include "core/export/ExportColumns.h"
+#include "screens/export/ExportProgress.h"
 #include "services/calendar/CalendarFile.h"
 #include "widgets/MessageBoxes.h"
-#include "widgets/ProgressWindow.h"
 #include "widgets/TMisc.h"
 
 #include <QHash>
-#include <QPointer>
 #include <QWidget>
 
-#include <atomic>
 #include <memory>
 
 namespace {
@@ -58,18 +56,11 @@ GridCopy copyOf(const ExportProfile& profile, const ExportGridModel& grid)
     return copy;
 }
 
-// What the writing and the window share: how many rows are done, and whether to stop.
-struct Progress
-{
-    std::atomic<qint64> done{0};
-    std::atomic<bool> cancelled{false};
-};
-
 // The grid's rows in order, each as the card the grid shows, with the texts typed into its cells
 // in place of the card's: the calendar file holds what the spreadsheet file of the same grid
 // holds, whatever another copy changed on disk since the grid was filled.
 CalendarFile::Result write(const QString& path, const GridCopy& grid, const QDateTime& stamp,
-                           Progress& progress)
+                           ExportProgress& progress)
 {
     const ExportRows& rows = *grid.rows;
     CalendarFile::Control control;
@@ -96,17 +87,12 @@ void CalendarExport::run(QWidget* owner, const ExportProfile& profile, const Exp
 {
     const QString path = ProgramFolder::file(profile.calendarFileName());
     GridCopy copy = copyOf(profile, grid);
-    auto progress = std::make_shared<Progress>();
+    auto progress = std::make_shared<ExportProgress>();
     // Written away from the GUI thread: the window goes on drawing itself meanwhile. A long
     // writing shows how far it has got and can be stopped; a short one only takes no input.
-    QPointer<ProgressWindow> window;
-    if (copy.rows->size() > QuietRows) {
-        window = new ProgressWindow(
-            owner, ProgressWindow::exporting(), copy.rows->size(),
-            [progress] { return progress->done.load(); },
-            [progress] { progress->cancelled = true; });
-        window->show();
-    } else {
+    const QPointer<ProgressWindow> window =
+        ExportProgress::windowFor(owner, copy.rows->size(), progress);
+    if (!window) {
         owner->setEnabled(false);
         owner->setCursor(Qt::WaitCursor);
     }

@@ -9,12 +9,10 @@ class QWidget;
 // order and with what was typed into its cells: a notice if the system refuses, else the offer
 // to open it, which the desktop's calendar program answers by importing it. The file is written
 // away from the GUI thread and run() returns at once; meanwhile the owner takes no input, and a
-// grid of more than QuietRows rows shows a progress window whose "Annulla" stops the writing,
-// leaving the file of before as it was.
+// long grid shows a progress window whose "Annulla" stops the writing, leaving the file of
+// before as it was.
 class CalendarExport final
 {
 public:
-    static constexpr qint64 QuietRows = 4096;
-
     static void run(QWidget* owner, const ExportProfile& profile, const ExportGridModel& grid);
 };

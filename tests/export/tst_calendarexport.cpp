@@ -1,13 +1,14 @@
 #include "core/base/Clock.h"
 #include "core/card/CardStore.h"
-#include "screens/export/CalendarExport.h"
 #include "screens/export/ExportGrid.h"
+#include "screens/export/ExportProgress.h"
 #include "screens/start/TfrmAvvio.h"
 #include "services/calendar/CalendarEvents.h"
 #include "tests/calendar/IcalReader.h"
 #include "tests/export/GridOpening.h"
 #include "tests/support/ArchiveFixture.h"
 #include "tests/support/GuiSupport.h"
+#include "tests/support/HeldWorkers.h"
 #include "widgets/ProgressWindow.h"
 
 #include <QApplication>
@@ -63,7 +64,7 @@ QList<TScheda> cards()
 // More rows than an export writes without a progress window: the five cards over and over.
 constexpr int Repeats = 1200;
 constexpr qint64 LongGridRows = 5 * Repeats;
-static_assert(LongGridRows > CalendarExport::QuietRows);
+static_assert(LongGridRows > ExportProgress::QuietRows);
 
 QByteArray longArchive()
 {
@@ -328,6 +329,7 @@ private slots:
             file.write(before);
         }
         const auto window = open(factory<TfrmExpScadenzario>());
+        HeldWorkers held; // the writing waits until Annulla is pressed
         QTest::mouseClick(NAMED(QWidget, window.get(), "cmdCalendario"), Qt::LeftButton);
         auto* progress = NAMED(ProgressWindow, window.get(), "frmEsportazioneInCorso");
         auto* annulla = NAMED(QPushButton, progress, "btnAnnulla");
@@ -339,6 +341,7 @@ private slots:
         QVERIFY(!annulla->isEnabled());
         QCOMPARE(NAMED(QLabel, progress, "lblAvanzamento")->text(),
                  u"Annullamento dell'esportazione\u2026"_s);
+        held.release();
 
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 60000);
         QCOMPARE(finished[0][0].toInt(), int(QDialog::Rejected));
