@@ -24,6 +24,7 @@ icaltimezone* builtinZone(const QByteArray& id)
 MachineZone MachineZone::current()
 {
     MachineZone machine;
+    machine.m_clock = QTimeZone::systemTimeZone();
     const QByteArray id = QTimeZone::systemTimeZoneId();
     icaltimezone* zone = builtinZone(id);
     if (zone == icaltimezone_get_utc_timezone()) {
@@ -47,6 +48,16 @@ icaltimetype MachineZone::timeOf(const EventRules::LocalStart& start) const
         time.zone = m_zone;
     }
     return time;
+}
+
+EventRules::LocalStart MachineZone::clockShows(const EventRules::LocalStart& start) const
+{
+    if (!start.time || !m_zone || !m_clock.isValid())
+        return start;
+    const icaltimetype time = timeOf(start);
+    const QDateTime shown =
+        QDateTime::fromSecsSinceEpoch(qint64(icaltime_as_timet_with_zone(time, m_zone)), m_clock);
+    return {shown.date(), QTime(shown.time().hour(), shown.time().minute())};
 }
 
 icalproperty* MachineZone::startProperty(const EventRules::LocalStart& start) const

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QTimeZone>
 
 // This machine's time zone as the calendar writes it. A card's hour is an hour on this
 // machine's clock: its events carry the zone (its IANA name as TZID, its definition from
@@ -17,6 +18,10 @@ public:
 
     // The start as a time of this zone, a day alone for an appointment of the whole day.
     icaltimetype timeOf(const EventRules::LocalStart& start) const;
+    // The start as this machine's clock shows the time timeOf() gives: the same, but for an hour
+    // the clock skips. Read through the zone found once, without the C library's local time and
+    // its lock, so that many events are made at once.
+    EventRules::LocalStart clockShows(const EventRules::LocalStart& start) const;
     // A DTSTART at that time, with the zone's TZID where it has one.
     icalproperty* startProperty(const EventRules::LocalStart& start) const;
 
@@ -28,5 +33,6 @@ public:
 
 private:
     icaltimezone* m_zone = nullptr; // nullptr: floating
+    QTimeZone m_clock;              // the machine's, when its times are not floating
     QByteArray m_tzid;
 };
