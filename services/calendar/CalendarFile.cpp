@@ -58,7 +58,7 @@ CalendarFile::Result CalendarFile::write(QIODevice* device, qint64 count, const 
         return control.cancelled && control.cancelled->load();
     };
     // One zone for the whole file: its opening defines the zone every start names.
-    const MachineZone zone = MachineZone::current();
+    const MachineZone zone = MachineZone::forManyEvents();
     // The same instant, read without the C library's local time and its lock in every event.
     const QDateTime stampUtc = stamp.toUTC();
     if (!put(device, EventBuilder::opening(zone)))
