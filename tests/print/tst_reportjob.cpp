@@ -1,3 +1,4 @@
+#include "core/base/Async.h"
 #include "core/base/Clock.h"
 #include "screens/print/ListReport.h"
 #include "tests/print/PrintTestSupport.h"
@@ -45,7 +46,7 @@ std::shared_ptr<QPrinter> pdfPrinter(const PreparedReport& report, const QString
 
 bool printingIsOver()
 {
-    return QThreadPool::globalInstance()->activeThreadCount() == 0;
+    return Async::workers()->activeThreadCount() == 0;
 }
 
 } // namespace
