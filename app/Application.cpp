@@ -15,7 +15,10 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QThread>
 #include <QTranslator>
+
+#include <algorithm>
 
 void installItalian(QApplication& application)
 {
@@ -28,12 +31,13 @@ void installItalian(QApplication& application)
 
 QFuture<CardLines> startFirstListing()
 {
-    // In two stretches at once: a large archive is then read in half the time, well before the
-    // windows are built.
-    constexpr int Stretches = 2;
-    return Async::start([path = ArchiveFile::defaultPath(), today = Clock::today()] {
+    // In stretches at once, one per two of the machine's cores, up to eight: a large archive is
+    // then read in a fraction of the time, beside the building of the windows. Reading memory
+    // gains little beyond eight.
+    const int stretches = std::clamp(QThread::idealThreadCount() / 2, 2, 8);
+    return Async::start([path = ArchiveFile::defaultPath(), today = Clock::today(), stretches] {
         // Without waiting for a lock held elsewhere: the start screen tries again itself.
-        return ImminentNews::imminentLines(today, path, Stretches);
+        return ImminentNews::imminentLines(today, path, stretches);
     });
 }
 

@@ -7,6 +7,7 @@
 #include "core/export/SpreadsheetWriter.h"
 #include "core/lists/CardLines.h"
 #include "core/lists/SearchCriteria.h"
+#include "services/calendar/CalendarFile.h"
 #include "widgets/LineListModel.h"
 
 #include <QFile>
@@ -117,6 +118,49 @@ void ExportWholeArchive(benchmark::State& state)
     Bench::report(state, best, floor, cards);
 }
 
+// The whole-archive grid's calendar file, against its spreadsheet file written in the same run:
+// the floor is the best of several spreadsheet files, the pass a calendar file of the same rows,
+// written as the export writes it (every card as the grid shows it, on every core).
+void CalendarBesideSpreadsheet(benchmark::State& state)
+{
+    const qint64 cards = state.range(0);
+    const ExportProfile& profile = ExportProfile::of(ExportScreen::Archive);
+    ExportGridModel model(profile, nullptr);
+    model.setRows(
+        ExportGridFiller::fill(profile, Clock::today(), Clock::today(), Bench::archive(cards)));
+    const QString spreadsheet = Bench::dataFolder() + QStringLiteral("/beside.xls");
+    double floor = 1e9;
+    for (int i = 0; i < 5; ++i) {
+        Bench::clearProcessorCaches();
+        const auto start = std::chrono::steady_clock::now();
+        QFile file(spreadsheet);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        SpreadsheetWriter::write(&file, profile.worksheetName, profile.exportedColumns(), model);
+        file.close();
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        floor = std::min(floor, spent.count());
+    }
+    const ExportRows& rows = *model.rowsShown();
+    const CalendarFile::EntryAt at = [&rows](qint64 row, CalendarFile::Entry& entry) {
+        if (rows.card(row) == 0)
+            return false;
+        entry.number = rows.card(row);
+        entry.card = rows.shownCard(row);
+        return true;
+    };
+    const QString calendar = Bench::dataFolder() + QStringLiteral("/beside.ics");
+    double best = 1e9;
+    for (auto _ : state) {
+        Bench::Pass pass(state, best);
+        QFile file(calendar);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        CalendarFile::write(&file, rows.size(), at, Clock::now());
+    }
+    Bench::report(state, best, floor, cards);
+    state.counters["ics_MB"] = double(QFile(calendar).size()) / 1e6;
+    state.counters["xls_MB"] = double(QFile(spreadsheet).size()) / 1e6;
+}
+
 } // namespace
 
 #define ORBELIA_SIZES                                                                              \
@@ -125,3 +169,4 @@ BENCHMARK(WholeArchiveGrid) ORBELIA_SIZES;
 BENCHMARK(ImminentGridSorted) ORBELIA_SIZES;
 BENCHMARK(AdvancedSearch) ORBELIA_SIZES;
 BENCHMARK(ExportWholeArchive) ORBELIA_SIZES;
+BENCHMARK(CalendarBesideSpreadsheet) ORBELIA_SIZES;

@@ -12,8 +12,8 @@ dpkg-query -W libbenchmark-dev >/dev/null 2>&1 || {
 
 build=build-bench
 cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=Release -DORBELIA_BENCH=ON >/dev/null
-cmake --build $build --target bench_lists bench_screens bench_publish list_sort make_archive \
-    startup_paint memory_probe
+cmake --build $build --target bench_lists bench_screens bench_publish bench_print list_sort \
+    make_archive startup_paint memory_probe print_stall export_stall
 bin=$build/bench
 data=${ORBELIA_BENCH_DATA:-${TMPDIR:-/tmp}/orbelia-bench}
 export ORBELIA_BENCH_DATA=$data
@@ -27,7 +27,7 @@ quick=false
 # size gets a fair number of passes to pick its best from.
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
-for b in bench_lists bench_screens bench_publish; do
+for b in bench_lists bench_screens bench_publish bench_print; do
     "$bin/$b" --benchmark_filter='/(10000|100000)/' --benchmark_min_time=0.5 2>/dev/null >>"$results"
     $quick || "$bin/$b" --benchmark_filter='/1000000/' --benchmark_min_time=3 2>/dev/null >>"$results"
 done
@@ -79,6 +79,15 @@ mkdir -p "$data/start-empty" "$data/start-100k" "$data/start-imminent"
     "$bin/make_archive" 100000 "$data/start-imminent/Archivio_Appuntamenti.pro" 1.0
 cat "$data"/start-*/Archivio_Appuntamenti.pro >/dev/null # into the page cache
 
+# The longest stall of the window while a long list prints and while the whole archive is exported.
+echo "== Printing into a PDF file and exporting the whole-archive grid: the longest gap between two turns of the event loop"
+stall_cards=1000000
+$quick && stall_cards=100000
+# The print covers the first 500 pages: the layout is of every line, the painting's pace is steady.
+"$bin/print_stall" $stall_cards tofulfil 500 2>/dev/null
+"$bin/export_stall" $stall_cards calendar 2>/dev/null
+"$bin/export_stall" $stall_cards spreadsheet 2>/dev/null
+
 echo "== Start-up to the first paint (whole process, median of 31 runs taken in turn)"
 export QT_QPA_PLATFORM=offscreen
 # In turn, so that a change in the machine's speed during the runs touches both alike.
@@ -98,10 +107,40 @@ awk -v e="$empty" -v f="$full" 'BEGIN {printf "empty archive %.1f ms, 100,000 ca
 
 echo "== Peak resident memory above the empty archive (MB)"
 size=$(stat -c %s "$data/start-100k/Archivio_Appuntamenti.pro")
-for probe in grid:start-100k startlist:start-imminent; do
+for probe in grid:start-100k startlist:start-imminent tofulfil:start-100k print:start-100k; do
     screen=${probe%%:*}
     base=$("$bin/memory_probe" "$screen" "$data/start-empty" 2>/dev/null)
     used=$("$bin/memory_probe" "$screen" "$data/${probe##*:}" 2>/dev/null)
     awk -v s="$screen" -v b="$base" -v u="$used" -v z="$size" \
         'BEGIN {printf "%-10s %.1f MB above empty; archive %.1f MB\n", s, (u - b) / 1024, z / 1e6}'
+done
+
+$quick && exit 0
+
+# A million cards: start-up against the empty archive, and the screens' peak memory.
+mkdir -p "$data/start-1m"
+ln -f "$data/archive-1000000.pro" "$data/start-1m/Archivio_Appuntamenti.pro" 2>/dev/null ||
+    cp "$data/archive-1000000.pro" "$data/start-1m/Archivio_Appuntamenti.pro"
+cat "$data/start-1m/Archivio_Appuntamenti.pro" >/dev/null
+echo "== Start-up to the first paint with 1,000,000 cards (median of 11 runs taken in turn)"
+: >"$results"
+for _ in $(seq 11); do
+    for folder in start-empty start-1m; do
+        start=$(date +%s%N)
+        "$bin/startup_paint" "$data/$folder" >/dev/null 2>&1
+        end=$(date +%s%N)
+        echo "$folder $(((end - start) / 1000))" >>"$results"
+    done
+done
+empty=$(middle start-empty)
+full=$(middle start-1m)
+awk -v e="$empty" -v f="$full" 'BEGIN {printf "empty archive %.1f ms, 1,000,000 cards %.1f ms, ratio %.2f (target 1.30)\n", e, f, f / e}'
+
+echo "== Peak resident memory above the empty archive at 1,000,000 cards (target 0.3 of the archive)"
+size=$(stat -c %s "$data/start-1m/Archivio_Appuntamenti.pro")
+for screen in grid startlist tofulfil print; do
+    base=$("$bin/memory_probe" "$screen" "$data/start-empty" 2>/dev/null)
+    used=$("$bin/memory_probe" "$screen" "$data/start-1m" 2>/dev/null)
+    awk -v s="$screen" -v b="$base" -v u="$used" -v z="$size" \
+        'BEGIN {printf "%-10s %.1f MB above empty; archive %.1f MB; %.2f of it\n", s, (u - b) / 1024, z / 1e6, (u - b) * 1024 / z}'
 done

@@ -3,6 +3,7 @@
 #include <QFutureWatcher>
 #include <QObject>
 #include <QPromise>
+#include <QThread>
 #include <QThreadPool>
 
 #include <memory>
@@ -18,13 +19,16 @@
 namespace Async {
 
 // The workers. Work on one may wait for work started on another (the parts of a listing), so
-// there are never fewer than a few of them, whatever the number of processors.
+// there are never fewer than a few of them, whatever the number of processors. They are the
+// program's own, not the toolkit's global pool: the toolkit shares out the painting of a window
+// there and waits for it, and a window would not be drawn while long work held every thread.
+// The pool lives as long as the program; its threads end with it.
 inline QThreadPool* workers()
 {
     static QThreadPool* const pool = [] {
-        QThreadPool* global = QThreadPool::globalInstance();
-        global->setMaxThreadCount(qMax(global->maxThreadCount(), 4));
-        return global;
+        auto* own = new QThreadPool;
+        own->setMaxThreadCount(qMax(QThread::idealThreadCount(), 4));
+        return own;
     }();
     return pool;
 }

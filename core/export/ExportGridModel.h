@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/export/ExportCells.h"
+#include "core/export/ExportGridCells.h"
 #include "core/export/ExportProfile.h"
 #include "core/export/ExportRows.h"
 
 #include <QAbstractTableModel>
-#include <QHash>
 #include <QList>
 
 #include <memory>
@@ -24,22 +24,20 @@ public:
 
     void setRows(ExportRows rows);
 
-    qint64 rows() const override { return m_rows->size(); }
+    qint64 rows() const override { return m_cells.rows(); }
     // The archive's number of the row's card; 0 for a row not filled.
-    qint64 cardNumber(qint64 row) const { return m_rows->card(row); }
-    // The rows as the grid shows them, for work away from the GUI thread: they stay as they are
-    // however long that work lasts, whatever the grid shows afterwards.
-    std::shared_ptr<const ExportRows> rowsShown() const { return m_rows; }
-    // What the user typed into cells, in no particular order.
-    struct TypedCell
+    qint64 cardNumber(qint64 row) const { return m_cells.rowsShown()->card(row); }
+    // The cells as the grid shows them now, for work away from the GUI thread: they stay as they
+    // are however long that work lasts, whatever the grid shows afterwards.
+    const ExportGridCells& cellsShown() const { return m_cells; }
+    std::shared_ptr<const ExportRows> rowsShown() const { return m_cells.rowsShown(); }
+    using TypedCell = ExportGridCells::TypedCell;
+    QList<TypedCell> typedCells() const { return m_cells.typedCells(); }
+    QString cell(qint64 row, int column) const override { return m_cells.cell(row, column); }
+    bool storedCell(qint64 row, int column, StoredCell* stored) const override
     {
-        qint64 row;
-        int column;
-        QString text;
-    };
-    QList<TypedCell> typedCells() const;
-    QString cell(qint64 row, int column) const override;
-    bool storedCell(qint64 row, int column, StoredCell* stored) const override;
+        return m_cells.storedCell(row, column, stored);
+    }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -50,11 +48,6 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 private:
-    static quint64 cellKey(qint64 row, int column) { return quint64(row) * 16 + quint64(column); }
-    static qint64 rowOf(quint64 key) { return qint64(key / 16); }
-    static int columnOf(quint64 key) { return int(key % 16); }
-
     const ExportProfile& m_profile;
-    std::shared_ptr<const ExportRows> m_rows;
-    QHash<quint64, QString> m_typed;
+    ExportGridCells m_cells;
 };

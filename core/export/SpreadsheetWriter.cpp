@@ -73,6 +73,9 @@ private:
     bool m_ok = true;
 };
 
+// Rows between two looks at the progress and the cancel flag: a few milliseconds' work.
+constexpr qint64 RowsBetweenReports = 4096;
+
 // The longest a cell's text becomes in the file: each byte may turn into "&quot;".
 constexpr qsizetype LongestEscape = 6;
 
@@ -163,7 +166,7 @@ QByteArray SpreadsheetWriter::cellBytes(QStringView text)
 }
 
 bool SpreadsheetWriter::write(QIODevice* device, const QString& worksheetName, int exportedColumns,
-                              const ExportCells& cells)
+                              const ExportCells& cells, const Control& control)
 {
     Sink out(device);
     out << "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
@@ -206,6 +209,12 @@ bool SpreadsheetWriter::write(QIODevice* device, const QString& worksheetName, i
     std::array<bool, ExportColumns::Count> isStored{};
     std::array<QByteArray, ExportColumns::Count> made;
     for (qint64 row = 0; row < rows && out.ok(); ++row) {
+        if (row % RowsBetweenReports == 0 && row > 0) {
+            if (control.cancelled && control.cancelled->load())
+                return false;
+            if (control.progress)
+                control.progress(row);
+        }
         qsizetype longest = RowStart.size() + RowEnd.size();
         for (int column = 1; column <= exportedColumns; ++column) {
             const auto c = std::size_t(column);
@@ -236,5 +245,9 @@ bool SpreadsheetWriter::write(QIODevice* device, const QString& worksheetName, i
     out << "</table>"
         << "</body>"
         << "</html>";
-    return out.flush();
+    if (!out.flush())
+        return false;
+    if (control.progress)
+        control.progress(rows);
+    return true;
 }

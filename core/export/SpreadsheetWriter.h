@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <atomic>
+#include <functional>
+
 class QIODevice;
 
 // The spreadsheet file: an HTML table with an Office worksheet block that spreadsheet programs
@@ -13,11 +16,25 @@ class QIODevice;
 class SpreadsheetWriter final
 {
 public:
+    // What the writing tells and asks as it goes; both may be left empty.
+    struct Control
+    {
+        // How many rows are written, every few thousand rows and at the end.
+        std::function<void(qint64 done)> progress;
+        // Set by anyone: the writing stops within a few thousand rows.
+        const std::atomic<bool>* cancelled = nullptr;
+    };
+
     // Writes the header row and one row per grid row, grid columns 1 to exportedColumns, streamed
-    // in blocks. False at the first write the device does not take whole; nothing is written
-    // after it.
+    // in blocks. False at the first write the device does not take whole, or when cancelled;
+    // nothing is written after it.
     static bool write(QIODevice* device, const QString& worksheetName, int exportedColumns,
-                      const ExportCells& cells);
+                      const ExportCells& cells, const Control& control);
+    static bool write(QIODevice* device, const QString& worksheetName, int exportedColumns,
+                      const ExportCells& cells)
+    {
+        return write(device, worksheetName, exportedColumns, cells, Control());
+    }
 
     // A cell's text as the file holds it, between its opening and closing tags.
     static QByteArray cellBytes(QStringView text);

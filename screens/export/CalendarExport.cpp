@@ -4,6 +4,7 @@
 #include "core/base/Clock.h"
 #include "core/base/ProgramFolder.h"
 #include "core/export/ExportColumns.h"
+#include "screens/export/ExportProgress.h"
 #include "services/calendar/CalendarFile.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/TMisc.h"
@@ -58,9 +59,15 @@ GridCopy copyOf(const ExportProfile& profile, const ExportGridModel& grid)
 // The grid's rows in order, each as the card the grid shows, with the texts typed into its cells
 // in place of the card's: the calendar file holds what the spreadsheet file of the same grid
 // holds, whatever another copy changed on disk since the grid was filled.
-CalendarFile::Result write(const QString& path, const GridCopy& grid, const QDateTime& stamp)
+CalendarFile::Result write(const QString& path, const GridCopy& grid, const QDateTime& stamp,
+                           ExportProgress& progress)
 {
     const ExportRows& rows = *grid.rows;
+    CalendarFile::Control control;
+    control.progress = [&progress](qint64 done, qint64) {
+        progress.done = done;
+    };
+    control.cancelled = &progress.cancelled;
     return CalendarFile::save(
         path, rows.size(),
         [&](qint64 row, CalendarFile::Entry& entry) {
@@ -71,7 +78,7 @@ CalendarFile::Result write(const QString& path, const GridCopy& grid, const QDat
             entry.typed = grid.typed.value(row);
             return true;
         },
-        stamp);
+        stamp, control);
 }
 
 } // namespace
@@ -79,18 +86,31 @@ CalendarFile::Result write(const QString& path, const GridCopy& grid, const QDat
 void CalendarExport::run(QWidget* owner, const ExportProfile& profile, const ExportGridModel& grid)
 {
     const QString path = ProgramFolder::file(profile.calendarFileName());
-    // Written away from the GUI thread: a grid of the whole archive takes a while, and the window
-    // goes on drawing itself meanwhile, taking no input.
-    owner->setEnabled(false);
-    owner->setCursor(Qt::WaitCursor);
+    GridCopy copy = copyOf(profile, grid);
+    auto progress = std::make_shared<ExportProgress>();
+    // Written away from the GUI thread: the window goes on drawing itself meanwhile. A long
+    // writing shows how far it has got and can be stopped; a short one only takes no input.
+    const QPointer<ProgressWindow> window =
+        ExportProgress::windowFor(owner, copy.rows->size(), progress);
+    if (!window) {
+        owner->setEnabled(false);
+        owner->setCursor(Qt::WaitCursor);
+    }
     Async::run(
         owner,
-        [path, grid = copyOf(profile, grid), stamp = Clock::now()] {
-            return write(path, grid, stamp);
+        [path, grid = std::move(copy), stamp = Clock::now(), progress] {
+            return write(path, grid, stamp, *progress);
         },
-        [owner, path](const CalendarFile::Result& result) {
-            owner->unsetCursor();
-            owner->setEnabled(true);
+        [owner, path, window](const CalendarFile::Result& result) {
+            if (window) {
+                window->finish(result.written);
+            } else {
+                owner->unsetCursor();
+                owner->setEnabled(true);
+            }
+            // Stopped by the user: the file of before stays, and there is nothing to tell.
+            if (result.cancelled)
+                return;
             if (!result.written) {
                 Messages::notice(owner, failureText());
                 return;

@@ -8,7 +8,9 @@ class QWidget;
 // Exporting a grid's cards as a calendar file (.ics) in the program's folder, in the grid's
 // order and with what was typed into its cells: a notice if the system refuses, else the offer
 // to open it, which the desktop's calendar program answers by importing it. The file is written
-// away from the GUI thread while the owner takes no input; run() returns at once.
+// away from the GUI thread and run() returns at once; meanwhile the owner takes no input, and a
+// long grid shows a progress window whose "Annulla" stops the writing, leaving the file of
+// before as it was.
 class CalendarExport final
 {
 public:

@@ -72,8 +72,7 @@ ExportGrid::ExportGrid(QWidget* owner, ExportScreen screen, QDate chosen)
 
     auto* shpSfondo = new Shape(QStringLiteral("shpSfondo"), panContainer, QRect(8, 8, 821, 65),
                                 Qt::white, Colours::GreyBlue);
-    auto* imgLogo =
-        Controls::picture(panContainer, "imgLogo", look.banner, QRect(13, 13, 505, 55));
+    auto* imgLogo = Controls::picture(panContainer, "imgLogo", look.banner, QRect(13, 13, 505, 55));
     if (const QString title = PeriodTitle::banner(m_profile.screen, chosen); !title.isEmpty())
         periodTitle(panContainer, title);
     auto* icoHand = Controls::picture(panContainer, "icoHand", QStringLiteral("export/mano"),
@@ -175,7 +174,7 @@ void ExportGrid::FormShow()
 void ExportGrid::cmdEsportaClick()
 {
     m_grdRecords->commitEditing();
-    SpreadsheetExport::run(this, m_profile, *m_model);
+    SpreadsheetExport::run(this, m_profile, m_model->cellsShown());
 }
 
 void ExportGrid::cmdCalendarioClick()

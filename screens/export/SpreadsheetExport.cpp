@@ -1,7 +1,9 @@
 #include "screens/export/SpreadsheetExport.h"
 
+#include "core/base/Async.h"
 #include "core/base/ProgramFolder.h"
 #include "core/export/SpreadsheetWriter.h"
+#include "screens/export/ExportProgress.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/TMisc.h"
 
@@ -12,12 +14,13 @@
 
 namespace {
 
-enum class Written { Whole, NotReplaceable, WriteFailed };
+enum class Written { Whole, NotReplaceable, WriteFailed, Cancelled };
 
 // Writes the whole file. The new file is written beside the old one and takes its name only
-// once whole and on the disk, so a failed export leaves the last good file as it was, and
-// nothing of its own behind.
-Written writeFile(const QString& path, const ExportProfile& profile, const ExportCells& cells)
+// once whole and on the disk, so a failed or cancelled export leaves the last good file as it
+// was, and nothing of its own behind.
+Written writeFile(const QString& path, const ExportProfile& profile, const ExportCells& cells,
+                  ExportProgress& progress)
 {
     // A name that leads to a device, a pipe or a folder is no export's to replace, nor is a file
     // that refuses to be written.
@@ -28,13 +31,16 @@ Written writeFile(const QString& path, const ExportProfile& profile, const Expor
     // Unbuffered: the writer hands over large blocks itself, and each refused one shows at once.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return Written::WriteFailed;
-    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    const bool written =
-        SpreadsheetWriter::write(&file, profile.worksheetName, profile.exportedColumns(), cells);
-    QGuiApplication::restoreOverrideCursor();
+    SpreadsheetWriter::Control control;
+    control.progress = [&progress](qint64 done) {
+        progress.done = done;
+    };
+    control.cancelled = &progress.cancelled;
+    const bool written = SpreadsheetWriter::write(&file, profile.worksheetName,
+                                                  profile.exportedColumns(), cells, control);
     if (!written) {
         file.cancelWriting();
-        return Written::WriteFailed;
+        return progress.cancelled ? Written::Cancelled : Written::WriteFailed;
     }
     if (file.commit())
         return Written::Whole;
@@ -70,23 +76,49 @@ QString writeFailedText()
                           u"sia scrivibile.");
 }
 
-} // namespace
-
-void SpreadsheetExport::run(QWidget* owner, const ExportProfile& profile, const ExportCells& cells)
+// What the user is told once the file is written, or why it is not.
+void tell(QWidget* owner, const QString& path, Written written)
 {
-    if (!Messages::confirm(owner, askText()))
-        return;
-    const QString path = ProgramFolder::file(profile.fileName);
-    switch (writeFile(path, profile, cells)) {
+    switch (written) {
     case Written::Whole:
-        break;
+        if (Messages::confirm(owner, doneText()))
+            TMisc::Open(u'"' + path + u'"');
+        return;
     case Written::NotReplaceable:
         Messages::notice(owner, failureText());
         return;
     case Written::WriteFailed:
         Messages::notice(owner, writeFailedText());
         return;
+    case Written::Cancelled: // the user's own doing: the file of before stays
+        return;
     }
-    if (Messages::confirm(owner, doneText()))
-        TMisc::Open(u'"' + path + u'"');
+}
+
+} // namespace
+
+void SpreadsheetExport::run(QWidget* owner, const ExportProfile& profile,
+                            const ExportGridCells& cells)
+{
+    if (!Messages::confirm(owner, askText()))
+        return;
+    const QString path = ProgramFolder::file(profile.fileName);
+    auto progress = std::make_shared<ExportProgress>();
+    const QPointer<ProgressWindow> window =
+        ExportProgress::windowFor(owner, cells.rows(), progress);
+    if (!window) {
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        const Written written = writeFile(path, profile, cells, *progress);
+        QGuiApplication::restoreOverrideCursor();
+        tell(owner, path, written);
+        return;
+    }
+    Async::run(
+        owner,
+        [path, profile, cells, progress] { return writeFile(path, profile, cells, *progress); },
+        [owner, path, window](Written written) {
+            if (window)
+                window->finish(written == Written::Whole);
+            tell(owner, path, written);
+        });
 }

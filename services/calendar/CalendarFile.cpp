@@ -58,7 +58,9 @@ CalendarFile::Result CalendarFile::write(QIODevice* device, qint64 count, const 
         return control.cancelled && control.cancelled->load();
     };
     // One zone for the whole file: its opening defines the zone every start names.
-    const MachineZone zone = MachineZone::current();
+    const MachineZone zone = MachineZone::forManyEvents();
+    // The same instant, read without the C library's local time and its lock in every event.
+    const QDateTime stampUtc = stamp.toUTC();
     if (!put(device, EventBuilder::opening(zone)))
         return result;
     // A few chunks ahead per worker, so that none waits while the file is written.
@@ -69,8 +71,8 @@ CalendarFile::Result CalendarFile::write(QIODevice* device, qint64 count, const 
         while (next < count && qint64(inFlight.size()) < ahead) {
             const qint64 first = next;
             const qint64 last = std::min(count, first + ChunkEntries);
-            inFlight.push_back(Async::start([first, last, &at, &stamp, &zone] {
-                return makeChunk(first, last, at, stamp, zone);
+            inFlight.push_back(Async::start([first, last, &at, &stampUtc, &zone] {
+                return makeChunk(first, last, at, stampUtc, zone);
             }));
             next = last;
         }

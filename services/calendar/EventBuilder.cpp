@@ -125,7 +125,7 @@ void addOwnWhereNeeded(icalcomponent* event, const TScheda& shown,
                        const EventRules::LocalStart& start, const MachineZone& zone)
 {
     TScheda back;
-    EventRules::setStart(back, EventTime::localOf(zone.timeOf(start)));
+    EventRules::setStart(back, zone.clockShows(start));
     back[TScheda::Tipologia] =
         EventRules::typeOf(EventRules::categoriesOf(shown[TScheda::Tipologia]));
     const bool fulfilled =

@@ -3,6 +3,8 @@
 #include <QMutex>
 #include <QTimeZone>
 
+#include <algorithm>
+
 namespace {
 
 // libical looks its zones up by name one after the other: the last one found is kept.
@@ -33,6 +35,7 @@ bool isUtc(const QTimeZone& zone)
 MachineZone MachineZone::current()
 {
     MachineZone machine;
+    machine.m_clock = QTimeZone::systemTimeZone();
     const QByteArray id = QTimeZone::systemTimeZoneId();
     icaltimezone* zone = builtinZone(id);
     if (zone == icaltimezone_get_utc_timezone() || isUtc(QTimeZone(id))) {
@@ -56,6 +59,49 @@ icaltimetype MachineZone::timeOf(const EventRules::LocalStart& start) const
         time.zone = m_zone;
     }
     return time;
+}
+
+MachineZone MachineZone::forManyEvents()
+{
+    MachineZone machine = current();
+    if (!machine.m_zone || !machine.m_clock.isValid())
+        return machine;
+    auto changes = std::make_shared<ChangeDays>();
+    const QDate first(1970, 1, 1);
+    const QDate last(2100, 12, 31);
+    changes->firstDay = first.toJulianDay();
+    changes->lastDay = last.toJulianDay();
+    const QTimeZone::OffsetDataList transitions =
+        machine.m_clock.transitions(QDateTime(first.addDays(-1), QTime(0, 0), QTimeZone::utc()),
+                                    QDateTime(last.addDays(2), QTime(0, 0), QTimeZone::utc()));
+    for (const QTimeZone::OffsetData& transition : transitions) {
+        // No zone is more than a day from UTC: the change falls on one of these three days of
+        // the clock, whatever the offsets before and after.
+        const qint64 day = transition.atUtc.date().toJulianDay();
+        for (qint64 d = day - 1; d <= day + 1; ++d) {
+            if (changes->days.empty() || changes->days.back() < d)
+                changes->days.push_back(d);
+        }
+    }
+    machine.m_changeDays = std::move(changes);
+    return machine;
+}
+
+EventRules::LocalStart MachineZone::clockShows(const EventRules::LocalStart& start) const
+{
+    if (!start.time || !m_zone || !m_clock.isValid())
+        return start;
+    if (m_changeDays) {
+        const qint64 day = start.date.toJulianDay();
+        const ChangeDays& changes = *m_changeDays;
+        if (day >= changes.firstDay && day <= changes.lastDay &&
+            !std::binary_search(changes.days.cbegin(), changes.days.cend(), day))
+            return start; // every hour of the day is on the clock, once
+    }
+    const icaltimetype time = timeOf(start);
+    const QDateTime shown =
+        QDateTime::fromSecsSinceEpoch(qint64(icaltime_as_timet_with_zone(time, m_zone)), m_clock);
+    return {shown.date(), QTime(shown.time().hour(), shown.time().minute())};
 }
 
 icalproperty* MachineZone::startProperty(const EventRules::LocalStart& start) const

@@ -5,6 +5,10 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QTimeZone>
+
+#include <memory>
+#include <vector>
 
 // This machine's time zone as the calendar writes it. A card's hour is an hour on this
 // machine's clock: its events carry the zone (its IANA name as TZID, its definition from
@@ -14,9 +18,17 @@ class MachineZone final
 {
 public:
     static MachineZone current();
+    // The same, ready to make many events at once: the days on which the clock changes are
+    // looked up once, and the start of an event on any other day reads as it is, without asking
+    // the zone (whose lookups all wait for one lock).
+    static MachineZone forManyEvents();
 
     // The start as a time of this zone, a day alone for an appointment of the whole day.
     icaltimetype timeOf(const EventRules::LocalStart& start) const;
+    // The start as this machine's clock shows the time timeOf() gives: the same, but for an hour
+    // the clock skips. Read through the zone found once, without the C library's local time and
+    // its lock, so that many events are made at once.
+    EventRules::LocalStart clockShows(const EventRules::LocalStart& start) const;
     // A DTSTART at that time, with the zone's TZID where it has one.
     icalproperty* startProperty(const EventRules::LocalStart& start) const;
 
@@ -28,5 +40,15 @@ public:
 
 private:
     icaltimezone* m_zone = nullptr; // nullptr: floating
+    QTimeZone m_clock;              // the machine's, when its times are not floating
+    // With forManyEvents(): the Julian days from firstDay to lastDay on which the clock may
+    // change, in order; a day outside that span is read through the zone.
+    struct ChangeDays
+    {
+        qint64 firstDay = 0;
+        qint64 lastDay = -1;
+        std::vector<qint64> days;
+    };
+    std::shared_ptr<const ChangeDays> m_changeDays;
     QByteArray m_tzid;
 };

@@ -1,10 +1,11 @@
+#include "core/base/Async.h"
 #include "core/base/Clock.h"
 #include "screens/print/ListReport.h"
 #include "tests/screens/print/PrintTestSupport.h"
 #include "tests/support/ArchiveFixture.h"
 #include "tests/support/GuiSupport.h"
+#include "widgets/ProgressWindow.h"
 #include "widgets/report/ReportJob.h"
-#include "widgets/report/ReportProgress.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,7 +46,7 @@ std::shared_ptr<QPrinter> pdfPrinter(const PreparedReport& report, const QString
 
 bool printingIsOver()
 {
-    return QThreadPool::globalInstance()->activeThreadCount() == 0;
+    return Async::workers()->activeThreadCount() == 0;
 }
 
 } // namespace
@@ -125,7 +126,7 @@ void TestReportJob::progressReachesItsEnd()
 
     ReportJob::print(m_owner.get(), report, printer);
     printer.reset();
-    auto* window = NAMED(ReportProgress, m_owner.get(), "frmStampaInCorso");
+    auto* window = NAMED(ProgressWindow, m_owner.get(), "frmStampaInCorso");
     QCOMPARE(window->windowTitle(), QStringLiteral(" Stampa in corso"));
     QVERIFY(window->isModal());
     auto* bar = NAMED(QProgressBar, window, "prgStampa");
@@ -142,7 +143,7 @@ void TestReportJob::progressReachesItsEnd()
     QVERIFY(!values.isEmpty());
     QCOMPARE(values.last()[0].toInt(), painted);
     QCOMPARE(lastText, QStringLiteral("Pagine stampate: %1 di %1").arg(painted));
-    QTRY_VERIFY(!m_owner->findChild<ReportProgress*>());
+    QTRY_VERIFY(!m_owner->findChild<ProgressWindow*>());
 
     QTRY_VERIFY(printingIsOver());
     QCOMPARE(filesInFolder(), QStringList{QStringLiteral("Riepilogo.pdf")});
@@ -159,7 +160,7 @@ void TestReportJob::aShortReportShowsNoWindow()
     const PreparedReport report = reportOf(1);
     const QString path = m_folder->file(QStringLiteral("Scheda.pdf"));
     ReportJob::print(m_owner.get(), report, pdfPrinter(report, path));
-    QVERIFY(!m_owner->findChild<ReportProgress*>());
+    QVERIFY(!m_owner->findChild<ProgressWindow*>());
     QTRY_VERIFY(printingIsOver());
     QString error;
     QCOMPARE(pdfPageCount(path, &error), std::optional<int>(1));
@@ -189,7 +190,7 @@ void TestReportJob::cancellingLeavesNothingHalfWritten()
     }
     const PreparedReport report = reportOf(2000);
     ReportJob::print(m_owner.get(), report, pdfPrinter(report, path));
-    auto* window = NAMED(ReportProgress, m_owner.get(), "frmStampaInCorso");
+    auto* window = NAMED(ProgressWindow, m_owner.get(), "frmStampaInCorso");
     auto* bar = NAMED(QProgressBar, window, "prgStampa");
     auto* annulla = NAMED(QPushButton, window, "btnAnnulla");
     QSignalSpy finished(window, &QDialog::finished);
@@ -231,14 +232,14 @@ void TestReportJob::closingTheWindowStopsThePrinting()
     const PreparedReport report = reportOf(2000);
     ReportJob::print(m_owner.get(), report,
                      pdfPrinter(report, m_folder->file(QStringLiteral("Riepilogo.pdf"))));
-    auto* window = NAMED(ReportProgress, m_owner.get(), "frmStampaInCorso");
+    auto* window = NAMED(ProgressWindow, m_owner.get(), "frmStampaInCorso");
     QTRY_VERIFY(NAMED(QProgressBar, window, "prgStampa")->value() > 0);
 
     if (ownerGoes) {
         m_owner.reset();
     } else {
         QVERIFY(window->close());
-        QTRY_VERIFY(!m_owner->findChild<ReportProgress*>());
+        QTRY_VERIFY(!m_owner->findChild<ProgressWindow*>());
     }
     QTRY_VERIFY(printingIsOver());
     QCOMPARE(filesInFolder(), QStringList());

@@ -1,8 +1,8 @@
 #include "widgets/report/ReportJob.h"
 
 #include "core/base/Async.h"
+#include "widgets/ProgressWindow.h"
 #include "widgets/report/ReportPainter.h"
-#include "widgets/report/ReportProgress.h"
 
 #include <QCoreApplication>
 #include <QPdfWriter>
@@ -64,11 +64,11 @@ void print(QWidget* owner, const PreparedReport& report, std::shared_ptr<QPrinte
     auto progress = std::make_shared<Progress>();
     const int pages =
         ReportPainter::pagesToPaint(report, printer->pageRanges(), copiesToPaint(*printer));
-    QPointer<ReportProgress> window;
+    QPointer<ProgressWindow> window;
     if (pages > QuietPages) {
-        window = new ReportProgress(
-            owner ? owner->window() : nullptr, pages,
-            [progress] { return progress->painted.load(); },
+        window = new ProgressWindow(
+            owner ? owner->window() : nullptr, ProgressWindow::printing(), pages,
+            [progress] { return qint64(progress->painted.load()); },
             [progress] { progress->cancelled = true; });
         window->show();
     }

@@ -1,17 +1,23 @@
 #include "core/base/Clock.h"
 #include "core/card/CardStore.h"
 #include "screens/export/ExportGrid.h"
+#include "screens/export/ExportProgress.h"
 #include "screens/start/TfrmAvvio.h"
 #include "services/calendar/CalendarEvents.h"
 #include "tests/services/calendar/IcalReader.h"
 #include "tests/screens/export/GridOpening.h"
 #include "tests/support/ArchiveFixture.h"
 #include "tests/support/GuiSupport.h"
+#include "tests/support/HeldWorkers.h"
+#include "widgets/ProgressWindow.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
@@ -53,6 +59,19 @@ QList<TScheda> cards()
     today[TScheda::MinutiApp] = u"00"_s;
     today[TScheda::Note] = u"prima riga\r\nseconda riga"_s;
     return {visit, wholeDay, fulfilled, unreadable, today};
+}
+
+// More rows than an export writes without a progress window: the five cards over and over.
+constexpr int Repeats = 1200;
+constexpr qint64 LongGridRows = 5 * Repeats;
+static_assert(LongGridRows > ExportProgress::QuietRows);
+
+QByteArray longArchive()
+{
+    QByteArray five;
+    for (const TScheda& card : cards())
+        five += card.encode();
+    return five.repeated(Repeats);
 }
 
 struct Expected
@@ -255,6 +274,84 @@ private slots:
         QVERIFY(QFileInfo(path).isDir());
         QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{u"Archivio_Appuntamenti.pro"_s});
+    }
+
+    // A long export shows how far it has got, over the grid, until its last row.
+    void longExportShowsItsProgressToTheEnd()
+    {
+        m_folder->writeArchiveBytes(longArchive());
+        const auto window = open(factory<TfrmExpScadenzario>());
+        m_boxes->answerNext(MessageAnswer::No);
+        QTest::mouseClick(NAMED(QWidget, window.get(), "cmdCalendario"), Qt::LeftButton);
+        auto* progress = NAMED(ProgressWindow, window.get(), "frmEsportazioneInCorso");
+        QCOMPARE(progress->windowTitle(), u" Esportazione in corso"_s);
+        QVERIFY(progress->isModal());
+        auto* bar = NAMED(QProgressBar, progress, "prgEsportazione");
+        QCOMPARE(bar->maximum(), LongGridRows);
+        auto* label = NAMED(QLabel, progress, "lblAvanzamento");
+        QSignalSpy values(bar, &QProgressBar::valueChanged);
+        QSignalSpy finished(progress, &QDialog::finished);
+        QString lastText;
+        connect(bar, &QProgressBar::valueChanged, label, [&] { lastText = label->text(); });
+
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 60000);
+        QCOMPARE(finished[0][0].toInt(), int(QDialog::Accepted));
+        QVERIFY(!values.isEmpty());
+        QCOMPARE(values.last()[0].toInt(), LongGridRows);
+        QCOMPARE(lastText, u"Schede esportate: %1 di %1"_s.arg(LongGridRows));
+        QTRY_VERIFY(!window->findChild<ProgressWindow*>());
+        QCOMPARE(m_boxes->texts(),
+                 QStringList{Done +
+                             u"%1 schede non sono state esportate perch\u00E9 la loro data non "
+                             u"\u00E8 valida.\r\n\r\n"_s.arg(Repeats) +
+                             Question});
+        QVERIFY(window->isEnabled());
+        const QByteArray file = fileBytes(m_folder->file(u"Riepilogo_Appuntamenti.ics"_s));
+        QCOMPARE(file.count("BEGIN:VEVENT"), 4 * Repeats);
+        QVERIFY(file.endsWith("END:VCALENDAR\r\n"));
+    }
+
+    void cancellingLeavesTheFileOfBefore_data()
+    {
+        QTest::addColumn<bool>("byEscape");
+        QTest::addRow("Annulla") << false;
+        QTest::addRow("Escape") << true;
+    }
+    void cancellingLeavesTheFileOfBefore()
+    {
+        QFETCH(bool, byEscape);
+        m_folder->writeArchiveBytes(longArchive());
+        const QString path = m_folder->file(u"Riepilogo_Appuntamenti.ics"_s);
+        const QByteArray before("BEGIN:VCALENDAR\r\nthe export of before\r\n");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(before);
+        }
+        const auto window = open(factory<TfrmExpScadenzario>());
+        HeldWorkers held; // the writing waits until Annulla is pressed
+        QTest::mouseClick(NAMED(QWidget, window.get(), "cmdCalendario"), Qt::LeftButton);
+        auto* progress = NAMED(ProgressWindow, window.get(), "frmEsportazioneInCorso");
+        auto* annulla = NAMED(QPushButton, progress, "btnAnnulla");
+        QSignalSpy finished(progress, &QDialog::finished);
+        if (byEscape)
+            QTest::keyClick(progress, Qt::Key_Escape);
+        else
+            QTest::mouseClick(annulla, Qt::LeftButton);
+        QVERIFY(!annulla->isEnabled());
+        QCOMPARE(NAMED(QLabel, progress, "lblAvanzamento")->text(),
+                 u"Annullamento dell'esportazione\u2026"_s);
+        held.release();
+
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 60000);
+        QCOMPARE(finished[0][0].toInt(), int(QDialog::Rejected));
+        QTRY_VERIFY(!window->findChild<ProgressWindow*>());
+        QVERIFY(m_boxes->shown.isEmpty());
+        QVERIFY(m_opened->targets.isEmpty());
+        QVERIFY(window->isEnabled());
+        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({u"Archivio_Appuntamenti.pro"_s, u"Riepilogo_Appuntamenti.ics"_s}));
     }
 
     void statusLineHint()

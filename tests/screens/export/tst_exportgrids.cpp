@@ -1,11 +1,14 @@
 #include "core/base/Clock.h"
 #include "screens/export/ExportGrid.h"
+#include "screens/export/ExportProgress.h"
 #include "screens/start/TfrmAvvio.h"
 #include "tests/screens/export/GridOpening.h"
 #include "tests/support/ArchiveFixture.h"
 #include "tests/support/GuiSupport.h"
+#include "tests/support/HeldWorkers.h"
 #include "widgets/FittingHeader.h"
 #include "widgets/PictureCommand.h"
+#include "widgets/ProgressWindow.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -14,6 +17,9 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
@@ -100,6 +106,26 @@ void typeText(QWidget* first, const QString& text)
     }
 }
 
+// A whole-archive grid longer than an export writes without a progress window: one card over
+// and over, and the file it makes.
+constexpr qint64 LongGridRows = ExportProgress::QuietRows + 904;
+
+QByteArray longArchive()
+{
+    return withoutTime().encode().repeated(LongGridRows);
+}
+
+QByteArray longArchiveFile()
+{
+    const QByteArray end = "</table></body></html>";
+    const QByteArray empty = fixture("archivio_vuoto.xls");
+    const QByteArray cell = "</td><td style=\"text-align: left;\">";
+    const QByteArray row = "<tr><td style=\"text-align: left;\">20/12/2024" + cell + cell +
+                           "Scadenza" + cell + "Rinnovo polizza &lt;500 euro" + cell + cell + cell +
+                           cell + cell + cell + cell + "0" + cell + "No" + cell + "</td></tr>";
+    return empty.chopped(end.size()) + row.repeated(LongGridRows) + end;
+}
+
 QStringList columnTexts(const QTableView* grid, int column)
 {
     QStringList texts;
@@ -130,6 +156,8 @@ private slots:
     void failureShowsTheNotice_data();
     void failureShowsTheNotice();
     void typedTextReachesTheExportUntilTheWindowCloses();
+    void longExportShowsItsProgressToTheEnd();
+    void cancellingLeavesTheFileOfBefore();
     void dayAndMonthFollowTheCalendar_data();
     void dayAndMonthFollowTheCalendar();
     void dayAndMonthSayWhatTheyShow_data();
@@ -446,6 +474,58 @@ void TestExportGrids::failureShowsTheNotice()
              obstacle == u"size limit" ? QStringList() : QStringList{path.section(u'/', -1)});
     if (obstacle == u"device")
         QCOMPARE(QFileInfo(path).symLinkTarget(), u"/dev/full"_s);
+}
+
+// A long grid is written away from the GUI thread, over which a window shows how far it got.
+void TestExportGrids::longExportShowsItsProgressToTheEnd()
+{
+    m_folder->writeArchiveBytes(longArchive());
+    const auto window = open<TfrmExpScadenzario>();
+    m_boxes->answerNext(MessageAnswer::Yes);
+    m_boxes->answerNext(MessageAnswer::No);
+    QTest::mouseClick(NAMED(QWidget, window.get(), "cmdEsporta"), Qt::LeftButton);
+    auto* progress = NAMED(ProgressWindow, window.get(), "frmEsportazioneInCorso");
+    QCOMPARE(progress->windowTitle(), u" Esportazione in corso"_s);
+    QVERIFY(progress->isModal());
+    auto* bar = NAMED(QProgressBar, progress, "prgEsportazione");
+    QCOMPARE(bar->maximum(), LongGridRows);
+    auto* label = NAMED(QLabel, progress, "lblAvanzamento");
+    QSignalSpy values(bar, &QProgressBar::valueChanged);
+    QSignalSpy finished(progress, &QDialog::finished);
+    QString lastText;
+    connect(bar, &QProgressBar::valueChanged, label, [&] { lastText = label->text(); });
+
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 60000);
+    QCOMPARE(finished[0][0].toInt(), int(QDialog::Accepted));
+    QVERIFY(!values.isEmpty());
+    QCOMPARE(values.last()[0].toInt(), LongGridRows);
+    QCOMPARE(lastText, u"Schede esportate: %1 di %1"_s.arg(LongGridRows));
+    QTRY_VERIFY(!window->findChild<ProgressWindow*>());
+    QCOMPARE(m_boxes->texts(), QStringList({AskText, DoneText}));
+    QCOMPARE(fileBytes(m_folder->file(u"Riepilogo_Appuntamenti.xls"_s)), longArchiveFile());
+}
+
+void TestExportGrids::cancellingLeavesTheFileOfBefore()
+{
+    m_folder->writeArchiveBytes(longArchive());
+    const QString path = m_folder->file(u"Riepilogo_Appuntamenti.xls"_s);
+    writeFile(path, "the previous export");
+    const auto window = open<TfrmExpScadenzario>();
+    HeldWorkers held; // the writing waits until Annulla is pressed
+    QTest::mouseClick(NAMED(QWidget, window.get(), "cmdEsporta"), Qt::LeftButton);
+    auto* progress = NAMED(ProgressWindow, window.get(), "frmEsportazioneInCorso");
+    QSignalSpy finished(progress, &QDialog::finished);
+    QTest::mouseClick(NAMED(QPushButton, progress, "btnAnnulla"), Qt::LeftButton);
+    held.release();
+
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 60000);
+    QCOMPARE(finished[0][0].toInt(), int(QDialog::Rejected));
+    QTRY_VERIFY(!window->findChild<ProgressWindow*>());
+    QCOMPARE(m_boxes->texts(), QStringList{AskText});
+    QVERIFY(m_opened->targets.isEmpty());
+    QCOMPARE(fileBytes(path), QByteArray("the previous export"));
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList({u"Archivio_Appuntamenti.pro"_s, u"Riepilogo_Appuntamenti.xls"_s}));
 }
 
 void TestExportGrids::typedTextReachesTheExportUntilTheWindowCloses()

@@ -6,8 +6,11 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <ctime>
 
 // A calendar file of many cards, made in chunks at once: the same bytes as one event after the
 // other, whatever the number of cards; cancelled, nothing new on disk.
@@ -27,7 +30,8 @@ namespace {
 const QDateTime Stamp(QDate(2026, 12, 25), QTime(10, 0), Qt::UTC);
 
 // Card i: a day of its own, every fifth without a time, every seventh with a date that does
-// not read, every third without a card at all.
+// not read, every third without a card at all; on Sundays, the days the clock changes on, at an
+// hour the clock may skip.
 bool entryAt(qint64 i, CalendarFile::Entry& entry)
 {
     if (i % 3 == 2)
@@ -36,7 +40,9 @@ bool entryAt(qint64 i, CalendarFile::Entry& entry)
     entry.number = i + 1;
     entry.card = appointment(i % 7 == 6 ? QStringLiteral("31/02/2027")
                                         : day.toString(QStringLiteral("dd/MM/yyyy")),
-                             i % 5 == 4 ? QStringLiteral(":") : QStringLiteral("09:30"),
+                             i % 5 == 4             ? QStringLiteral(":")
+                             : day.dayOfWeek() == 7 ? QStringLiteral("02:30")
+                                                    : QStringLiteral("09:30"),
                              QString::number(i % 10), QStringLiteral("Causale %1").arg(i));
     entry.typed.clear();
     if (i % 11 == 0)
@@ -64,16 +70,33 @@ QByteArray oneAfterTheOther(qint64 count)
 void TestCalendarFile::sameBytesAsOneEventAfterTheOther_data()
 {
     QTest::addColumn<qint64>("count");
-    QTest::addRow("none") << qint64(0);
-    QTest::addRow("one") << qint64(1);
-    QTest::addRow("a chunk") << qint64(2048);
-    QTest::addRow("a chunk and one") << qint64(2049);
-    QTest::addRow("many chunks") << qint64(30001);
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addRow("none") << qint64(0) << QByteArray("UTC");
+    QTest::addRow("one") << qint64(1) << QByteArray("UTC");
+    QTest::addRow("a chunk") << qint64(2048) << QByteArray("UTC");
+    QTest::addRow("a chunk and one") << qint64(2049) << QByteArray("UTC");
+    QTest::addRow("many chunks") << qint64(30001) << QByteArray("UTC");
+    // Two years of a zone whose clock changes twice a year, on Sundays.
+    QTest::addRow("many chunks, Europe/Rome") << qint64(30001) << QByteArray("Europe/Rome");
+    QTest::addRow("many chunks, America/New_York")
+        << qint64(30001) << QByteArray("America/New_York");
 }
 
 void TestCalendarFile::sameBytesAsOneEventAfterTheOther()
 {
     QFETCH(qint64, count);
+    QFETCH(QByteArray, zone);
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    const QByteArray zoneBefore = qgetenv("TZ");
+    qputenv("TZ", zone);
+    tzset();
+    const auto restore = qScopeGuard([&] {
+        if (hadZone)
+            qputenv("TZ", zoneBefore);
+        else
+            qunsetenv("TZ");
+        tzset();
+    });
     QBuffer file;
     file.open(QIODevice::WriteOnly);
     const CalendarFile::Result result = CalendarFile::write(&file, count, entryAt, Stamp);
