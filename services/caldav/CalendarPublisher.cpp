@@ -3,13 +3,26 @@
 #include "core/archive/ArchiveFile.h"
 #include "core/base/Async.h"
 #include "core/base/Clock.h"
+#include "services/calendar/ArchiveIdentity.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 CalendarPublisher::Files CalendarPublisher::defaultFiles()
 {
     return {ArchiveFile::defaultPath(), PublishState::defaultPath()};
+}
+
+QString CalendarPublisher::Files::beside(const QString& name) const
+{
+    return QFileInfo(state).absoluteDir().filePath(name);
+}
+
+QString CalendarPublisher::Files::settings() const
+{
+    return beside(CalendarSettings::fileName());
 }
 
 CalendarPublisher::CalendarPublisher(QObject* parent)
@@ -64,7 +77,21 @@ void CalendarPublisher::listed(const CalDavClient::Answer& answer)
             planned.calendar = own && own->calendar;
             if (!planned.complete || !planned.calendar)
                 return planned;
+            const QString archive = ArchiveIdentity::id(files.settings());
+            if (archive.isEmpty()) {
+                planned.identity = false;
+                return planned;
+            }
             planned.state = PublishState::load(collection, files.state);
+            if (planned.state.archive != archive) {
+                // A state of the time before identifiers names its objects in the old form,
+                // moved by this run; one of another archive is none of this one's.
+                if (!planned.state.archive.isEmpty()) {
+                    planned.state.objects.clear();
+                    planned.state.oldNames.clear();
+                }
+                planned.state.archive = archive;
+            }
             planned.plan = PublishPlan::make(files.archive, planned.state, listing.entries, now);
             return planned;
         },
@@ -82,6 +109,10 @@ void CalendarPublisher::planned(Planned planned)
         stopWith(PublishReport::Stop::Problem, CalDavProblem::NotCalendar);
         return;
     }
+    if (!planned.identity) {
+        stopWith(PublishReport::Stop::NoIdentity);
+        return;
+    }
     m_state = std::move(planned.state);
     m_stateLoaded = true;
     m_plan = std::move(planned.plan);
@@ -91,6 +122,8 @@ void CalendarPublisher::planned(Planned planned)
     }
     for (const qint64 card : std::as_const(m_plan.forgotten))
         m_state.objects.remove(card);
+    for (const qint64 card : std::as_const(m_plan.forgottenOldNames))
+        m_state.oldNames.remove(card);
     emit progress(0, int(m_plan.steps.size()));
     sendMore();
 }
@@ -165,10 +198,12 @@ void CalendarPublisher::stepDone(const CalDavClient::Answer& answer, qsizetype i
         ++m_report.overwritten;
         break;
     case PublishPlan::Kind::Remove:
-        ++m_report.removed;
+        ++(step.oldName ? m_report.moved : m_report.removed);
         break;
     }
-    if (remove)
+    if (remove && step.oldName)
+        m_state.oldNames.remove(step.card);
+    else if (remove)
         m_state.objects.remove(step.card);
     else
         m_state.objects.insert(step.card, {answer.etag, step.digest});

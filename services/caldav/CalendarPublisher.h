@@ -27,6 +27,10 @@ public:
     {
         QString archive;
         QString state;
+        // A file of the program's folder: the one the state is in.
+        QString beside(const QString& name) const;
+        // The calendar settings, which keep the archive's identifier (ArchiveIdentity).
+        QString settings() const;
     };
     // The archive and the state file in the program's folder.
     static Files defaultFiles();
@@ -52,6 +56,7 @@ private:
     {
         bool complete = false; // the listing read to its end
         bool calendar = false; // and the address is a calendar
+        bool identity = true;  // and the archive's identifier is at hand
         PublishState state;
         PublishPlan plan;
     };

@@ -12,6 +12,9 @@ QString PublishReport::stopText() const
                               u"toccato.");
     case Stop::NoPassword:
         return QStringLiteral(u"Manca la password del calendario in rete.");
+    case Stop::NoIdentity:
+        return QStringLiteral(u"Le impostazioni del calendario non possono essere scritte nella "
+                              u"cartella del programma: il calendario non è stato toccato.");
     case Stop::Busy:
         return QStringLiteral(u"Un'altra copia di Orbelia sta pubblicando lo stesso archivio: "
                               u"la pubblicazione riprenderà fra poco.");
@@ -30,6 +33,8 @@ QString PublishReport::text() const
                 .arg(removed)
                 .arg(overwritten)
                 .arg(failed);
+    if (moved > 0)
+        text += QStringLiteral(u"\nSpostati al nuovo identificativo: %1").arg(moved);
     if (stop != Stop::None)
         text += QStringLiteral("\n\n") + stopText();
     return text;

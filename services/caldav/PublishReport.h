@@ -13,15 +13,16 @@ struct PublishReport
     int removed = 0;
     int overwritten = 0; // changed on the server since Orbelia sent them, replaced by the card
     int failed = 0;
+    int moved = 0; // objects of the old form of the UID removed once their card was sent anew
 
-    enum class Stop { None, Problem, NoArchive, NoPassword, Busy };
+    enum class Stop { None, Problem, NoArchive, NoPassword, Busy, NoIdentity };
     Stop stop = Stop::None;
     CalDavProblem problem = CalDavProblem::None;
     int httpStatus = 0;
     QUrl target; // where the server pointed, when it pointed elsewhere
 
     bool complete() const { return stop == Stop::None && failed == 0; }
-    int sent() const { return created + updated + removed + overwritten; }
+    int sent() const { return created + updated + removed + overwritten + moved; }
 
     // Why the run stopped, in plain Italian; empty when it did not.
     QString stopText() const;

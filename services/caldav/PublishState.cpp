@@ -1,7 +1,8 @@
 #include "services/caldav/PublishState.h"
 
 #include "core/base/ProgramFolder.h"
-#include "services/calendar/CalendarEvents.h"
+#include "services/calendar/ArchiveIdentity.h"
+#include "services/calendar/CardUid.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -13,6 +14,7 @@
 
 namespace {
 const QString CollectionKey = QStringLiteral("calendario");
+const QString ArchiveKey = QStringLiteral("archivio");
 const QString PendingKey = QStringLiteral("daCompletare");
 const QString ObjectsKey = QStringLiteral("oggetti");
 const QString UidKey = QStringLiteral("uid");
@@ -20,33 +22,23 @@ const QString EtagKey = QStringLiteral("etag");
 const QString DigestKey = QStringLiteral("impronta");
 } // namespace
 
-qint64 PublishState::cardOf(QStringView name, QStringView suffix)
+qint64 PublishState::cardOf(QStringView name, QStringView archive, QStringView suffix,
+                            bool* oldForm)
 {
-    // Every object on the server and every one sent is looked at so: compared by hand, unit by
-    // unit.
-    static constexpr char16_t Prefix[] = u"orbelia-scheda-";
-    constexpr qsizetype PrefixSize = std::size(Prefix) - 1;
-    const qsizetype digits = name.size() - PrefixSize - suffix.size();
-    if (digits < 1 || digits > 15)
+    if (!name.endsWith(suffix))
         return 0;
-    const char16_t* text = name.utf16();
-    for (qsizetype i = 0; i < PrefixSize; ++i) {
-        if (text[i] != Prefix[i])
-            return 0;
-    }
-    for (qsizetype i = 0; i < suffix.size(); ++i) {
-        if (text[PrefixSize + digits + i] != suffix.utf16()[i])
-            return 0;
-    }
-    if (text[PrefixSize] == u'0')
+    const QStringView uid = name.chopped(suffix.size());
+    const std::optional<qint64> card = CardUid::cardNumber(uid, archive);
+    if (!card)
         return 0;
-    qint64 number = 0;
-    for (qsizetype i = PrefixSize; i < PrefixSize + digits; ++i) {
-        if (text[i] < u'0' || text[i] > u'9')
-            return 0;
-        number = number * 10 + (text[i] - u'0');
-    }
-    return number;
+    if (oldForm)
+        *oldForm = uid == CardUid::oldForm(*card);
+    return *card;
+}
+
+QString PublishState::uid(qint64 card) const
+{
+    return CardUid::of(archive, card);
 }
 
 QString PublishState::defaultPath()
@@ -70,14 +62,23 @@ PublishState PublishState::fromBytes(const QUrl& collection, const QByteArray& b
     if (QUrl(root.value(CollectionKey).toString()) != collection)
         return state;
     state.pending = root.value(PendingKey).toBool();
+    const QString archive = root.value(ArchiveKey).toString();
+    if (!archive.isEmpty() && !ArchiveIdentity::isValid(archive))
+        return state;
+    state.archive = archive;
     const QJsonArray objects = root.value(ObjectsKey).toArray();
     for (const QJsonValue& value : objects) {
         const QJsonObject o = value.toObject();
-        // A name no card has was never sent by this program: left out.
-        const qint64 card = cardOf(o.value(UidKey).toString());
-        if (card > 0)
-            state.objects.insert(card, {o.value(EtagKey).toString().toUtf8(),
-                                        o.value(DigestKey).toString().toLatin1()});
+        // A name no card of this archive has was never sent by this program: left out.
+        bool oldForm = false;
+        const qint64 card = cardOf(o.value(UidKey).toString(), archive, {}, &oldForm);
+        if (card <= 0)
+            continue;
+        QByteArray etag = o.value(EtagKey).toString().toUtf8();
+        if (oldForm)
+            state.oldNames.insert(card, std::move(etag));
+        else
+            state.objects.insert(card, {std::move(etag), o.value(DigestKey).toString().toLatin1()});
     }
     return state;
 }
@@ -85,12 +86,20 @@ PublishState PublishState::fromBytes(const QUrl& collection, const QByteArray& b
 QByteArray PublishState::bytes() const
 {
     QJsonArray list;
-    for (auto it = objects.constBegin(); it != objects.constEnd(); ++it)
-        list.append(QJsonObject{{UidKey, CalendarEvents::uid(it.key())},
-                                {EtagKey, QString::fromUtf8(it->etag)},
-                                {DigestKey, QString::fromLatin1(it->digest)}});
-    const QJsonObject root{
+    // Without the archive's identifier no object can be named in its form.
+    if (!archive.isEmpty()) {
+        for (auto it = objects.constBegin(); it != objects.constEnd(); ++it)
+            list.append(QJsonObject{{UidKey, uid(it.key())},
+                                    {EtagKey, QString::fromUtf8(it->etag)},
+                                    {DigestKey, QString::fromLatin1(it->digest)}});
+    }
+    for (auto it = oldNames.constBegin(); it != oldNames.constEnd(); ++it)
+        list.append(
+            QJsonObject{{UidKey, CardUid::oldForm(it.key())}, {EtagKey, QString::fromUtf8(*it)}});
+    QJsonObject root{
         {CollectionKey, collection.toString()}, {PendingKey, pending}, {ObjectsKey, list}};
+    if (!archive.isEmpty())
+        root.insert(ArchiveKey, archive);
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 

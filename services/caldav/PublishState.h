@@ -21,14 +21,23 @@ struct PublishState
     };
 
     QUrl collection;
-    // By card number, the object of card n being named by CalendarEvents::uid(n). In the cards'
+    // The archive whose cards were sent (ArchiveIdentity); empty in a state written before
+    // archives had identifiers, whose objects all carry the old form of the UID.
+    QString archive;
+    // By card number, the object of card n being named by CardUid::of(archive, n). In the cards'
     // order, as the file keeps them and as a plan reads them.
     QMap<qint64, Sent> objects;
+    // Objects sent under the old form of the UID (CardUid::oldForm), by card number, with the
+    // server's tag: each is removed once its card is published under the archive's own UID.
+    QMap<qint64, QByteArray> oldNames;
     bool pending = false;
 
-    // The card whose object is named `name` ("orbelia-scheda-N" and `suffix`); 0 for a name no
-    // card has.
-    static qint64 cardOf(QStringView name, QStringView suffix = {});
+    // The card whose object is named `name` (the UID of one of the archive's cards, in either
+    // form, and `suffix`); 0 for a name no card of this archive has. `oldForm`, where given,
+    // tells which form the name has.
+    static qint64 cardOf(QStringView name, QStringView archive, QStringView suffix = {},
+                         bool* oldForm = nullptr);
+    QString uid(qint64 card) const;
 
     static QString fileName() { return QStringLiteral("Calendario_in_rete.stato"); }
     static QString defaultPath();

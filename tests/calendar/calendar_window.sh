@@ -44,7 +44,8 @@ wait_for_stored() {
     card "$(date -d '+10 days' +%d/%m/%Y)" 15 00 15:00 3 Udienza "Causa Ferri" "" "" "" "" "" "" "0,00" "" No
     card "$(date -d '-3 days' +%d/%m/%Y)" 10 00 10:00 0 Visita "Controllo fatto" "" "" "" "" "" "" "0,00" "" $'S\xec'
 } >"$FOLDER/Archivio_Appuntamenti.pro"
-printf '[Calendario]\nIndirizzo=%s\nUtente=prova\nPubblicaAutomaticamente=true\n' "$CALENDAR" \
+printf '[Calendario]\nIndirizzo=%s\nUtente=prova\nPubblicaAutomaticamente=true\nArchivio=%s\n' \
+    "$CALENDAR" 0123456789ab \
     >"$FOLDER/Calendario_in_rete.ini"
 
 # Without a keyring the password is asked for once, then kept in memory.
@@ -67,8 +68,8 @@ focus_and_type() {
 APP_PID=$!
 start=$(wait_for_window " Orbelia") || fail "the start screen did not appear"
 answer_password
-wait_for_stored "orbelia-scheda-1.ics orbelia-scheda-2.ics "
-grep -q 'SUMMARY:Causa Ferri' "$STORED/orbelia-scheda-1.ics" || fail "the card's event is not as saved"
+wait_for_stored "orbelia-0123456789ab-scheda-1.ics orbelia-0123456789ab-scheda-2.ics "
+grep -q 'SUMMARY:Causa Ferri' "$STORED/orbelia-0123456789ab-scheda-1.ics" || fail "the card's event is not as saved"
 grep -q 'segreta' "$FOLDER"/Calendario_in_rete.* && fail "the password was written to a file"
 
 # A card saved in the editor is in the calendar within seconds.
@@ -88,8 +89,8 @@ focus_and_type "$editor" 454 289 "Controllo annuale"
 click "$editor" 870 155
 box=$(wait_for_window "Informazioni") || fail "Salva showed no information"
 xdotool windowfocus --sync "$box" key Return
-wait_for_stored "orbelia-scheda-1.ics orbelia-scheda-2.ics orbelia-scheda-3.ics "
-grep -q 'SUMMARY:Controllo annuale' "$STORED/orbelia-scheda-3.ics" || fail "the saved card is not in the calendar"
+wait_for_stored "orbelia-0123456789ab-scheda-1.ics orbelia-0123456789ab-scheda-2.ics orbelia-0123456789ab-scheda-3.ics "
+grep -q 'SUMMARY:Controllo annuale' "$STORED/orbelia-0123456789ab-scheda-3.ics" || fail "the saved card is not in the calendar"
 
 # A second copy of the program on the same folder publishes too: nothing is sent twice. Its run
 # ends by writing the state file again.
@@ -105,7 +106,7 @@ for _ in $(seq 150); do
 done
 [ "$(stat -c %y "$STATE")" != "$written" ] || fail "the second copy did not publish"
 grep -q '"daCompletare":false' "$STATE" || fail "the second copy's run did not finish"
-[ "$(stored)" = "orbelia-scheda-1.ics orbelia-scheda-2.ics orbelia-scheda-3.ics " ] || fail "the calendar holds '$(stored)'"
+[ "$(stored)" = "orbelia-0123456789ab-scheda-1.ics orbelia-0123456789ab-scheda-2.ics orbelia-0123456789ab-scheda-3.ics " ] || fail "the calendar holds '$(stored)'"
 [ "$(cat "$STORED"/*.ics | grep -c '^UID:')" = 3 ] || fail "an event is in the calendar twice"
 kill -0 "$APP_PID" || fail "the first copy ended by itself"
 kill -0 "$SECOND_PID" || fail "the second copy ended by itself"

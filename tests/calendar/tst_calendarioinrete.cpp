@@ -6,6 +6,7 @@
 #include "services/calendar/CalendarEvents.h"
 #include "tests/calendar/FakePasswordStore.h"
 #include "tests/calendar/MockDavServer.h"
+#include "tests/calendar/PublishedNames.h"
 #include "tests/calendar/RadicaleServer.h"
 #include "tests/editor/EditorFixture.h"
 
@@ -366,12 +367,13 @@ void TestCalendarioInRete::publishNowUsesTheTypedSettingsAndOnlySalvaKeepsThem()
         QTRY_COMPARE(m_editor->boxes.texts().size(), 1);
         QVERIFY(m_editor->boxes.texts()[0].startsWith(QStringLiteral("Pubblicazione completata.")));
         QCOMPARE(m_server->storedNames().size(), 2);
-        QVERIFY(!QFile::exists(settingsPath()));
+        QCOMPARE(CalendarSettings::load(settingsPath()), CalendarSettings());
         click(NAMED(QPushButton, &window, "btnAnnulla"));
         QCOMPARE(window.result(), int(QDialog::Rejected));
     }
-    // Annulla kept nothing: no settings, no password, nothing published at the next change.
-    QVERIFY(!QFile::exists(settingsPath()));
+    // Annulla kept nothing but the archive's identifier: no settings, no password, nothing
+    // published at the next change.
+    QCOMPARE(CalendarSettings::load(settingsPath()), CalendarSettings());
     QCOMPARE(publishing->settings(), CalendarSettings());
     QVERIFY(!publishing->sessionPassword());
     QVERIFY(m_keyring.kept.isEmpty());
@@ -419,7 +421,7 @@ void TestCalendarioInRete::aSavedCardReachesTheCalendarAndTheSignFollows()
     auto* sign = NAMED(QWidget, &avvio, "imgCalendarioNonAggiornato");
     QVERIFY(!sign->isVisibleTo(&avvio));
 
-    const QString first = CalendarEvents::uid(1) + QStringLiteral(".ics");
+    const QString first = publishedName(files(), 1);
     m_editor->fillRequired(QStringLiteral("Dentista"));
     m_editor->click("cmdSalva");
     QTRY_COMPARE_WITH_TIMEOUT(m_server->storedNames(), QStringList({first}), 10000);
@@ -437,8 +439,7 @@ void TestCalendarioInRete::aSavedCardReachesTheCalendarAndTheSignFollows()
     QVERIFY(m_server->start());
     m_editor->click("cmdSalva");
     QTRY_VERIFY_WITH_TIMEOUT(!sign->isVisibleTo(&avvio), 20000);
-    QCOMPARE(m_server->storedNames(),
-             QStringList({first, CalendarEvents::uid(2) + QStringLiteral(".ics")}));
+    QCOMPARE(m_server->storedNames(), QStringList({first, publishedName(files(), 2)}));
 
     // Elimina empties the card's record: its appointment leaves the calendar.
     m_editor->click("cmdElimina");

@@ -16,7 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray written = state.bytes();
     const PublishState again = PublishState::fromBytes(collection, written);
     require(again.pending == state.pending, "the mark read back");
+    require(again.archive == state.archive, "the archive read back");
     require(again.objects == state.objects, "what was sent read back");
+    require(again.oldNames == state.oldNames, "what is still to move read back");
     require(again.bytes() == written, "written twice alike");
     return 0;
 }
