@@ -16,10 +16,13 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+
+#include <iterator>
 
 namespace {
 
-constexpr QSize Client(520, 470);
+constexpr QSize Client(520, 520);
 
 // A caption, or a paragraph where it wraps within `geometry`.
 QLabel* caption(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
@@ -34,6 +37,16 @@ QLabel* caption(QWidget* parent, const char* name, const QString& text, const QR
 QLineEdit* field(QWidget* parent, const char* name, const QRect& geometry)
 {
     return Controls::edit(parent, name, geometry, Fonts::verdana(9));
+}
+
+QRadioButton* option(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
+{
+    auto* created = new QRadioButton(text, parent);
+    created->setObjectName(QString::fromLatin1(name));
+    created->setFont(Fonts::verdana(8, true));
+    Controls::setTextColour(created, Colours::NightBlue);
+    created->setGeometry(geometry);
+    return created;
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
@@ -63,6 +76,7 @@ TfrmCalendarioInRete::TfrmCalendarioInRete(CalendarPublishing& publishing, QWidg
     m_txtIndirizzo->setText(settings.address.toString());
     m_txtUtente->setText(settings.user);
     m_chkPubblicaAutomaticamente->setChecked(settings.autoPublish);
+    (settings.bothWays() ? m_optEntrambiISensi : m_optSoloPubblica)->setChecked(true);
     if (const std::optional<QString> password = m_publishing.sessionPassword()) {
         m_txtPassword->setText(*password);
     } else if (settings.configured()) {
@@ -95,9 +109,8 @@ void TfrmCalendarioInRete::buildFields(QWidget* panel)
         panel, "lblSpiegazione",
         QStringLiteral(u"Orbelia pubblica ogni scheda come appuntamento in un calendario CalDAV "
                        u"(Nextcloud, Radicale e altri), che il telefono e i colleghi possono "
-                       u"seguire. La pubblicazione va in un solo senso: le modifiche fatte "
-                       u"altrove non tornano nell'archivio e alla pubblicazione successiva la "
-                       u"scheda le sostituisce."),
+                       u"seguire. In entrambi i sensi, anche gli appuntamenti aggiunti, cambiati "
+                       u"o eliminati nel calendario arrivano nell'archivio."),
         QRect(16, 38, width, 72), false);
     lblSpiegazione->setWordWrap(true);
 
@@ -124,21 +137,31 @@ void TfrmCalendarioInRete::buildFields(QWidget* panel)
     m_chkPubblicaAutomaticamente->setGeometry(16, 226, width, 22);
     m_chkPubblicaAutomaticamente->setToolTip(
         QStringLiteral(u"Pubblica all'avvio e dopo ogni salvataggio, senza fermare il lavoro."));
+
+    m_optSoloPubblica =
+        option(panel, "optSoloPubblica", QStringLiteral(u"Solo dall'archivio al calendario"),
+               QRect(16, 252, width, 20));
+    m_optEntrambiISensi = option(panel, "optEntrambiISensi", QStringLiteral(u"In entrambi i sensi"),
+                                 QRect(16, 274, width, 20));
+    m_optSoloPubblica->setAccessibleName(QStringLiteral(u"Solo dall'archivio al calendario"));
+    m_optEntrambiISensi->setAccessibleName(QStringLiteral(u"In entrambi i sensi"));
+    m_optEntrambiISensi->setAccessibleDescription(
+        QStringLiteral(u"Anche le modifiche fatte nel calendario arrivano nell'archivio."));
 }
 
 void TfrmCalendarioInRete::buildCommands(QWidget* panel)
 {
     const int width = panel->width() - 32;
     m_btnProvaCollegamento = button(panel, "btnProvaCollegamento",
-                                    QStringLiteral("Prova collegamento"), QRect(16, 258, 170, 30));
-    m_btnPubblicaOra =
-        button(panel, "btnPubblicaOra", QStringLiteral("Pubblica ora"), QRect(200, 258, 130, 30));
+                                    QStringLiteral("Prova collegamento"), QRect(16, 304, 170, 30));
+    m_btnSincronizzaOra = button(panel, "btnSincronizzaOra", QStringLiteral("Sincronizza ora"),
+                                 QRect(200, 304, 150, 30));
     m_prbPubblicazione = new QProgressBar(panel);
     m_prbPubblicazione->setObjectName(QStringLiteral("prbPubblicazione"));
-    m_prbPubblicazione->setGeometry(16, 298, width, 18);
+    m_prbPubblicazione->setGeometry(16, 344, width, 18);
     m_prbPubblicazione->setFont(Fonts::verdana(7));
     m_prbPubblicazione->hide();
-    m_lblEsito = caption(panel, "lblEsito", QString(), QRect(16, 322, width, 62), false);
+    m_lblEsito = caption(panel, "lblEsito", QString(), QRect(16, 368, width, 62), false);
     m_lblEsito->setWordWrap(true);
     m_lblEsito->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -151,21 +174,32 @@ void TfrmCalendarioInRete::buildCommands(QWidget* panel)
 
     connect(m_btnProvaCollegamento, &QPushButton::clicked, this,
             &TfrmCalendarioInRete::btnProvaCollegamentoClick);
-    connect(m_btnPubblicaOra, &QPushButton::clicked, this,
-            &TfrmCalendarioInRete::btnPubblicaOraClick);
+    connect(m_btnSincronizzaOra, &QPushButton::clicked, this,
+            &TfrmCalendarioInRete::btnSincronizzaOraClick);
     connect(m_btnSalva, &QPushButton::clicked, this, &TfrmCalendarioInRete::btnSalvaClick);
     connect(m_btnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+
+    // The keyboard goes through the fields as they read, then the commands, Salva last.
+    QWidget* const order[] = {m_txtIndirizzo,         m_txtUtente,
+                              m_txtPassword,          m_chkPubblicaAutomaticamente,
+                              m_optSoloPubblica,      m_optEntrambiISensi,
+                              m_btnProvaCollegamento, m_btnSincronizzaOra,
+                              m_btnAnnulla,           m_btnSalva};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 CalendarSettings TfrmCalendarioInRete::typedSettings() const
 {
     return {QUrl(m_txtIndirizzo->text().trimmed(), QUrl::StrictMode), m_txtUtente->text().trimmed(),
-            m_chkPubblicaAutomaticamente->isChecked()};
+            m_chkPubblicaAutomaticamente->isChecked(),
+            m_optEntrambiISensi->isChecked() ? CalendarSettings::Direction::Both
+                                             : CalendarSettings::Direction::Publish};
 }
 
 void TfrmCalendarioInRete::setBusy(bool busy)
 {
-    m_btnPubblicaOra->setEnabled(!busy);
+    m_btnSincronizzaOra->setEnabled(!busy);
     m_prbPubblicazione->setVisible(busy);
 }
 
@@ -194,7 +228,7 @@ void TfrmCalendarioInRete::checkFinished(CalDavProblem, const QString& text)
     showResult(text);
 }
 
-void TfrmCalendarioInRete::btnPubblicaOraClick()
+void TfrmCalendarioInRete::btnSincronizzaOraClick()
 {
     const CalendarSettings settings = typedSettings();
     if (!settings.configured()) {

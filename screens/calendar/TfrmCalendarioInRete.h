@@ -10,14 +10,16 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QRadioButton;
 class QPushButton;
 struct CalendarSettings;
 struct PublishReport;
 
 // "Calendario in rete": where the diary is published (the calendar's address, user name and
-// password), whether every save publishes, a check of the connection and "Pubblica ora" with
-// its progress and closing report, both on the settings as typed. Only Salva hands the settings
-// to the program's publishing; the password goes to the keyring, never into a file.
+// password), whether every save publishes, whether the calendar's changes come back, a check of
+// the connection and "Sincronizza ora" with its progress and closing report, both on the
+// settings as typed. Only Salva hands the settings to the program's publishing; the password
+// goes to the keyring, never into a file.
 class TfrmCalendarioInRete final : public QDialog
 {
     Q_OBJECT
@@ -34,7 +36,7 @@ private:
 
     void btnProvaCollegamentoClick();
     void checkFinished(CalDavProblem problem, const QString& text);
-    void btnPubblicaOraClick();
+    void btnSincronizzaOraClick();
     void publishProgress(int done, int total);
     void publishFinished(const PublishReport& report);
     void btnSalvaClick();
@@ -47,7 +49,9 @@ private:
     QLineEdit* m_txtPassword = nullptr;
     QCheckBox* m_chkPubblicaAutomaticamente = nullptr;
     QPushButton* m_btnProvaCollegamento = nullptr;
-    QPushButton* m_btnPubblicaOra = nullptr;
+    QRadioButton* m_optSoloPubblica = nullptr;
+    QRadioButton* m_optEntrambiISensi = nullptr;
+    QPushButton* m_btnSincronizzaOra = nullptr;
     QProgressBar* m_prbPubblicazione = nullptr;
     QLabel* m_lblEsito = nullptr;
     QPushButton* m_btnSalva = nullptr;

@@ -12,7 +12,7 @@
 // The program's publishing to its calendar in the network. With "Pubblica automaticamente"
 // on, it publishes at start-up and after each change of the archive, in the background; a run
 // that could not finish is tried again at the next change, the next start or a few minutes
-// after it ended. "Pubblica ora" publishes on request, tick or no tick. One run at a time: what
+// after it ended. "Sincronizza ora" runs on request, tick or no tick. One run at a time: what
 // asks for a run meanwhile is done by one more run after it.
 //
 // The password comes from the desktop's keyring; where there is none, whoever listens to
@@ -92,7 +92,7 @@ private:
     bool m_readingPassword = false;
     bool m_upToDate = true;
     bool m_again = false;       // a change came during a run
-    std::optional<Once> m_once; // "Pubblica ora" came during a run
+    std::optional<Once> m_once; // "Sincronizza ora" came during a run
     bool m_runningOnce = false;
     QUrl m_toldInClear; // the unencrypted address the user was told of
     CalendarPublisher m_publisher;

@@ -26,7 +26,7 @@ struct PublishReport
 
     // Why the run stopped, in plain Italian; empty when it did not.
     QString stopText() const;
-    // The closing report of "Pubblica ora".
+    // The closing report of "Sincronizza ora".
     QString text() const;
 };
 

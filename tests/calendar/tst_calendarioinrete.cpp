@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -61,7 +62,7 @@ QString ownHostName()
 } // namespace
 
 // The "Calendario in rete" window and publishing as the user meets them: the editor's save
-// published in the background, the start screen's sign, the window's check and "Pubblica ora".
+// published in the background, the start screen's sign, the window's check and "Sincronizza ora".
 class TestCalendarioInRete final : public QObject
 {
     Q_OBJECT
@@ -71,6 +72,7 @@ private slots:
     void cleanup();
 
     void settingsKeepTheAddressInTheFolderAndThePasswordInTheKeyring();
+    void theDirectionIsChosenByKeyboardAndKept();
     void connectionCheck_data();
     void connectionCheck();
     void anAddressOfAnotherKindIsRefusedAlike_data();
@@ -158,6 +160,56 @@ void TestCalendarioInRete::settingsKeepTheAddressInTheFolderAndThePasswordInTheK
     QTRY_COMPARE(NAMED(QLineEdit, &window, "txtPassword")->text(), RadicaleServer::password());
 }
 
+void TestCalendarioInRete::theDirectionIsChosenByKeyboardAndKept()
+{
+    // A file of the time before the choice publishes only.
+    QFile old(settingsPath());
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("[Calendario]\nIndirizzo=" + m_calendar.toString().toUtf8() +
+              "\nUtente=prova\nPubblicaAutomaticamente=false\n");
+    old.close();
+    m_keyring.kept.insert(CalendarSettings{m_calendar, RadicaleServer::user()}.account(),
+                          RadicaleServer::password());
+    const auto publishing = makePublishing();
+    QCOMPARE(publishing->settings().direction, CalendarSettings::Direction::Publish);
+    {
+        TfrmCalendarioInRete window(*publishing, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* one = NAMED(QRadioButton, &window, "optSoloPubblica");
+        auto* both = NAMED(QRadioButton, &window, "optEntrambiISensi");
+        QVERIFY(one->isChecked());
+        const auto accessibleName = [](QWidget* widget) {
+            return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+        };
+        QCOMPARE(accessibleName(one), QStringLiteral(u"Solo dall'archivio al calendario"));
+        QCOMPARE(accessibleName(both), QStringLiteral(u"In entrambi i sensi"));
+
+        // Tab goes through the fields as they read, then the commands.
+        NAMED(QLineEdit, &window, "txtIndirizzo")->setFocus();
+        QStringList visited;
+        for (int i = 0; i < 9; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited.append(QApplication::focusWidget()->objectName());
+        }
+        QCOMPARE(visited.join(u' '),
+                 QStringLiteral("txtUtente txtPassword chkPubblicaAutomaticamente optSoloPubblica "
+                                "btnProvaCollegamento btnSincronizzaOra btnAnnulla btnSalva "
+                                "txtIndirizzo"));
+        // The arrow moves the choice within the group, Salva keeps it.
+        one->setFocus();
+        QTest::keyClick(one, Qt::Key_Down);
+        QVERIFY(both->isChecked());
+        click(NAMED(QPushButton, &window, "btnSalva"));
+        QCOMPARE(window.result(), int(QDialog::Accepted));
+    }
+    QVERIFY(fileBytes(settingsPath()).contains("Direzione=entrambe"));
+    QCOMPARE(publishing->settings().direction, CalendarSettings::Direction::Both);
+    const auto again = makePublishing();
+    TfrmCalendarioInRete window(*again, nullptr);
+    QVERIFY(NAMED(QRadioButton, &window, "optEntrambiISensi")->isChecked());
+}
+
 void TestCalendarioInRete::connectionCheck_data()
 {
     QTest::addColumn<QString>("address"); // %1 the server's port
@@ -238,7 +290,7 @@ void TestCalendarioInRete::anAddressOfAnotherKindIsRefusedAlike()
     typeInto(&window, "txtUtente", RadicaleServer::user());
     typeInto(&window, "txtPassword", RadicaleServer::password());
     auto* esito = NAMED(QLabel, &window, "lblEsito");
-    for (const char* command : {"btnProvaCollegamento", "btnPubblicaOra", "btnSalva"}) {
+    for (const char* command : {"btnProvaCollegamento", "btnSincronizzaOra", "btnSalva"}) {
         esito->clear();
         click(NAMED(QPushButton, &window, command));
         QTRY_COMPARE(esito->text(), ConnectionCheck::invalidAddressText());
@@ -362,7 +414,7 @@ void TestCalendarioInRete::publishNowUsesTheTypedSettingsAndOnlySalvaKeepsThem()
         TfrmCalendarioInRete window(*publishing, nullptr);
         window.show();
         typeSettings(&window);
-        click(NAMED(QPushButton, &window, "btnPubblicaOra"));
+        click(NAMED(QPushButton, &window, "btnSincronizzaOra"));
         QVERIFY(finished.wait(20000));
         QTRY_COMPARE(m_editor->boxes.texts().size(), 1);
         QVERIFY(m_editor->boxes.texts()[0].startsWith(QStringLiteral("Pubblicazione completata.")));
@@ -397,9 +449,9 @@ void TestCalendarioInRete::publishNowShowsProgressAndAClosingReport()
     QTRY_COMPARE(NAMED(QLineEdit, &window, "txtPassword")->text(), RadicaleServer::password());
 
     QSignalSpy finished(publishing.get(), &CalendarPublishing::finished);
-    click(NAMED(QPushButton, &window, "btnPubblicaOra"));
+    click(NAMED(QPushButton, &window, "btnSincronizzaOra"));
     QVERIFY(NAMED(QProgressBar, &window, "prbPubblicazione")->isVisible());
-    QVERIFY(!NAMED(QPushButton, &window, "btnPubblicaOra")->isEnabled());
+    QVERIFY(!NAMED(QPushButton, &window, "btnSincronizzaOra")->isEnabled());
     QVERIFY(finished.wait(20000));
     QCOMPARE(m_editor->boxes.texts(),
              QStringList({QStringLiteral("Pubblicazione completata.\n\nCreati: 3\nAggiornati: "
