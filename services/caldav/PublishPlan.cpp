@@ -49,7 +49,8 @@ QByteArray PublishPlan::digest(qint64 number, QByteArrayView record)
 }
 
 PublishPlan PublishPlan::make(const QString& archivePath, const PublishState& state,
-                              const QList<DavListing::Entry>& onServer, const QDateTime& stamp)
+                              const QList<DavListing::Entry>& onServer, const QDateTime& stamp,
+                              const QSet<qint64>& linked)
 {
     // A missing archive would be created empty: never take it for one without cards.
     if (!QFile::exists(archivePath))
@@ -111,6 +112,10 @@ PublishPlan PublishPlan::make(const QString& archivePath, const PublishState& st
         std::vector<bool> published(count + 1, false);
         archive.scan([&](qint64 number, const RecordView& view) {
             const Known& k = known[number];
+            if (!linked.isEmpty() && linked.contains(number)) {
+                published[number] = k.sent; // never removed for it either
+                return;
+            }
             // A tag we never learnt is taken for the one we sent.
             const bool untouched = k.sent && k.there && (k.sentTag == 0 || k.sentTag == k.thereTag);
             char hex[DigestChars];

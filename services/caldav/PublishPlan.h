@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 // What one run sends, worked out from the archive, what was sent before and what the server
@@ -31,6 +32,7 @@ struct PublishPlan
         QByteArray digest;
         QByteArray etag;      // the version on the server the step replaces; empty for Create
         bool oldName = false; // a Remove of the object sent under the old form of the UID
+        int back = -1; // both ways: the change sent back to someone else's object `uid` names
     };
 
     QList<Step> steps;
@@ -42,9 +44,11 @@ struct PublishPlan
     bool archiveRead = true; // false: the archive could not be read, and nothing is planned
 
     // Scans the archive at `archivePath` (an empty record is no card, a card whose date does
-    // not read has no object). `onServer` is the listing of the calendar's members.
+    // not read has no object). `onServer` is the listing of the calendar's members. The cards
+    // `linked` to someone else's objects are not published as the archive's own.
     static PublishPlan make(const QString& archivePath, const PublishState& state,
-                            const QList<DavListing::Entry>& onServer, const QDateTime& stamp);
+                            const QList<DavListing::Entry>& onServer, const QDateTime& stamp,
+                            const QSet<qint64>& linked = {});
 
     // The digest of card `number` stored as `record`, as the state keeps it.
     static QByteArray digest(qint64 number, QByteArrayView record);

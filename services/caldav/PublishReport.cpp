@@ -24,6 +24,21 @@ QString PublishReport::stopText() const
 
 QString PublishReport::text() const
 {
+    if (bothWays) {
+        QString text = complete() ? QStringLiteral(u"Sincronizzazione completata.")
+                                  : QStringLiteral(u"Sincronizzazione non completata.");
+        text += QStringLiteral(u"\n\nArrivati dal calendario: %1\nInviati al calendario: %2\n"
+                               u"Tagliati alla lunghezza del campo: %3\nIn conflitto: %4\n"
+                               u"Non riusciti: %5")
+                    .arg(taken)
+                    .arg(sent())
+                    .arg(cut)
+                    .arg(conflicts.size())
+                    .arg(failed);
+        if (stop != Stop::None)
+            text += QStringLiteral("\n\n") + stopText();
+        return text;
+    }
     QString text = complete() ? QStringLiteral(u"Pubblicazione completata.")
                               : QStringLiteral(u"Pubblicazione non completata.");
     text += QStringLiteral(u"\n\nCreati: %1\nAggiornati: %2\nRimossi: %3\nSovrascritti: %4\n"

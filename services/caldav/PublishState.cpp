@@ -20,6 +20,14 @@ const QString ObjectsKey = QStringLiteral("oggetti");
 const QString UidKey = QStringLiteral("uid");
 const QString EtagKey = QStringLiteral("etag");
 const QString DigestKey = QStringLiteral("impronta");
+const QString TokenKey = QStringLiteral("token");
+const QString ForeignKey = QStringLiteral("altri");
+const QString FileKey = QStringLiteral("file");
+const QString ConflictsKey = QStringLiteral("conflitti");
+const QString OccurrenceKeyName = QStringLiteral("occorrenza");
+const QString CardKey = QStringLiteral("scheda");
+const QString LabelKey = QStringLiteral("descrizione");
+const QString GoneKey = QStringLiteral("eliminato");
 } // namespace
 
 qint64 PublishState::cardOf(QStringView name, QStringView archive, QStringView suffix,
@@ -39,6 +47,18 @@ qint64 PublishState::cardOf(QStringView name, QStringView archive, QStringView s
 QString PublishState::uid(qint64 card) const
 {
     return CardUid::of(archive, card);
+}
+
+void PublishState::adopt(const QString& id)
+{
+    if (archive == id)
+        return;
+    if (!archive.isEmpty()) {
+        const QUrl kept = collection;
+        *this = PublishState();
+        collection = kept;
+    }
+    archive = id;
 }
 
 QString PublishState::defaultPath()
@@ -80,6 +100,24 @@ PublishState PublishState::fromBytes(const QUrl& collection, const QByteArray& b
         else
             state.objects.insert(card, {std::move(etag), o.value(DigestKey).toString().toLatin1()});
     }
+    state.syncToken = root.value(TokenKey).toString();
+    for (const QJsonValue& value : root.value(ForeignKey).toArray()) {
+        const QJsonObject o = value.toObject();
+        const QString file = o.value(FileKey).toString();
+        if (!file.isEmpty())
+            state.foreign.insert(
+                file, {o.value(EtagKey).toString().toUtf8(), o.value(UidKey).toString()});
+    }
+    for (const QJsonValue& value : root.value(ConflictsKey).toArray()) {
+        const QJsonObject o = value.toObject();
+        Conflict conflict{{o.value(UidKey).toString(), o.value(OccurrenceKeyName).toString()},
+                          o.value(FileKey).toString(),
+                          o.value(CardKey).toInteger(),
+                          o.value(LabelKey).toString(),
+                          o.value(GoneKey).toBool()};
+        if (!conflict.key.uid.isEmpty() && conflict.card > 0 && !state.conflicts.contains(conflict))
+            state.conflicts.append(conflict);
+    }
     return state;
 }
 
@@ -100,6 +138,26 @@ QByteArray PublishState::bytes() const
         {CollectionKey, collection.toString()}, {PendingKey, pending}, {ObjectsKey, list}};
     if (!archive.isEmpty())
         root.insert(ArchiveKey, archive);
+    if (!syncToken.isEmpty())
+        root.insert(TokenKey, syncToken);
+    if (!foreign.isEmpty()) {
+        QJsonArray others;
+        for (auto it = foreign.constBegin(); it != foreign.constEnd(); ++it)
+            others.append(QJsonObject{
+                {FileKey, it.key()}, {EtagKey, QString::fromUtf8(it->etag)}, {UidKey, it->uid}});
+        root.insert(ForeignKey, others);
+    }
+    if (!conflicts.isEmpty()) {
+        QJsonArray both;
+        for (const Conflict& c : conflicts)
+            both.append(QJsonObject{{UidKey, c.key.uid},
+                                    {OccurrenceKeyName, c.key.recurrenceId},
+                                    {FileKey, c.file},
+                                    {CardKey, c.card},
+                                    {LabelKey, c.label},
+                                    {GoneKey, c.gone}});
+        root.insert(ConflictsKey, both);
+    }
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "services/calendar/CalendarOccurrences.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringView>
@@ -32,12 +35,40 @@ struct PublishState
     QMap<qint64, QByteArray> oldNames;
     bool pending = false;
 
+    // Both ways: the server's sync token of the last run that took its changes in (empty where
+    // the server offers none, or before the first run)...
+    QString syncToken;
+    // ...the other objects of the calendar taken in, by their file name, with the server's tag
+    // of the version taken in and the UID of their event(s)...
+    struct Foreign
+    {
+        QByteArray etag;
+        QString uid;
+        bool operator==(const Foreign&) const = default;
+    };
+    QMap<QString, Foreign> foreign;
+    // ...and the appointments changed both here and there since, left as they are on both
+    // sides until the user chooses which to keep.
+    struct Conflict
+    {
+        OccurrenceKey key;
+        QString file;      // the calendar object
+        qint64 card = 0;   // the card in the archive
+        QString label;     // the card as the user knows it: date and reason
+        bool gone = false; // deleted in the calendar, changed here
+        bool operator==(const Conflict&) const = default;
+    };
+    QList<Conflict> conflicts;
+
     // The card whose object is named `name` (the UID of one of the archive's cards, in either
     // form, and `suffix`); 0 for a name no card of this archive has. `oldForm`, where given,
     // tells which form the name has.
     static qint64 cardOf(QStringView name, QStringView archive, QStringView suffix = {},
                          bool* oldForm = nullptr);
     QString uid(qint64 card) const;
+    // Made the state of `archive`: one of the time before identifiers keeps its objects to move
+    // them; one of another archive is none of this one's, and starts afresh.
+    void adopt(const QString& archive);
 
     static QString fileName() { return QStringLiteral("Calendario_in_rete.stato"); }
     static QString defaultPath();

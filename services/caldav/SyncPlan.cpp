@@ -1,0 +1,412 @@
+#include "services/caldav/SyncPlan.h"
+
+#include "core/archive/ArchiveFile.h"
+#include "core/card/CardRules.h"
+#include "core/card/CardStore.h"
+#include "services/calendar/CardUid.h"
+#include "services/calendar/SeriesChanges.h"
+
+#include <QFile>
+
+#include <map>
+#include <optional>
+
+namespace {
+
+const QString Ics = QStringLiteral(".ics");
+
+bool isFree(const TScheda& card)
+{
+    for (const QString& field : card.fields) {
+        if (!field.isEmpty())
+            return false;
+    }
+    return true;
+}
+
+// A card's digest as the links keep it: of the record the archive holds for it.
+QByteArray digestOf(const TScheda& card)
+{
+    return CardLinks::digestOf(CardRules::normalised(card));
+}
+
+bool found(const DavListing::Entry& entry)
+{
+    return entry.status == 0 || (entry.status >= 200 && entry.status < 300);
+}
+
+// Whose an object is, by its name: the archive's own card's (either form of its UID), or
+// someone else's.
+enum class Owner { Own, OwnOld, Nobody, Other };
+Owner ownerOf(const QString& name, const PublishState& state)
+{
+    bool oldForm = false;
+    const qint64 card = PublishState::cardOf(name, state.archive, Ics, &oldForm);
+    if (card <= 0)
+        return Owner::Other;
+    if (!oldForm)
+        return Owner::Own;
+    // The old form names a card of any archive: only those this one sent are its own, and the
+    // others are left to the archive that sent them.
+    return state.oldNames.contains(card) ? Owner::OwnOld : Owner::Nobody;
+}
+
+// The cards of the archive that are linked, as they are now; a number past the last card as
+// a free one.
+QHash<qint64, TScheda> linkedNow(const QString& archivePath, const CardLinks& links)
+{
+    QHash<qint64, TScheda> cards;
+    if (links.all().isEmpty())
+        return cards;
+    const QSet<qint64> wanted = SyncPlan::linkedCards(links);
+    ArchiveFile archive(ArchiveFile::Access::Read, archivePath);
+    archive.scan([&](qint64 number, const RecordView& view) {
+        if (wanted.contains(number))
+            cards.insert(number, view.card());
+    });
+    for (const qint64 number : wanted) {
+        if (!cards.contains(number))
+            cards.insert(number, TScheda());
+    }
+    return cards;
+}
+
+QString labelOf(const TScheda& card)
+{
+    return card[TScheda::Data] + QStringLiteral(u" – ") + card[TScheda::Causale];
+}
+
+bool inThePast(const OccurrenceKey& key, QDate today)
+{
+    if (key.recurrenceId.size() < 8)
+        return false;
+    const QDate day = QDate::fromString(key.recurrenceId.left(8), QStringLiteral("yyyyMMdd"));
+    return day.isValid() && day < today;
+}
+
+} // namespace
+
+QSet<qint64> SyncPlan::linkedCards(const CardLinks& links)
+{
+    QSet<qint64> cards;
+    for (const CardLinks::Link& link : links.all())
+        cards.insert(link.card);
+    return cards;
+}
+
+SyncPlan::Wanted SyncPlan::wanted(const QList<DavListing::Entry>& answer, bool changesOnly,
+                                  const PublishState& state, const CardLinks& links,
+                                  const QString& archivePath, const Choices& choices)
+{
+    Wanted wanted;
+    QSet<QString> fetch;
+    QSet<QString> listed;
+    QHash<QString, DavListing::Entry> ownChanges;
+    for (const DavListing::Entry& entry : answer) {
+        if (entry.name.isEmpty())
+            continue;
+        const Owner owner = ownerOf(entry.name, state);
+        if (owner == Owner::Own || owner == Owner::OwnOld) {
+            if (changesOnly)
+                ownChanges.insert(entry.name, entry);
+            else
+                wanted.listing.append(entry);
+            continue;
+        }
+        if (owner == Owner::Nobody)
+            continue;
+        const auto known = state.foreign.constFind(entry.name);
+        if (!found(entry)) {
+            if (known != state.foreign.constEnd())
+                wanted.gone.append(entry.name);
+            continue;
+        }
+        listed.insert(entry.name);
+        if (known == state.foreign.constEnd() || known->etag.isEmpty() || known->etag != entry.etag)
+            fetch.insert(entry.name);
+    }
+    if (!changesOnly) {
+        for (auto it = state.foreign.constBegin(); it != state.foreign.constEnd(); ++it) {
+            if (!listed.contains(it.key()))
+                wanted.gone.append(it.key());
+        }
+    } else {
+        // What the state knows of the archive's own objects, with the changes on top.
+        const auto add = [&](const QString& name, const QByteArray& etag) {
+            const auto change = ownChanges.constFind(name);
+            if (change == ownChanges.constEnd()) {
+                DavListing::Entry entry;
+                entry.name = name;
+                entry.etag = etag;
+                wanted.listing.append(entry);
+            } else if (found(*change)) {
+                wanted.listing.append(*change);
+            }
+            ownChanges.remove(name);
+        };
+        for (auto it = state.objects.constBegin(); it != state.objects.constEnd(); ++it)
+            add(state.uid(it.key()) + Ics, it->etag);
+        for (auto it = state.oldNames.constBegin(); it != state.oldNames.constEnd(); ++it)
+            add(CardUid::oldForm(it.key()) + Ics, *it);
+        for (const DavListing::Entry& entry : std::as_const(ownChanges)) {
+            if (found(entry))
+                wanted.listing.append(entry);
+        }
+    }
+
+    // The objects of the cards changed here, and of the conflicts the user has settled.
+    QHash<QString, QString> fileOfUid;
+    for (auto it = state.foreign.constBegin(); it != state.foreign.constEnd(); ++it)
+        fileOfUid.insert(it->uid, it.key());
+    QSet<OccurrenceKey> inConflict;
+    for (const PublishState::Conflict& conflict : state.conflicts) {
+        inConflict.insert(conflict.key);
+        if (choices.contains(conflict.key) && !conflict.gone && !conflict.file.isEmpty())
+            fetch.insert(conflict.file);
+    }
+    try {
+        const QHash<qint64, TScheda> now = linkedNow(archivePath, links);
+        for (auto it = links.all().constBegin(); it != links.all().constEnd(); ++it) {
+            if (inConflict.contains(it.key()))
+                continue;
+            const TScheda& card = now.value(it->card);
+            const bool changedHere = isFree(card) || digestOf(card) != it->recordDigest;
+            const QString file = fileOfUid.value(it.key().uid);
+            if (changedHere && !file.isEmpty() && !wanted.gone.contains(file))
+                fetch.insert(file);
+        }
+    } catch (const ArchiveAccessError&) {
+        wanted.archiveRead = false;
+    }
+    wanted.fetch = QStringList(fetch.begin(), fetch.end());
+    wanted.fetch.sort();
+    return wanted;
+}
+
+SyncPlan::Outcome SyncPlan::reconcile(const QString& archivePath, const QString& linksPath,
+                                      PublishState state, CardLinks links,
+                                      const QList<Fetched>& fetched, const QStringList& gone,
+                                      const Choices& choices, QDate today, const QDateTime& stamp)
+{
+    Outcome outcome;
+    // Never take a missing archive for an empty one.
+    if (!QFile::exists(archivePath)) {
+        outcome.archiveWritten = false;
+        return outcome;
+    }
+    QHash<qint64, TScheda> now;
+    try {
+        now = linkedNow(archivePath, links);
+    } catch (const ArchiveAccessError&) {
+        outcome.archiveWritten = false;
+        return outcome;
+    }
+    QMultiHash<QString, OccurrenceKey> keysOfUid;
+    for (auto it = links.all().constBegin(); it != links.all().constEnd(); ++it)
+        keysOfUid.insert(it.key().uid, it.key());
+    QHash<OccurrenceKey, PublishState::Conflict> conflicts;
+    for (const PublishState::Conflict& conflict : std::as_const(state.conflicts))
+        conflicts.insert(conflict.key, conflict);
+
+    // The changes of the cards, and what each means for its link once written.
+    struct Effect
+    {
+        OccurrenceKey key;
+        bool unlink = false;
+        bool cut = false;
+    };
+    std::vector<CardStore::Change> changes;
+    std::vector<Effect> effects;
+    const auto removeCard = [&](const OccurrenceKey& key, qint64 number, const TScheda& asRead) {
+        if (isFree(asRead)) {
+            links.unlink(key); // deleted here too
+            return;
+        }
+        changes.push_back({CardStore::Change::Kind::Remove, number, {}, asRead});
+        effects.push_back({key, true, false});
+    };
+    const auto conflict = [&](const OccurrenceKey& key, const QString& file, qint64 card,
+                              bool deletedThere) {
+        conflicts.insert(key, {key, file, card, labelOf(now.value(card)), deletedThere});
+    };
+
+    // An appointment deleted there: its card goes, unless it changed here.
+    const auto deletedThere = [&](const OccurrenceKey& key, const QString& file) {
+        const std::optional<CardLinks::Link> link = links.find(key);
+        if (!link)
+            return;
+        const TScheda& card = now.value(link->card);
+        const auto choice = choices.constFind(key);
+        const bool settled = choice != choices.constEnd() && conflicts.contains(key);
+        if (settled) {
+            conflicts.remove(key);
+            if (*choice == Choice::KeepCalendar)
+                removeCard(key, link->card, card);
+            else
+                links.unlink(key); // the card stays, as one of the archive's own
+            return;
+        }
+        if (conflicts.contains(key))
+            return;
+        const bool changedHere = !isFree(card) && digestOf(card) != link->recordDigest;
+        if (changedHere)
+            conflict(key, file, link->card, true);
+        else
+            removeCard(key, link->card, card);
+    };
+
+    for (const QString& file : gone) {
+        const QString uid = state.foreign.value(file).uid;
+        for (const OccurrenceKey& key : keysOfUid.values(uid))
+            deletedThere(key, file);
+        state.foreign.remove(file);
+    }
+
+    // The cards changed here whose objects go back, by object.
+    struct Back
+    {
+        QByteArray text;
+        QByteArray etag;
+        QString uid;
+        bool remove = false;
+        bool changed = false;
+        Send send;
+    };
+    std::map<QString, Back> back;
+
+    for (const Fetched& object : fetched) {
+        const CalendarOccurrences::Reading reading = CalendarOccurrences::read(object.text, today);
+        if (!reading.read)
+            continue; // not taken: tried again next run
+        QString uid = reading.occurrences.isEmpty() ? state.foreign.value(object.file).uid
+                                                    : reading.occurrences.first().key.uid;
+        // The archive's own events are never taken in as cards of someone else's.
+        if (CardUid::cardNumber(uid, state.archive))
+            continue;
+        state.foreign.insert(object.file, {object.etag, uid});
+        QSet<OccurrenceKey> there;
+        for (const CalendarOccurrence& occurrence : reading.occurrences) {
+            const OccurrenceKey& key = occurrence.key;
+            there.insert(key);
+            const bool cut = !occurrence.cut.isEmpty();
+            const std::optional<CardLinks::Link> link = links.find(key);
+            if (!link) {
+                changes.push_back({CardStore::Change::Kind::Add, 0, occurrence.card, {}});
+                effects.push_back({key, false, cut});
+                continue;
+            }
+            const TScheda& card = now.value(link->card);
+            const QByteArray eventDigest = digestOf(occurrence.card);
+            const bool changedThere = eventDigest != link->recordDigest;
+            const bool changedHere = isFree(card) || digestOf(card) != link->recordDigest;
+            const auto choice = choices.constFind(key);
+            std::optional<Choice> settled;
+            if (conflicts.contains(key)) {
+                if (choice == choices.constEnd())
+                    continue; // left alone until the user chooses
+                settled = *choice;
+                conflicts.remove(key);
+            }
+            if (settled == Choice::KeepCalendar || (!settled && changedThere && !changedHere)) {
+                // Written only while the card is still as read; a card deleted here comes back
+                // in its own place.
+                std::optional<TScheda> asRead;
+                if (!isFree(card))
+                    asRead = card;
+                changes.push_back(
+                    {CardStore::Change::Kind::Replace, link->card, occurrence.card, asRead});
+                effects.push_back({key, false, cut});
+                continue;
+            }
+            if (!settled && !changedHere)
+                continue;
+            if (!settled && changedThere) {
+                if (digestOf(card) == eventDigest)
+                    links.link(key, {link->card, eventDigest}); // the same change on both sides
+                else
+                    conflict(key, object.file, link->card, false);
+                continue;
+            }
+            // Changed here only, or the user keeps the card: it goes back to its object.
+            Back& b = back[object.file];
+            if (b.text.isEmpty()) {
+                b.text = object.text;
+                b.etag = object.etag;
+                b.uid = uid;
+            }
+            std::optional<QByteArray> changed;
+            const bool series = !key.recurrenceId.isEmpty();
+            if (isFree(card)) {
+                if (series) {
+                    changed = SeriesChanges::withDeletion(b.text, key);
+                } else {
+                    b.remove = true;
+                    b.send.unlink.append(key);
+                    continue;
+                }
+            } else {
+                changed = series ? SeriesChanges::withChange(b.text, key, card, stamp)
+                                 : SeriesChanges::withEventChange(b.text, uid, card, stamp);
+            }
+            if (!changed)
+                continue;
+            b.text = *changed;
+            b.changed = true;
+            if (isFree(card))
+                b.send.unlink.append(key);
+            else
+                b.send.relink.append({key, {link->card, digestOf(card)}});
+        }
+        // The appointments of this object that are no longer in it. A past occurrence of a
+        // series only left the window: its card stays.
+        for (const OccurrenceKey& key : keysOfUid.values(uid)) {
+            if (!there.contains(key) && !inThePast(key, today))
+                deletedThere(key, object.file);
+        }
+    }
+
+    for (auto& [file, b] : back) {
+        if (!b.changed && !b.remove)
+            continue;
+        Send send = std::move(b.send);
+        send.file = file;
+        send.etag = b.etag;
+        send.uid = b.uid;
+        if (!b.remove)
+            send.object = b.text;
+        outcome.sends.append(std::move(send));
+    }
+
+    // All the cards in one write, or none.
+    if (!changes.empty()) {
+        std::vector<CardStore::Applied> applied;
+        try {
+            applied = CardStore(archivePath).apply(changes);
+        } catch (const ArchiveAccessError&) {
+            outcome.archiveWritten = false;
+            return outcome;
+        }
+        for (std::size_t i = 0; i < applied.size() && i < effects.size(); ++i) {
+            if (applied[i].outcome != CardStore::Outcome::Done)
+                continue; // saved here meanwhile: seen again next run
+            const Effect& effect = effects[i];
+            ++outcome.taken;
+            if (effect.unlink) {
+                links.unlink(effect.key);
+                continue;
+            }
+            if (effect.cut)
+                ++outcome.cut;
+            links.link(effect.key, {applied[i].number, digestOf(changes[i].card)});
+        }
+    }
+    links.save(linksPath);
+    state.conflicts = conflicts.values();
+    std::sort(state.conflicts.begin(), state.conflicts.end(),
+              [](const PublishState::Conflict& a, const PublishState::Conflict& b) {
+                  return a.card < b.card;
+              });
+    outcome.state = std::move(state);
+    outcome.links = std::move(links);
+    return outcome;
+}
