@@ -141,12 +141,12 @@ void CalendarPublisher::changesAnswered(const CalDavClient::Answer& answer, bool
     Async::run(
         this,
         [body = answer.body, collection = m_collection, fromToken, state = m_state, links = m_links,
-         archive = m_files.archive, choices = m_choices] {
+         archive = m_files.archive, choices = m_choices, today = Clock::today()] {
             DavListing listing = DavListing::parse(body, collection.path(QUrl::FullyDecoded));
             SyncPlan::Wanted wanted;
             if (listing.complete)
-                wanted =
-                    SyncPlan::wanted(listing.entries, fromToken, state, links, archive, choices);
+                wanted = SyncPlan::wanted(listing.entries, fromToken, state, links, archive,
+                                          choices, today);
             return std::make_tuple(std::move(wanted), listing.complete, listing.syncToken);
         },
         [this](std::tuple<SyncPlan::Wanted, bool, QString> made) {
@@ -202,9 +202,9 @@ void CalendarPublisher::fetchMore()
             synced.planned.calendar = true;
             if (!synced.outcome.archiveWritten)
                 return synced;
-            synced.planned.plan =
-                PublishPlan::make(files.archive, synced.outcome.state, wanted.listing, now,
-                                  SyncPlan::linkedCards(synced.outcome.links));
+            synced.planned.plan = PublishPlan::make(
+                files.archive, synced.outcome.state, wanted.listing, now,
+                SyncPlan::linkedCards(synced.outcome.links, synced.outcome.state));
             return synced;
         },
         [this](Synced synced) { this->synced(std::move(synced)); });

@@ -23,6 +23,7 @@ const QString DigestKey = QStringLiteral("impronta");
 const QString TokenKey = QStringLiteral("token");
 const QString ForeignKey = QStringLiteral("altri");
 const QString FileKey = QStringLiteral("file");
+const QString WindowKey = QStringLiteral("finestra");
 const QString ConflictsKey = QStringLiteral("conflitti");
 const QString OccurrenceKeyName = QStringLiteral("occorrenza");
 const QString CardKey = QStringLiteral("scheda");
@@ -101,6 +102,7 @@ PublishState PublishState::fromBytes(const QUrl& collection, const QByteArray& b
             state.objects.insert(card, {std::move(etag), o.value(DigestKey).toString().toLatin1()});
     }
     state.syncToken = root.value(TokenKey).toString();
+    state.window = QDate::fromString(root.value(WindowKey).toString(), Qt::ISODate);
     for (const QJsonValue& value : root.value(ForeignKey).toArray()) {
         const QJsonObject o = value.toObject();
         const QString file = o.value(FileKey).toString();
@@ -140,6 +142,8 @@ QByteArray PublishState::bytes() const
         root.insert(ArchiveKey, archive);
     if (!syncToken.isEmpty())
         root.insert(TokenKey, syncToken);
+    if (window.isValid())
+        root.insert(WindowKey, window.toString(Qt::ISODate));
     if (!foreign.isEmpty()) {
         QJsonArray others;
         for (auto it = foreign.constBegin(); it != foreign.constEnd(); ++it)

@@ -3,6 +3,7 @@
 #include "services/calendar/CalendarOccurrences.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -47,6 +48,8 @@ struct PublishState
         bool operator==(const Foreign&) const = default;
     };
     QMap<QString, Foreign> foreign;
+    // The last day of the series' window at the last run that took them in.
+    QDate window;
     // ...and the appointments changed both here and there since, left as they are on both
     // sides until the user chooses which to keep.
     struct Conflict

@@ -58,7 +58,9 @@ QHash<qint64, TScheda> linkedNow(const QString& archivePath, const CardLinks& li
     QHash<qint64, TScheda> cards;
     if (links.all().isEmpty())
         return cards;
-    const QSet<qint64> wanted = SyncPlan::linkedCards(links);
+    QSet<qint64> wanted;
+    for (const CardLinks::Link& link : links.all())
+        wanted.insert(link.card);
     ArchiveFile archive(ArchiveFile::Access::Read, archivePath);
     archive.scan([&](qint64 number, const RecordView& view) {
         if (wanted.contains(number))
@@ -86,17 +88,22 @@ bool inThePast(const OccurrenceKey& key, QDate today)
 
 } // namespace
 
-QSet<qint64> SyncPlan::linkedCards(const CardLinks& links)
+QSet<qint64> SyncPlan::linkedCards(const CardLinks& links, const PublishState& state)
 {
+    QSet<QString> uids;
+    for (const PublishState::Foreign& object : state.foreign)
+        uids.insert(object.uid);
     QSet<qint64> cards;
-    for (const CardLinks::Link& link : links.all())
-        cards.insert(link.card);
+    for (auto it = links.all().constBegin(); it != links.all().constEnd(); ++it) {
+        if (uids.contains(it.key().uid))
+            cards.insert(it->card);
+    }
     return cards;
 }
 
 SyncPlan::Wanted SyncPlan::wanted(const QList<DavListing::Entry>& answer, bool changesOnly,
                                   const PublishState& state, const CardLinks& links,
-                                  const QString& archivePath, const Choices& choices)
+                                  const QString& archivePath, const Choices& choices, QDate today)
 {
     Wanted wanted;
     QSet<QString> fetch;
@@ -151,6 +158,13 @@ SyncPlan::Wanted SyncPlan::wanted(const QList<DavListing::Entry>& answer, bool c
         for (const DavListing::Entry& entry : std::as_const(ownChanges)) {
             if (found(entry))
                 wanted.listing.append(entry);
+        }
+    }
+
+    if (state.window != CalendarOccurrences::lastDay(today)) {
+        for (auto it = state.foreign.constBegin(); it != state.foreign.constEnd(); ++it) {
+            if (!wanted.gone.contains(it.key()))
+                fetch.insert(it.key());
         }
     }
 
@@ -401,6 +415,7 @@ SyncPlan::Outcome SyncPlan::reconcile(const QString& archivePath, const QString&
         }
     }
     links.save(linksPath);
+    state.window = CalendarOccurrences::lastDay(today);
     state.conflicts = conflicts.values();
     std::sort(state.conflicts.begin(), state.conflicts.end(),
               [](const PublishState::Conflict& a, const PublishState::Conflict& b) {

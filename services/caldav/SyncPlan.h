@@ -34,8 +34,11 @@ struct Wanted
     QList<DavListing::Entry> listing;
     bool archiveRead = true;
 };
+// Once a day, when the twelve months from `today` reach further than at the last run, every
+// object taken in is fetched again, for the occurrences of its series that enter the window.
 Wanted wanted(const QList<DavListing::Entry>& answer, bool changesOnly, const PublishState& state,
-              const CardLinks& links, const QString& archivePath, const Choices& choices);
+              const CardLinks& links, const QString& archivePath, const Choices& choices,
+              QDate today);
 
 // One object of someone else's, as fetched.
 struct Fetched
@@ -73,7 +76,8 @@ Outcome reconcile(const QString& archivePath, const QString& linksPath, PublishS
                   CardLinks links, const QList<Fetched>& fetched, const QStringList& gone,
                   const Choices& choices, QDate today, const QDateTime& stamp);
 
-// The cards linked to someone else's objects, which the publishing leaves to them.
-QSet<qint64> linkedCards(const CardLinks& links);
+// The cards linked to someone else's objects on the server, which the publishing leaves to
+// them; a card taken in from a calendar file is published as the archive's own.
+QSet<qint64> linkedCards(const CardLinks& links, const PublishState& state);
 
 } // namespace SyncPlan

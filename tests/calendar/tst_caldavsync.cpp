@@ -91,6 +91,7 @@ private slots:
     void eventsComeInChangesGoBothWays();
     void aConflictWaitsForTheUsersChoice_data();
     void aConflictWaitsForTheUsersChoice();
+    void aSeriesGainsTheOccurrencesThatEnterTheWindow();
     void aRunCutShortWritesNoCardAndFinishesLater();
 
 private:
@@ -127,6 +128,7 @@ void TestCalDavSync::init()
 
 void TestCalDavSync::cleanup()
 {
+    Clock::resetForTesting();
     m_radicale.reset();
     m_xandikos.reset();
     m_mock.reset();
@@ -358,6 +360,27 @@ void TestCalDavSync::aConflictWaitsForTheUsersChoice()
     QCOMPARE(after.sent() + after.taken + int(after.conflicts.size()), 0);
 }
 
+void TestCalDavSync::aSeriesGainsTheOccurrencesThatEnterTheWindow()
+{
+    QVERIFY2(startServer(QStringLiteral("radicale")), "radicale did not start");
+    const QDateTime start = Clock::now();
+    Clock::setNowForTesting(start);
+    m_folder->writeArchive({});
+    put(QStringLiteral("settimanale.ics"),
+        calendarOf(vevent(QStringLiteral("settimanale@telefono"),
+                          "DTSTART;VALUE=DATE:" + icalDay(start.date()).toUtf8(),
+                          QStringLiteral("Riunione di reparto"), "RRULE:FREQ=WEEKLY\r\n")));
+    const int weeks = sync().taken;
+    QVERIFY(weeks >= 52);
+    // A week later one more week enters the twelve months; the past one keeps its card.
+    Clock::setNowForTesting(start.addDays(7));
+    const PublishReport later = sync();
+    QVERIFY2(later.complete(), qPrintable(later.text()));
+    QCOMPARE(later.taken, 1);
+    QCOMPARE(cardsIn(files().archive).size(), weeks + 1);
+    QCOMPARE(sync().taken, 0);
+}
+
 void TestCalDavSync::aRunCutShortWritesNoCardAndFinishesLater()
 {
     // A server whose answer to the fetch of the objects breaks off.
@@ -369,8 +392,8 @@ void TestCalDavSync::aRunCutShortWritesNoCardAndFinishesLater()
     for (int i = 1; i <= 3; ++i)
         m_mock->objects.insert(
             "evento-" + QByteArray::number(i) + ".ics",
-            calendarOf(vevent(QStringLiteral("evento-%1@altro").arg(i),
-                               "DTSTART;VALUE=DATE:" + day, QStringLiteral("Evento %1").arg(i))));
+            calendarOf(vevent(QStringLiteral("evento-%1@altro").arg(i), "DTSTART;VALUE=DATE:" + day,
+                              QStringLiteral("Evento %1").arg(i))));
     bool cut = true;
     m_mock->setScript(
         [&](const MockDavServer::Request& request) -> std::optional<MockDavServer::Response> {
