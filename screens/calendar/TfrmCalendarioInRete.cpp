@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr QSize Client(520, 520);
+constexpr QSize Client(520, 650);
 
 // A caption, or a paragraph where it wraps within `geometry`.
 QLabel* caption(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
@@ -96,7 +97,44 @@ TfrmCalendarioInRete::TfrmCalendarioInRete(CalendarPublishing& publishing, QWidg
             [this] { setBusy(m_publishing.running() || m_publishRequested); });
     connect(&m_publishing, &CalendarPublishing::onceFinished, this,
             &TfrmCalendarioInRete::publishFinished);
+    connect(&m_publishing, &CalendarPublishing::conflictsChanged, this,
+            &TfrmCalendarioInRete::showConflicts);
+    showConflicts();
     setBusy(m_publishing.running());
+}
+
+void TfrmCalendarioInRete::showConflicts()
+{
+    const QList<PublishState::Conflict> conflicts = m_publishing.conflicts();
+    m_lstConflitti->clear();
+    for (const PublishState::Conflict& conflict : conflicts) {
+        QString text = conflict.label;
+        if (conflict.gone)
+            text += QStringLiteral(u" (eliminato nel calendario)");
+        m_lstConflitti->addItem(text);
+    }
+    if (!conflicts.isEmpty())
+        m_lstConflitti->setCurrentRow(0);
+    for (QWidget* widget :
+         {static_cast<QWidget*>(m_lblConflitti), static_cast<QWidget*>(m_lstConflitti),
+          static_cast<QWidget*>(m_btnTieniLaScheda), static_cast<QWidget*>(m_btnTieniIlCalendario)})
+        widget->setVisible(!conflicts.isEmpty());
+}
+
+void TfrmCalendarioInRete::keep(bool card)
+{
+    const QList<PublishState::Conflict> conflicts = m_publishing.conflicts();
+    const int row = m_lstConflitti->currentRow();
+    if (row < 0 || row >= conflicts.size())
+        return;
+    showResult(QStringLiteral(u"Sincronizzazione in corso…"));
+    m_publishing.choose(conflicts[row].key,
+                        card ? SyncPlan::Choice::KeepCard : SyncPlan::Choice::KeepCalendar);
+    // The keyboard stays in the list, on the next conflict.
+    if (m_lstConflitti->isVisible())
+        m_lstConflitti->setFocus();
+    else
+        m_btnSincronizzaOra->setFocus();
 }
 
 void TfrmCalendarioInRete::buildFields(QWidget* panel)
@@ -165,6 +203,24 @@ void TfrmCalendarioInRete::buildCommands(QWidget* panel)
     m_lblEsito->setWordWrap(true);
     m_lblEsito->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
+    m_lblConflitti = caption(panel, "lblConflitti",
+                             QStringLiteral(u"Appuntamenti cambiati sia qui sia nel calendario:"),
+                             QRect(16, 436, width, 18));
+    m_lstConflitti = new QListWidget(panel);
+    m_lstConflitti->setObjectName(QStringLiteral("lstConflitti"));
+    m_lstConflitti->setFont(Fonts::verdana(8));
+    m_lstConflitti->setGeometry(16, 456, width, 80);
+    AccessibleNames::nameAfterLabel(m_lblConflitti, m_lstConflitti);
+    m_btnTieniLaScheda = button(panel, "btnTieniLaScheda", QStringLiteral("Tieni la scheda"),
+                                QRect(16, 544, 170, 30));
+    m_btnTieniIlCalendario =
+        button(panel, "btnTieniIlCalendario", QStringLiteral("Tieni il calendario"),
+               QRect(200, 544, 170, 30));
+    m_btnTieniLaScheda->setToolTip(
+        QStringLiteral(u"La scheda dell'archivio sostituisce l'appuntamento del calendario."));
+    m_btnTieniIlCalendario->setToolTip(
+        QStringLiteral(u"L'appuntamento del calendario sostituisce la scheda dell'archivio."));
+
     const int bottom = panel->height() - 44;
     m_btnAnnulla =
         button(panel, "btnAnnulla", QStringLiteral("Annulla"), QRect(width - 200, bottom, 96, 30));
@@ -178,6 +234,8 @@ void TfrmCalendarioInRete::buildCommands(QWidget* panel)
             &TfrmCalendarioInRete::btnSincronizzaOraClick);
     connect(m_btnSalva, &QPushButton::clicked, this, &TfrmCalendarioInRete::btnSalvaClick);
     connect(m_btnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_btnTieniLaScheda, &QPushButton::clicked, this, [this] { keep(true); });
+    connect(m_btnTieniIlCalendario, &QPushButton::clicked, this, [this] { keep(false); });
 
     // The keyboard goes through the fields as they read, then the commands, Salva last.
     QWidget* const order[] = {m_txtIndirizzo,         m_txtUtente,

@@ -9,6 +9,7 @@ class ConnectionCheck;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QProgressBar;
 class QRadioButton;
 class QPushButton;
@@ -19,7 +20,9 @@ struct PublishReport;
 // password), whether every save publishes, whether the calendar's changes come back, a check of
 // the connection and "Sincronizza ora" with its progress and closing report, both on the
 // settings as typed. Only Salva hands the settings to the program's publishing; the password
-// goes to the keyring, never into a file.
+// goes to the keyring, never into a file. Both ways, it lists the appointments changed here and
+// in the calendar, each settled by "Tieni la scheda" or "Tieni il calendario" in a run started
+// at once.
 class TfrmCalendarioInRete final : public QDialog
 {
     Q_OBJECT
@@ -40,6 +43,8 @@ private:
     void publishProgress(int done, int total);
     void publishFinished(const PublishReport& report);
     void btnSalvaClick();
+    void showConflicts();
+    void keep(bool card);
 
     CalendarPublishing& m_publishing;
     ConnectionCheck* m_check = nullptr;
@@ -54,6 +59,10 @@ private:
     QPushButton* m_btnSincronizzaOra = nullptr;
     QProgressBar* m_prbPubblicazione = nullptr;
     QLabel* m_lblEsito = nullptr;
+    QLabel* m_lblConflitti = nullptr;
+    QListWidget* m_lstConflitti = nullptr;
+    QPushButton* m_btnTieniLaScheda = nullptr;
+    QPushButton* m_btnTieniIlCalendario = nullptr;
     QPushButton* m_btnSalva = nullptr;
     QPushButton* m_btnAnnulla = nullptr;
 };

@@ -1,3 +1,5 @@
+#include "core/archive/ArchiveFile.h"
+#include "core/card/CardStore.h"
 #include "screens/calendar/TfrmCalendarioInRete.h"
 #include "screens/start/TfrmAvvio.h"
 #include "services/caldav/CalendarPublishing.h"
@@ -17,6 +19,7 @@
 #include <QHostInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -87,6 +90,7 @@ private slots:
     void aSavedCardReachesTheCalendarAndTheSignFollows();
     void withoutKeyringThePasswordIsAskedOncePerRun();
     void theStartScreenOpensTheWindowByPictureAndKey();
+    void aConflictIsShownAndSettledByTheUsersChoice();
 
 private:
     CalendarPublisher::Files files() const
@@ -548,6 +552,66 @@ void TestCalendarioInRete::theStartScreenOpensTheWindowByPictureAndKey()
             click(command);
         QCOMPARE(opened, QStringLiteral("frmCalendarioInRete"));
     }
+}
+
+void TestCalendarioInRete::aConflictIsShownAndSettledByTheUsersChoice()
+{
+    m_editor->folder.writeArchive({});
+    CalendarSettings{m_calendar, RadicaleServer::user(), false, CalendarSettings::Direction::Both}
+        .save(settingsPath());
+    m_keyring.kept.insert(CalendarSettings{m_calendar, RadicaleServer::user()}.account(),
+                          RadicaleServer::password());
+    const QUrl object = m_calendar.resolved(QUrl(QStringLiteral("telefono-1.ics")));
+    const auto onPhone = [&](const char* summary) {
+        const QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Telefono//IT\r\n"
+                                "BEGIN:VEVENT\r\nUID:telefono-1\r\nDTSTAMP:20270101T000000Z\r\n"
+                                "DTSTART;VALUE=DATE:" +
+                                QDate::currentDate().addDays(3).toString(u"yyyyMMdd").toUtf8() +
+                                "\r\nSUMMARY:" + summary + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        QCOMPARE(RadicaleServer::request("PUT", object, text, {{"Content-Type", "text/calendar"}})
+                         .status /
+                     100,
+                 2);
+    };
+    onPhone("Udienza");
+    const auto publishing = makePublishing();
+    QSignalSpy finished(publishing.get(), &CalendarPublishing::finished);
+    publishing->publishNow();
+    QVERIFY(finished.wait(20000));
+    const auto reason = [this] {
+        return ArchiveFile(ArchiveFile::Access::Read, files().archive).read(1)[TScheda::Causale];
+    };
+    QCOMPARE(reason(), QStringLiteral("Udienza"));
+
+    // Changed on the phone and here before the next run.
+    onPhone("Udienza rinviata");
+    TScheda here = ArchiveFile(ArchiveFile::Access::Read, files().archive).read(1);
+    const TScheda asRead = here;
+    here[TScheda::Causale] = QStringLiteral("Udienza anticipata");
+    QCOMPARE(CardStore(files().archive).replace(1, here, asRead), CardStore::Outcome::Done);
+    publishing->publishNow();
+    QVERIFY(finished.wait(20000));
+
+    TfrmAvvio avvio;
+    avvio.attachCalendar(*publishing);
+    auto* sign = NAMED(QWidget, &avvio, "imgCalendarioConflitti");
+    QVERIFY(sign->isVisibleTo(&avvio));
+    QCOMPARE(QAccessible::queryAccessibleInterface(sign)->text(QAccessible::Name),
+             QStringLiteral(u"Appuntamenti in conflitto nel calendario in rete"));
+    TfrmCalendarioInRete window(*publishing, nullptr);
+    window.show();
+    auto* list = NAMED(QListWidget, &window, "lstConflitti");
+    QVERIFY(list->isVisible());
+    QCOMPARE(list->count(), 1);
+    QVERIFY(list->item(0)->text().endsWith(QStringLiteral("Udienza anticipata")));
+    QCOMPARE(reason(), QStringLiteral("Udienza anticipata"));
+
+    click(NAMED(QPushButton, &window, "btnTieniIlCalendario"));
+    QVERIFY(!list->isVisible());
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(reason(), QStringLiteral("Udienza rinviata"));
+    QVERIFY(!sign->isVisibleTo(&avvio));
+    QVERIFY(RadicaleServer::request("GET", object).body.contains("SUMMARY:Udienza rinviata"));
 }
 
 QTEST_MAIN(TestCalendarioInRete)
