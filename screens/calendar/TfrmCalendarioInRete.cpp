@@ -295,7 +295,8 @@ void TfrmCalendarioInRete::btnSincronizzaOraClick()
     }
     // The settings as typed, kept only by Salva.
     m_publishRequested = true;
-    QString text = QStringLiteral(u"Pubblicazione in corso…");
+    QString text = settings.bothWays() ? QStringLiteral(u"Sincronizzazione in corso…")
+                                       : QStringLiteral(u"Pubblicazione in corso…");
     if (settings.sendsPasswordInClear())
         text += u' ' + ConnectionCheck::plainTextWarning();
     showResult(text);
@@ -316,7 +317,9 @@ void TfrmCalendarioInRete::publishFinished(const PublishReport& report)
         return;
     m_publishRequested = false;
     setBusy(m_publishing.running());
-    showResult(report.complete() ? QStringLiteral("Pubblicazione completata.") : report.stopText());
+    const QString done = report.bothWays ? QStringLiteral("Sincronizzazione completata.")
+                                         : QStringLiteral("Pubblicazione completata.");
+    showResult(report.complete() ? done : report.stopText());
     if (report.complete())
         Messages::information(this, report.text());
     else
