@@ -180,7 +180,8 @@ void CalendarPublishing::runFinished(const PublishReport& report)
     }
     if (!once && m_settings.autoPublish) {
         setUpToDate(report.complete());
-        if (!report.complete())
+        // Both ways, the calendar's own changes are asked for every few minutes too.
+        if (!report.complete() || m_settings.bothWays())
             m_retry.start();
     }
     emit finished(report);

@@ -12,7 +12,8 @@
 // The program's publishing to its calendar in the network. With "Pubblica automaticamente"
 // on, it publishes at start-up and after each change of the archive, in the background; a run
 // that could not finish is tried again at the next change, the next start or a few minutes
-// after it ended. "Sincronizza ora" runs on request, tick or no tick. One run at a time: what
+// after it ended; both ways, a few minutes after every run, for the calendar's changes.
+// "Sincronizza ora" runs on request, tick or no tick. One run at a time: what
 // asks for a run meanwhile is done by one more run after it.
 //
 // Both ways, the conflicts of the last run are at hand for the windows (read from the state at

@@ -91,6 +91,7 @@ private slots:
     void withoutKeyringThePasswordIsAskedOncePerRun();
     void theStartScreenOpensTheWindowByPictureAndKey();
     void aConflictIsShownAndSettledByTheUsersChoice();
+    void anEventPutOnThePhoneIsACardInTheEditor();
 
 private:
     CalendarPublisher::Files files() const
@@ -612,6 +613,40 @@ void TestCalendarioInRete::aConflictIsShownAndSettledByTheUsersChoice()
     QCOMPARE(reason(), QStringLiteral("Udienza rinviata"));
     QVERIFY(!sign->isVisibleTo(&avvio));
     QVERIFY(RadicaleServer::request("GET", object).body.contains("SUMMARY:Udienza rinviata"));
+}
+
+void TestCalendarioInRete::anEventPutOnThePhoneIsACardInTheEditor()
+{
+    m_editor->folder.writeArchive(EditorFixture::numberedCards(1));
+    CalendarSettings{m_calendar, RadicaleServer::user(), true, CalendarSettings::Direction::Both}
+        .save(settingsPath());
+    m_keyring.kept.insert(CalendarSettings{m_calendar, RadicaleServer::user()}.account(),
+                          RadicaleServer::password());
+    const QDate day = QDate::currentDate().addDays(9);
+    const QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Telefono//IT\r\n"
+                            "BEGIN:VEVENT\r\nUID:telefono-2\r\nDTSTAMP:20270101T000000Z\r\n"
+                            "DTSTART;VALUE=DATE:" +
+                            day.toString(u"yyyyMMdd").toUtf8() +
+                            "\r\nSUMMARY:Visita fiscale\r\nLOCATION:Via Roma 3\r\n"
+                            "END:VEVENT\r\nEND:VCALENDAR\r\n";
+    QCOMPARE(RadicaleServer::request("PUT", m_calendar.resolved(QUrl(QStringLiteral("t2.ics"))),
+                                     text, {{"Content-Type", "text/calendar"}})
+                     .status /
+                 100,
+             2);
+    const auto publishing = makePublishing();
+    QSignalSpy finished(publishing.get(), &CalendarPublishing::finished);
+    publishing->startUp();
+    QVERIFY(finished.wait(20000));
+    QVERIFY(finished.value(0).value(0).value<PublishReport>().complete());
+
+    // The editor, open on a new card, goes to the first card, then to the one that came in.
+    m_editor->click("cmdAvanti");
+    QTRY_COMPARE(m_editor->text("txtCausale"), QStringLiteral("Causale 1"));
+    m_editor->click("cmdAvanti");
+    QTRY_COMPARE(m_editor->text("txtCausale"), QStringLiteral("Visita fiscale"));
+    QCOMPARE(m_editor->text("txtLuogo"), QStringLiteral("Via Roma 3"));
+    QCOMPARE(m_editor->text("txtData"), day.toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 QTEST_MAIN(TestCalendarioInRete)
