@@ -244,9 +244,9 @@ void CalendarPublisher::synced(Synced synced)
     }
     m_state = std::move(synced.outcome.state);
     m_links = std::move(synced.outcome.links);
-    // What came in is written: the next run asks from here.
-    if (!m_newToken.isEmpty())
-        m_state.syncToken = m_newToken;
+    // What came in is written: the next run asks from here (or for everything again, where the
+    // server gave no token).
+    m_state.syncToken = m_newToken;
     m_report.taken = synced.outcome.taken;
     m_report.cut = synced.outcome.cut;
     m_sends = std::move(synced.outcome.sends);
@@ -289,7 +289,11 @@ void CalendarPublisher::listed(const CalDavClient::Answer& answer)
             }
             planned.state = PublishState::load(collection, files.state);
             planned.state.adopt(archive);
-            planned.plan = PublishPlan::make(files.archive, planned.state, listing.entries, now);
+            // Cards that came from someone else's objects while the run went both ways stay
+            // theirs: never published a second time as the archive's own.
+            const CardLinks links = CardLinks::load(files.beside(CardLinks::fileName()));
+            planned.plan = PublishPlan::make(files.archive, planned.state, listing.entries, now,
+                                             SyncPlan::linkedCards(links, planned.state));
             return planned;
         },
         [this](Planned planned) { this->planned(std::move(planned)); });
