@@ -98,6 +98,9 @@ QSet<qint64> SyncPlan::linkedCards(const CardLinks& links, const PublishState& s
         if (uids.contains(it.key().uid))
             cards.insert(it->card);
     }
+    // A card in conflict is left as it is, on both sides, until the user chooses.
+    for (const PublishState::Conflict& conflict : state.conflicts)
+        cards.insert(conflict.card);
     return cards;
 }
 
@@ -268,6 +271,22 @@ SyncPlan::Outcome SyncPlan::reconcile(const QString& archivePath, const QString&
         else
             removeCard(key, link->card, card);
     };
+
+    // An appointment deleted there whose card changed here, settled: its object is gone from
+    // the state already.
+    for (const PublishState::Conflict& c : std::as_const(state.conflicts)) {
+        const auto choice = choices.constFind(c.key);
+        if (!c.gone || choice == choices.constEnd())
+            continue;
+        conflicts.remove(c.key);
+        const std::optional<CardLinks::Link> link = links.find(c.key);
+        if (!link)
+            continue;
+        if (*choice == Choice::KeepCalendar)
+            removeCard(c.key, link->card, now.value(link->card));
+        else
+            links.unlink(c.key); // the card stays, as one of the archive's own
+    }
 
     for (const QString& file : gone) {
         const QString uid = state.foreign.value(file).uid;

@@ -77,7 +77,8 @@ Outcome reconcile(const QString& archivePath, const QString& linksPath, PublishS
                   const Choices& choices, QDate today, const QDateTime& stamp);
 
 // The cards linked to someone else's objects on the server, which the publishing leaves to
-// them; a card taken in from a calendar file is published as the archive's own.
+// them, and those in conflict; a card taken in from a calendar file is published as the
+// archive's own.
 QSet<qint64> linkedCards(const CardLinks& links, const PublishState& state);
 
 } // namespace SyncPlan

@@ -304,14 +304,19 @@ void TestCalDavSync::eventsComeInChangesGoBothWays()
 void TestCalDavSync::aConflictWaitsForTheUsersChoice_data()
 {
     QTest::addColumn<QString>("server");
+    QTest::addColumn<bool>("deletedThere");
     QTest::addColumn<bool>("keepCard");
-    QTest::addRow("radicale, the card kept") << QStringLiteral("radicale") << true;
-    QTest::addRow("xandikos, the calendar kept") << QStringLiteral("xandikos") << false;
+    QTest::addRow("radicale, the card kept") << QStringLiteral("radicale") << false << true;
+    QTest::addRow("xandikos, the calendar kept") << QStringLiteral("xandikos") << false << false;
+    QTest::addRow("deleted there, the card kept") << QStringLiteral("radicale") << true << true;
+    QTest::addRow("deleted there, the calendar kept")
+        << QStringLiteral("xandikos") << true << false;
 }
 
 void TestCalDavSync::aConflictWaitsForTheUsersChoice()
 {
     QFETCH(QString, server);
+    QFETCH(bool, deletedThere);
     QFETCH(bool, keepCard);
     QVERIFY2(startServer(server), "the server did not start (scripts/install-deps.sh installs it)");
     m_folder->writeArchive({});
@@ -324,8 +329,13 @@ void TestCalDavSync::aConflictWaitsForTheUsersChoice()
     onPhone(QStringLiteral("Riunione"));
     QCOMPARE(sync().taken, 1);
 
-    // Both sides change it.
-    onPhone(QStringLiteral("Riunione al telefono"));
+    // Both sides change it, or the phone deletes it.
+    if (deletedThere)
+        QCOMPARE(RadicaleServer::request("DELETE", object(QStringLiteral("riunione.ics"))).status /
+                     100,
+                 2);
+    else
+        onPhone(QStringLiteral("Riunione al telefono"));
     CardStore store(files().archive);
     TScheda here = ArchiveFile(ArchiveFile::Access::Read, files().archive).read(1);
     const TScheda asRead = here;
@@ -337,12 +347,14 @@ void TestCalDavSync::aConflictWaitsForTheUsersChoice()
         QVERIFY2(report.complete(), qPrintable(report.text()));
         QCOMPARE(report.conflicts.size(), 1);
         QCOMPARE(report.conflicts[0].card, qint64(1));
+        QCOMPARE(report.conflicts[0].gone, deletedThere);
         QVERIFY(report.conflicts[0].label.endsWith(QStringLiteral("Riunione in sede")));
         QCOMPARE(report.sent(), 0);
         QCOMPARE(cardsIn(files().archive)[0][TScheda::Causale], QStringLiteral("Riunione in sede"));
-        QCOMPARE(
-            only(get(QStringLiteral("riunione.ics")), QStringLiteral("riunione@telefono")).summary,
-            QStringLiteral("Riunione al telefono"));
+        if (!deletedThere)
+            QCOMPARE(only(get(QStringLiteral("riunione.ics")), QStringLiteral("riunione@telefono"))
+                         .summary,
+                     QStringLiteral("Riunione al telefono"));
     }
 
     const SyncPlan::Choice choice =
@@ -351,6 +363,13 @@ void TestCalDavSync::aConflictWaitsForTheUsersChoice()
         sync({{{QStringLiteral("riunione@telefono"), QString()}, choice}});
     QVERIFY2(settled.complete(), qPrintable(settled.text()));
     QVERIFY(settled.conflicts.isEmpty());
+    if (deletedThere) {
+        // Kept, the card is one of the archive's own from now on; else it goes too.
+        QCOMPARE(cardsIn(files().archive).size(), keepCard ? 1 : 0);
+        QCOMPARE(get(publishedName(files(), 1)).contains("SUMMARY:Riunione in sede"), keepCard);
+        QCOMPARE(sync().sent(), 0);
+        return;
+    }
     const QString kept =
         keepCard ? QStringLiteral("Riunione in sede") : QStringLiteral("Riunione al telefono");
     QCOMPARE(cardsIn(files().archive)[0][TScheda::Causale], kept);
