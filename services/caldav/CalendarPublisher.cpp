@@ -247,6 +247,8 @@ void CalendarPublisher::synced(Synced synced)
     // What came in is written: the next run asks from here (or for everything again, where the
     // server gave no token).
     m_state.syncToken = m_newToken;
+    for (PublishState::Sent& sent : m_state.objects)
+        sent.fresh = false; // the new token has them
     m_report.taken = synced.outcome.taken;
     m_report.cut = synced.outcome.cut;
     m_sends = std::move(synced.outcome.sends);
@@ -317,6 +319,9 @@ void CalendarPublisher::planned(Planned planned)
     if (!m_bothWays) {
         m_state = std::move(planned.state);
         m_stateLoaded = true;
+        // What this run sends is in no list of changes since the token: the next run both ways
+        // asks for everything.
+        m_state.syncToken.clear();
     }
     m_plan = std::move(planned.plan);
     if (!m_plan.archiveRead) {
@@ -446,7 +451,9 @@ void CalendarPublisher::stepDone(const CalDavClient::Answer& answer, qsizetype i
     else if (remove)
         m_state.objects.remove(step.card);
     else
-        m_state.objects.insert(step.card, {answer.etag, step.digest});
+        m_state.objects.insert(step.card, {answer.etag, step.digest,
+                                           step.kind == PublishPlan::Kind::Create ||
+                                               m_state.objects.value(step.card).fresh});
     step.object.clear();
     emit progress(++m_done, int(m_plan.steps.size()));
     sendMore();

@@ -21,6 +21,7 @@ const QString UidKey = QStringLiteral("uid");
 const QString EtagKey = QStringLiteral("etag");
 const QString DigestKey = QStringLiteral("impronta");
 const QString TokenKey = QStringLiteral("token");
+const QString FreshKey = QStringLiteral("nuovo");
 const QString ForeignKey = QStringLiteral("altri");
 const QString FileKey = QStringLiteral("file");
 const QString WindowKey = QStringLiteral("finestra");
@@ -99,7 +100,8 @@ PublishState PublishState::fromBytes(const QUrl& collection, const QByteArray& b
         if (oldForm)
             state.oldNames.insert(card, std::move(etag));
         else
-            state.objects.insert(card, {std::move(etag), o.value(DigestKey).toString().toLatin1()});
+            state.objects.insert(card, {std::move(etag), o.value(DigestKey).toString().toLatin1(),
+                                        o.value(FreshKey).toBool()});
     }
     state.syncToken = root.value(TokenKey).toString();
     state.window = QDate::fromString(root.value(WindowKey).toString(), Qt::ISODate);
@@ -128,10 +130,14 @@ QByteArray PublishState::bytes() const
     QJsonArray list;
     // Without the archive's identifier no object can be named in its form.
     if (!archive.isEmpty()) {
-        for (auto it = objects.constBegin(); it != objects.constEnd(); ++it)
-            list.append(QJsonObject{{UidKey, uid(it.key())},
-                                    {EtagKey, QString::fromUtf8(it->etag)},
-                                    {DigestKey, QString::fromLatin1(it->digest)}});
+        for (auto it = objects.constBegin(); it != objects.constEnd(); ++it) {
+            QJsonObject o{{UidKey, uid(it.key())},
+                          {EtagKey, QString::fromUtf8(it->etag)},
+                          {DigestKey, QString::fromLatin1(it->digest)}};
+            if (it->fresh)
+                o.insert(FreshKey, true);
+            list.append(o);
+        }
     }
     for (auto it = oldNames.constBegin(); it != oldNames.constEnd(); ++it)
         list.append(

@@ -3,6 +3,7 @@
 #include "core/archive/ArchiveFile.h"
 #include "core/card/CardRules.h"
 #include "core/card/CardStore.h"
+#include "services/caldav/PublishPlan.h"
 #include "services/calendar/CardUid.h"
 #include "services/calendar/SeriesChanges.h"
 
@@ -73,6 +74,34 @@ QHash<qint64, TScheda> linkedNow(const QString& archivePath, const CardLinks& li
     return cards;
 }
 
+// The stored records of some cards, as the publishing's digest reads them; a number past the
+// last card as a free one.
+QHash<qint64, QByteArray> recordsOf(const QString& archivePath, const QSet<qint64>& numbers)
+{
+    QHash<qint64, QByteArray> records;
+    if (numbers.isEmpty())
+        return records;
+    ArchiveFile archive(ArchiveFile::Access::Read, archivePath);
+    archive.scan([&](qint64 number, const RecordView& view) {
+        if (numbers.contains(number))
+            records.insert(number, view.whole().toByteArray());
+    });
+    for (const qint64 number : numbers) {
+        if (!records.contains(number))
+            records.insert(number, QByteArray(TScheda::RecordSize, '\0'));
+    }
+    return records;
+}
+
+// The archive's own card an object is, by its name; 0 for none (the old form included, whose
+// objects are only moved).
+qint64 ownCardOf(const QString& file, const PublishState& state)
+{
+    bool oldForm = false;
+    const qint64 card = PublishState::cardOf(file, state.archive, Ics, &oldForm);
+    return card > 0 && !oldForm && state.objects.contains(card) ? card : 0;
+}
+
 QString labelOf(const TScheda& card)
 {
     return card[TScheda::Data] + QStringLiteral(u" – ") + card[TScheda::Causale];
@@ -121,6 +150,15 @@ SyncPlan::Wanted SyncPlan::wanted(const QList<DavListing::Entry>& answer, bool c
                 ownChanges.insert(entry.name, entry);
             else
                 wanted.listing.append(entry);
+            // A card's event changed or deleted there, since the archive sent it.
+            if (const qint64 card = ownCardOf(entry.name, state)) {
+                listed.insert(entry.name);
+                const QByteArray& sent = state.objects.value(card).etag;
+                if (!found(entry))
+                    wanted.gone.append(entry.name);
+                else if (!sent.isEmpty() && sent != entry.etag)
+                    fetch.insert(entry.name);
+            }
             continue;
         }
         if (owner == Owner::Nobody)
@@ -139,6 +177,11 @@ SyncPlan::Wanted SyncPlan::wanted(const QList<DavListing::Entry>& answer, bool c
         for (auto it = state.foreign.constBegin(); it != state.foreign.constEnd(); ++it) {
             if (!listed.contains(it.key()))
                 wanted.gone.append(it.key());
+        }
+        for (auto it = state.objects.constBegin(); it != state.objects.constEnd(); ++it) {
+            const QString name = state.uid(it.key()) + Ics;
+            if (!listed.contains(name))
+                wanted.gone.append(name);
         }
     } else {
         // What the state knows of the archive's own objects, with the changes on top.
@@ -161,6 +204,13 @@ SyncPlan::Wanted SyncPlan::wanted(const QList<DavListing::Entry>& answer, bool c
         for (const DavListing::Entry& entry : std::as_const(ownChanges)) {
             if (found(entry))
                 wanted.listing.append(entry);
+        }
+        // An object made after the token and gone since may be left out of the changes: it is
+        // gone all the same.
+        for (auto it = state.objects.constBegin(); it != state.objects.constEnd(); ++it) {
+            const QString name = state.uid(it.key()) + Ics;
+            if (it->fresh && !listed.contains(name))
+                wanted.gone.append(name);
         }
     }
 
@@ -212,8 +262,25 @@ SyncPlan::Outcome SyncPlan::reconcile(const QString& archivePath, const QString&
         return outcome;
     }
     QHash<qint64, TScheda> now;
+    QHash<qint64, QByteArray> ownNow; // the archive's own cards whose events changed there
     try {
         now = linkedNow(archivePath, links);
+        QSet<qint64> own;
+        for (const Fetched& object : fetched) {
+            if (const qint64 card = ownCardOf(object.file, state))
+                own.insert(card);
+        }
+        for (const QString& file : gone) {
+            if (const qint64 card = ownCardOf(file, state))
+                own.insert(card);
+        }
+        for (const PublishState::Conflict& c : std::as_const(state.conflicts)) {
+            if (const qint64 card = ownCardOf(c.file, state))
+                own.insert(card);
+        }
+        ownNow = recordsOf(archivePath, own);
+        for (auto it = ownNow.constBegin(); it != ownNow.constEnd(); ++it)
+            now.insert(it.key(), TScheda::decode(it.value()));
     } catch (const ArchiveAccessError&) {
         outcome.archiveWritten = false;
         return outcome;
@@ -231,7 +298,10 @@ SyncPlan::Outcome SyncPlan::reconcile(const QString& archivePath, const QString&
         OccurrenceKey key;
         bool unlink = false;
         bool cut = false;
+        qint64 own = 0;  // the archive's own card, taken from its event changed there
+        QByteArray etag; // of that event
     };
+    QSet<qint64> ownWritten;
     std::vector<CardStore::Change> changes;
     std::vector<Effect> effects;
     const auto removeCard = [&](const OccurrenceKey& key, qint64 number, const TScheda& asRead) {
@@ -240,7 +310,7 @@ SyncPlan::Outcome SyncPlan::reconcile(const QString& archivePath, const QString&
             return;
         }
         changes.push_back({CardStore::Change::Kind::Remove, number, {}, asRead});
-        effects.push_back({key, true, false});
+        effects.push_back({key, true, false, 0, {}});
     };
     const auto conflict = [&](const OccurrenceKey& key, const QString& file, qint64 card,
                               bool deletedThere) {
@@ -279,6 +349,12 @@ SyncPlan::Outcome SyncPlan::reconcile(const QString& archivePath, const QString&
         if (!c.gone || choice == choices.constEnd())
             continue;
         conflicts.remove(c.key);
+        if (CardUid::cardNumber(c.key.uid, state.archive)) {
+            // The archive's own card: kept, it is published again; else it goes.
+            if (*choice == Choice::KeepCalendar)
+                removeCard(c.key, c.card, now.value(c.card));
+            continue;
+        }
         const std::optional<CardLinks::Link> link = links.find(c.key);
         if (!link)
             continue;
@@ -288,7 +364,28 @@ SyncPlan::Outcome SyncPlan::reconcile(const QString& archivePath, const QString&
             links.unlink(c.key); // the card stays, as one of the archive's own
     }
 
+    // The archive's own card whose event is gone there, or changed: taken from the event while
+    // the card is unchanged here since it was sent.
+    const auto changedHereSinceSent = [&](qint64 card) {
+        return PublishPlan::digest(card, ownNow.value(card)) != state.objects.value(card).digest;
+    };
     for (const QString& file : gone) {
+        const qint64 card = ownCardOf(file, state);
+        if (!card)
+            continue;
+        const OccurrenceKey key{file.chopped(Ics.size()), QString()};
+        if (!conflicts.contains(key)) {
+            if (changedHereSinceSent(card))
+                conflict(key, file, card, true);
+            else
+                removeCard(key, card, now.value(card));
+        }
+        state.objects.remove(card); // published again, if the card is kept
+    }
+
+    for (const QString& file : gone) {
+        if (ownCardOf(file, state) || !state.foreign.contains(file))
+            continue;
         const QString uid = state.foreign.value(file).uid;
         for (const OccurrenceKey& key : keysOfUid.values(uid))
             deletedThere(key, file);
@@ -311,6 +408,35 @@ SyncPlan::Outcome SyncPlan::reconcile(const QString& archivePath, const QString&
         const CalendarOccurrences::Reading reading = CalendarOccurrences::read(object.text, today);
         if (!reading.read)
             continue; // not taken: tried again next run
+        if (const qint64 card = ownCardOf(object.file, state)) {
+            const OccurrenceKey key{object.file.chopped(Ics.size()), QString()};
+            const CalendarOccurrence* there = nullptr;
+            for (const CalendarOccurrence& occurrence : reading.occurrences) {
+                if (occurrence.key == key)
+                    there = &occurrence;
+            }
+            if (!there)
+                continue;
+            const TScheda& here = now.value(card);
+            const auto choice = choices.constFind(key);
+            const bool inConflict = conflicts.contains(key);
+            if (inConflict && choice == choices.constEnd())
+                continue;
+            conflicts.remove(key);
+            if (digestOf(here) == digestOf(there->card) ||
+                (inConflict && *choice == Choice::KeepCard)) {
+                // Alike on both sides, or the card wins: its event is the one there now.
+                state.objects[card].etag = object.etag;
+                continue;
+            }
+            if ((inConflict && *choice == Choice::KeepCalendar) || !changedHereSinceSent(card)) {
+                changes.push_back({CardStore::Change::Kind::Replace, card, there->card, here});
+                effects.push_back({key, false, !there->cut.isEmpty(), card, object.etag});
+                continue;
+            }
+            conflict(key, object.file, card, false);
+            continue;
+        }
         QString uid = reading.occurrences.isEmpty() ? state.foreign.value(object.file).uid
                                                     : reading.occurrences.first().key.uid;
         // The archive's own events are never taken in as cards of someone else's.
@@ -325,7 +451,7 @@ SyncPlan::Outcome SyncPlan::reconcile(const QString& archivePath, const QString&
             const std::optional<CardLinks::Link> link = links.find(key);
             if (!link) {
                 changes.push_back({CardStore::Change::Kind::Add, 0, occurrence.card, {}});
-                effects.push_back({key, false, cut});
+                effects.push_back({key, false, cut, 0, {}});
                 continue;
             }
             const TScheda& card = now.value(link->card);
@@ -348,7 +474,7 @@ SyncPlan::Outcome SyncPlan::reconcile(const QString& archivePath, const QString&
                     asRead = card;
                 changes.push_back(
                     {CardStore::Change::Kind::Replace, link->card, occurrence.card, asRead});
-                effects.push_back({key, false, cut});
+                effects.push_back({key, false, cut, 0, {}});
                 continue;
             }
             if (!settled && !changedHere)
@@ -424,6 +550,13 @@ SyncPlan::Outcome SyncPlan::reconcile(const QString& archivePath, const QString&
                 continue; // saved here meanwhile: seen again next run
             const Effect& effect = effects[i];
             ++outcome.taken;
+            if (effect.own) {
+                // Sent as it now is: the event there is the card's.
+                state.objects[effect.own].etag = effect.etag;
+                ownWritten.insert(effect.own);
+                outcome.cut += effect.cut;
+                continue;
+            }
             if (effect.unlink) {
                 links.unlink(effect.key);
                 continue;
@@ -432,6 +565,13 @@ SyncPlan::Outcome SyncPlan::reconcile(const QString& archivePath, const QString&
                 ++outcome.cut;
             links.link(effect.key, {applied[i].number, digestOf(changes[i].card)});
         }
+    }
+    try {
+        const QHash<qint64, QByteArray> written = recordsOf(archivePath, ownWritten);
+        for (auto it = written.constBegin(); it != written.constEnd(); ++it)
+            state.objects[it.key()].digest = PublishPlan::digest(it.key(), it.value());
+    } catch (const ArchiveAccessError&) {
+        // Sent again next run, as a card changed here.
     }
     links.save(linksPath);
     state.window = CalendarOccurrences::lastDay(today);

@@ -89,6 +89,8 @@ private slots:
 
     void eventsComeInChangesGoBothWays_data();
     void eventsComeInChangesGoBothWays();
+    void theArchivesOwnEventsChangedThereChangeTheirCards_data();
+    void theArchivesOwnEventsChangedThereChangeTheirCards();
     void aConflictWaitsForTheUsersChoice_data();
     void aConflictWaitsForTheUsersChoice();
     void aSeriesGainsTheOccurrencesThatEnterTheWindow();
@@ -299,6 +301,61 @@ void TestCalDavSync::eventsComeInChangesGoBothWays()
     const PublishReport after = sync();
     QCOMPARE(after.taken, 0);
     QCOMPARE(after.sent(), 0);
+}
+
+void TestCalDavSync::theArchivesOwnEventsChangedThereChangeTheirCards_data()
+{
+    eventsComeInChangesGoBothWays_data();
+}
+
+void TestCalDavSync::theArchivesOwnEventsChangedThereChangeTheirCards()
+{
+    QFETCH(QString, server);
+    QVERIFY2(startServer(server), "the server did not start (scripts/install-deps.sh installs it)");
+    const QString day = Clock::today().addDays(2).toString(QStringLiteral("dd/MM/yyyy"));
+    m_folder->writeArchive(
+        {appointment(day, QStringLiteral("09:30"), QStringLiteral("3"), QStringLiteral("Dentista")),
+         appointment(day, QStringLiteral("11:00"), QStringLiteral("3"), QStringLiteral("Banca")),
+         appointment(day, QStringLiteral("15:00"), QStringLiteral("3"),
+                     QStringLiteral("Palestra"))});
+    QCOMPARE(sync().created, 3);
+
+    // On the phone: the first moved to another reason, the second deleted, the third changed
+    // while the card changes here too.
+    const auto changedThere = [&](qint64 card, const QByteArray& from, const QByteArray& to) {
+        QByteArray text = get(publishedName(files(), card));
+        QVERIFY(text.contains(from));
+        put(publishedName(files(), card), text.replace(from, to));
+    };
+    changedThere(1, "SUMMARY:Dentista", "SUMMARY:Dentista alle dieci");
+    QCOMPARE(RadicaleServer::request("DELETE", object(publishedName(files(), 2))).status / 100, 2);
+    changedThere(3, "SUMMARY:Palestra", "SUMMARY:Palestra con Ugo");
+    ArchiveFile reader(ArchiveFile::Access::Read, files().archive);
+    TScheda here = reader.read(3);
+    here[TScheda::Causale] = QStringLiteral("Piscina");
+    QCOMPARE(CardStore(files().archive).replace(3, here, reader.read(3)), CardStore::Outcome::Done);
+
+    const PublishReport report = sync();
+    QVERIFY2(report.complete(), qPrintable(report.text()));
+    QCOMPARE(report.taken, 2);
+    QCOMPARE(report.sent(), 0);
+    QCOMPARE(report.conflicts.size(), 1);
+    QCOMPARE(report.conflicts[0].card, qint64(3));
+    QCOMPARE(reader.read(1)[TScheda::Causale], QStringLiteral("Dentista alle dieci"));
+    QCOMPARE(reader.read(2)[TScheda::Causale], QString());
+    QCOMPARE(reader.read(3)[TScheda::Causale], QStringLiteral("Piscina"));
+    QVERIFY(get(publishedName(files(), 3)).contains("SUMMARY:Palestra con Ugo"));
+    const PublishReport again = sync();
+    QCOMPARE(again.taken + again.sent(), 0);
+
+    // The card kept: it goes to its event.
+    const PublishReport settled =
+        sync({{{publishedName(files(), 3).chopped(4), QString()}, SyncPlan::Choice::KeepCard}});
+    QVERIFY2(settled.complete(), qPrintable(settled.text()));
+    QVERIFY(settled.conflicts.isEmpty());
+    QCOMPARE(settled.sent(), 1);
+    QVERIFY(get(publishedName(files(), 3)).contains("SUMMARY:Piscina"));
+    QCOMPARE(sync().sent(), 0);
 }
 
 void TestCalDavSync::aConflictWaitsForTheUsersChoice_data()
