@@ -12,11 +12,12 @@
 #include <QStringList>
 
 // Both ways: what a run takes in from the calendar and sends back for the cards that came from
-// it. The objects of the archive's own cards are the publishing's (PublishPlan); every other
-// object of the calendar is someone else's, and its events are cards linked to it (CardLinks).
-// An event changed there changes its card while the card is unchanged here, and the other way
-// round; an appointment changed on both sides is a conflict, left alone on both until the user
-// chooses. Display-free and run on a worker: it reads the archive and writes it through the
+// it. The objects of the archive's own cards are sent by the publishing (PublishPlan), and taken
+// back here when they changed there; every other object of the calendar is someone else's, and
+// its events are cards linked to it (CardLinks), whose changes go back to it from here. An event
+// changed or deleted there changes or deletes its card while the card is unchanged here, and the
+// other way round; an appointment changed on both sides is a conflict, left alone on both until
+// the user chooses. Display-free and run on a worker: it reads the archive and writes it through the
 // card store, all the cards of a run in one write or none.
 namespace SyncPlan {
 
