@@ -93,6 +93,7 @@ private slots:
     void theArchivesOwnEventsChangedThereChangeTheirCards();
     void aConflictWaitsForTheUsersChoice_data();
     void aConflictWaitsForTheUsersChoice();
+    void twoArchivesBothWaysOnOneCalendarKeepBothSets();
     void aSeriesGainsTheOccurrencesThatEnterTheWindow();
     void aRunCutShortWritesNoCardAndFinishesLater();
 
@@ -111,6 +112,8 @@ private:
         return RadicaleServer::request("GET", object(file)).body;
     }
     PublishReport sync(const SyncPlan::Choices& choices = {});
+    PublishReport syncFrom(const CalendarPublisher::Files& from,
+                           const SyncPlan::Choices& choices = {});
     CalendarPublisher::Files files() const
     {
         return {m_folder->archivePath(), m_folder->file(PublishState::fileName())};
@@ -155,11 +158,17 @@ bool TestCalDavSync::startServer(const QString& kind)
 
 PublishReport TestCalDavSync::sync(const SyncPlan::Choices& choices)
 {
+    return syncFrom(files(), choices);
+}
+
+PublishReport TestCalDavSync::syncFrom(const CalendarPublisher::Files& from,
+                                       const SyncPlan::Choices& choices)
+{
     CalendarSettings settings{m_calendar, RadicaleServer::user(), true,
                               CalendarSettings::Direction::Both};
     CalendarPublisher publisher;
     QSignalSpy done(&publisher, &CalendarPublisher::finished);
-    if (!publisher.start(settings, RadicaleServer::password(), files(), choices))
+    if (!publisher.start(settings, RadicaleServer::password(), from, choices))
         return {};
     if (done.isEmpty() && !done.wait(60000))
         qWarning("the run did not finish");
@@ -434,6 +443,39 @@ void TestCalDavSync::aConflictWaitsForTheUsersChoice()
              kept);
     const PublishReport after = sync();
     QCOMPARE(after.sent() + after.taken + int(after.conflicts.size()), 0);
+}
+
+void TestCalDavSync::twoArchivesBothWaysOnOneCalendarKeepBothSets()
+{
+    QVERIFY2(startServer(QStringLiteral("radicale")), "radicale did not start");
+    const QString day = Clock::today().addDays(3).toString(QStringLiteral("dd/MM/yyyy"));
+    const auto card = [&](const char* reason) {
+        return appointment(day, QStringLiteral("10:00"), QStringLiteral("1"),
+                           QString::fromLatin1(reason));
+    };
+    m_folder->writeArchive({card("Dentista"), card("Banca")});
+    TestFolder office;
+    office.writeArchive({card("Notaio"), card("Commercialista"), card("Assemblea")});
+    const CalendarPublisher::Files theirs{office.archivePath(),
+                                          office.file(PublishState::fileName())};
+    QCOMPARE(sync().created, 2);
+    const PublishReport second = syncFrom(theirs);
+    QCOMPARE(second.created, 3);
+    QCOMPARE(second.taken, 2);
+    QCOMPARE(sync().taken, 3);
+    for (int round = 0; round < 2; ++round) {
+        for (const CalendarPublisher::Files& each : {files(), theirs}) {
+            const PublishReport quiet = syncFrom(each);
+            QVERIFY2(quiet.complete(), qPrintable(quiet.text()));
+            QCOMPARE(quiet.taken + quiet.sent(), 0);
+        }
+    }
+    // Five events, each once; five cards in each archive.
+    QCOMPARE(m_radicale->storedNames().size(), 5);
+    QCOMPARE(cardsIn(files().archive).size(), 5);
+    QCOMPARE(cardsIn(theirs.archive).size(), 5);
+    QVERIFY(withReason(cardsIn(files().archive), QStringLiteral("Assemblea")));
+    QVERIFY(withReason(cardsIn(theirs.archive), QStringLiteral("Dentista")));
 }
 
 void TestCalDavSync::aSeriesGainsTheOccurrencesThatEnterTheWindow()
