@@ -55,7 +55,7 @@ bool CalendarPublisher::start(const CalendarSettings& settings, const QString& p
     m_linksLoaded = false;
     m_newToken.clear();
     m_wanted = SyncPlan::Wanted();
-    m_fetched.clear();
+    m_fetchedBodies.clear();
     m_nextFetch = 0;
     m_fetching = 0;
     m_sends.clear();
@@ -187,19 +187,34 @@ void CalendarPublisher::fetchMore()
     }
     if (m_fetching > 0 || m_nextFetch < m_wanted.fetch.size())
         return;
-    // Everything is at hand: the cards written, the changes worked out, the plan made.
+    // Everything is at hand: the answers read, the cards written, the changes worked out, the
+    // plan made.
     m_planning = true;
     Async::run(
         this,
-        [files = m_files, state = m_state, links = m_links, fetched = std::move(m_fetched),
-         wanted = m_wanted, choices = m_choices, now = Clock::now(),
-         today = Clock::today()]() mutable {
+        [files = m_files, state = m_state, links = m_links, bodies = std::move(m_fetchedBodies),
+         wanted = m_wanted, choices = m_choices, now = Clock::now(), today = Clock::today(),
+         collectionPath = m_collection.path(QUrl::FullyDecoded)]() mutable {
             Synced synced;
+            QList<SyncPlan::Fetched> fetched;
+            for (const QByteArray& body : bodies) {
+                const DavListing listing = DavListing::parse(body, collectionPath);
+                if (!listing.complete)
+                    return synced; // nothing written
+                for (const DavListing::Entry& entry : listing.entries) {
+                    if (entry.name.isEmpty())
+                        continue;
+                    if (entry.status == 404)
+                        wanted.gone.append(entry.name);
+                    else if (!entry.calendarData.isEmpty())
+                        fetched.append({entry.name, entry.etag, entry.calendarData});
+                }
+            }
+            synced.planned.complete = true;
+            synced.planned.calendar = true;
             synced.outcome = SyncPlan::reconcile(files.archive, files.beside(CardLinks::fileName()),
                                                  std::move(state), std::move(links), fetched,
                                                  wanted.gone, choices, today, now);
-            synced.planned.complete = true;
-            synced.planned.calendar = true;
             if (!synced.outcome.archiveWritten)
                 return synced;
             synced.planned.plan = PublishPlan::make(
@@ -208,7 +223,7 @@ void CalendarPublisher::fetchMore()
             return synced;
         },
         [this](Synced synced) { this->synced(std::move(synced)); });
-    m_fetched.clear();
+    m_fetchedBodies.clear();
 }
 
 void CalendarPublisher::fetchedBatch(const CalDavClient::Answer& answer)
@@ -218,26 +233,17 @@ void CalendarPublisher::fetchedBatch(const CalDavClient::Answer& answer)
         stopWith(PublishReport::Stop::Problem, answer.problem, answer.status, answer.target);
         return;
     }
-    const DavListing listing =
-        DavListing::parse(answer.body, m_collection.path(QUrl::FullyDecoded));
-    if (!listing.complete) {
-        stopWith(PublishReport::Stop::Problem, CalDavProblem::BadListing);
-        return;
-    }
-    for (const DavListing::Entry& entry : listing.entries) {
-        if (entry.name.isEmpty())
-            continue;
-        if (entry.status == 404)
-            m_wanted.gone.append(entry.name);
-        else if (!entry.calendarData.isEmpty())
-            m_fetched.append({entry.name, entry.etag, entry.calendarData});
-    }
+    m_fetchedBodies.append(answer.body);
     fetchMore();
 }
 
 void CalendarPublisher::synced(Synced synced)
 {
     m_planning = false;
+    if (!synced.planned.complete) {
+        stopWith(PublishReport::Stop::Problem, CalDavProblem::BadListing);
+        return;
+    }
     if (!synced.outcome.archiveWritten) {
         stopWith(PublishReport::Stop::NoArchive);
         return;
@@ -473,7 +479,7 @@ void CalendarPublisher::stopWith(PublishReport::Stop stop, CalDavProblem problem
 
 void CalendarPublisher::finishIfIdle()
 {
-    if (!m_running || m_saving || m_inFlight > 0 || m_planning)
+    if (!m_running || m_saving || m_inFlight > 0 || m_fetching > 0 || m_planning)
         return;
     const bool allSent =
         m_next >= m_plan.steps.size() || m_report.stop != PublishReport::Stop::None;

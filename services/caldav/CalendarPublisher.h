@@ -123,7 +123,7 @@ private:
     bool m_linksLoaded = false;
     QString m_newToken;
     SyncPlan::Wanted m_wanted;
-    QList<SyncPlan::Fetched> m_fetched;
+    QList<QByteArray> m_fetchedBodies; // the answers of the fetches, read on a worker
     qsizetype m_nextFetch = 0;
     int m_fetching = 0;
     QList<SyncPlan::Send> m_sends;
