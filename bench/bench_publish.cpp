@@ -6,7 +6,6 @@
 #include "services/caldav/DavListing.h"
 #include "services/caldav/PublishPlan.h"
 #include "services/caldav/PublishState.h"
-#include "services/calendar/CalendarEvents.h"
 
 #include <QDateTime>
 
@@ -19,9 +18,10 @@ void PublishPlanAfterOneSave(benchmark::State& state)
     // Every card sent and on the server as sent, but one, saved since; the state as a run reads
     // it from its file.
     PublishState sent;
+    sent.archive = QStringLiteral("0123456789ab");
     QList<DavListing::Entry> onServer;
     ArchiveFile(ArchiveFile::Access::Read, path).scan([&](qint64 number, const RecordView& view) {
-        const QString uid = CalendarEvents::uid(number);
+        const QString uid = sent.uid(number);
         const QByteArray etag = '"' + QByteArray::number(number) + '"';
         sent.objects.insert(number, {etag, PublishPlan::digest(number, view.whole())});
         DavListing::Entry entry;

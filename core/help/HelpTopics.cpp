@@ -185,8 +185,11 @@ HelpText startScreen()
     paragraphs << QStringLiteral(
         u"Per avere gli appuntamenti sul telefono o farli vedere ai colleghi, il pulsante "
         u"Calendario in rete pubblica le schede in un calendario CalDAV (Nextcloud, Radicale e "
-        u"altri), automaticamente dopo ogni salvataggio oppure con il comando Pubblica ora. La "
-        u"pubblicazione va in un solo senso: le modifiche fatte altrove non tornano "
+        u"altri), automaticamente dopo ogni salvataggio oppure con il comando Sincronizza ora. "
+        u"Con la scelta In entrambi i sensi anche gli appuntamenti aggiunti, cambiati o "
+        u"eliminati nel calendario arrivano nell'archivio; una scheda cambiata sia qui sia nel "
+        u"calendario resta com'è da tutte e due le parti finché non si sceglie quale tenere. "
+        u"Con la scelta Solo dall'archivio al calendario le modifiche fatte altrove non tornano "
         u"nell'archivio e alla pubblicazione successiva la scheda le sostituisce.");
     paragraphs << QStringLiteral(
         u"Orbelia può essere utilizzato anche su chiavetta USB. Basta copiarvi la "

@@ -18,12 +18,21 @@ CalendarCommand::CalendarCommand(QWidget* panel, QPoint place)
     , m_imgNonAggiornato(Controls::picture(
           panel, "imgCalendarioNonAggiornato", QStringLiteral("start/non-aggiornato"),
           QRect(place.x() + Size.width() - 14, place.y() - 4, 18, 18)))
+    , m_imgConflitti(Controls::picture(
+          panel, "imgCalendarioConflitti", QStringLiteral("start/conflitti"),
+          QRect(place.x() + Size.width() - 14, place.y() + Size.height() - 14, 18, 18)))
 {
     m_cmdCalendarioInRete->setAccessibleName(QStringLiteral("Calendario in rete"));
     m_imgNonAggiornato->setToolTip(QStringLiteral(
         u"Il calendario in rete non è aggiornato: la pubblicazione riprenderà appena possibile."));
     m_imgNonAggiornato->setAccessibleName(QStringLiteral(u"Calendario in rete non aggiornato"));
     m_imgNonAggiornato->hide();
+    m_imgConflitti->setToolTip(
+        QStringLiteral(u"Alcuni appuntamenti sono stati cambiati sia qui sia nel calendario in "
+                       u"rete: in Calendario in rete si sceglie quale tenere."));
+    m_imgConflitti->setAccessibleName(
+        QStringLiteral(u"Appuntamenti in conflitto nel calendario in rete"));
+    m_imgConflitti->hide();
     connect(m_cmdCalendarioInRete, &PictureCommand::clicked, this,
             &CalendarCommand::cmdCalendarioInReteClick);
 }
@@ -34,6 +43,9 @@ void CalendarCommand::attach(CalendarPublishing& publishing)
     showUpToDate(publishing.upToDate());
     connect(&publishing, &CalendarPublishing::upToDateChanged, this,
             &CalendarCommand::showUpToDate);
+    showConflicts();
+    connect(&publishing, &CalendarPublishing::conflictsChanged, this,
+            &CalendarCommand::showConflicts);
     connect(&publishing, &CalendarPublishing::passwordNeeded, this, &CalendarCommand::askPassword);
     connect(&publishing, &CalendarPublishing::keyringAnswered, this,
             &CalendarCommand::keyringAnswered);
@@ -52,6 +64,11 @@ void CalendarCommand::cmdCalendarioInReteClick()
 void CalendarCommand::showUpToDate(bool upToDate)
 {
     m_imgNonAggiornato->setVisible(!upToDate);
+}
+
+void CalendarCommand::showConflicts()
+{
+    m_imgConflitti->setVisible(!m_publishing->conflicts().isEmpty());
 }
 
 void CalendarCommand::askPassword()

@@ -11,7 +11,8 @@ class PictureCommand;
 class QWidget;
 
 // The start screen's way to the calendar in the network: a picture command that opens
-// "Calendario in rete", and a small sign, shown only while the calendar is not up to date. It
+// "Calendario in rete", a small sign shown only while the calendar is not up to date, and
+// another while appointments changed both here and in the calendar wait for the user's choice. It
 // also asks for the password once per run where the desktop keeps none. The command stands on the
 // start screen from its creation (its key comes with the screen's other keys); it works once the
 // program's publishing is attached.
@@ -29,6 +30,7 @@ public:
 private:
     void cmdCalendarioInReteClick();
     void showUpToDate(bool upToDate);
+    void showConflicts();
     void askPassword();
     void keyringAnswered(PasswordStore::Outcome outcome);
 
@@ -36,4 +38,5 @@ private:
     QWidget* m_panel;
     PictureCommand* m_cmdCalendarioInRete;
     Picture* m_imgNonAggiornato;
+    Picture* m_imgConflitti;
 };

@@ -13,13 +13,17 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+
+#include <iterator>
 
 namespace {
 
-constexpr QSize Client(520, 470);
+constexpr QSize Client(520, 650);
 
 // A caption, or a paragraph where it wraps within `geometry`.
 QLabel* caption(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
@@ -34,6 +38,16 @@ QLabel* caption(QWidget* parent, const char* name, const QString& text, const QR
 QLineEdit* field(QWidget* parent, const char* name, const QRect& geometry)
 {
     return Controls::edit(parent, name, geometry, Fonts::verdana(9));
+}
+
+QRadioButton* option(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
+{
+    auto* created = new QRadioButton(text, parent);
+    created->setObjectName(QString::fromLatin1(name));
+    created->setFont(Fonts::verdana(8, true));
+    Controls::setTextColour(created, Colours::NightBlue);
+    created->setGeometry(geometry);
+    return created;
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
@@ -63,6 +77,7 @@ TfrmCalendarioInRete::TfrmCalendarioInRete(CalendarPublishing& publishing, QWidg
     m_txtIndirizzo->setText(settings.address.toString());
     m_txtUtente->setText(settings.user);
     m_chkPubblicaAutomaticamente->setChecked(settings.autoPublish);
+    (settings.bothWays() ? m_optEntrambiISensi : m_optSoloPubblica)->setChecked(true);
     if (const std::optional<QString> password = m_publishing.sessionPassword()) {
         m_txtPassword->setText(*password);
     } else if (settings.configured()) {
@@ -82,7 +97,44 @@ TfrmCalendarioInRete::TfrmCalendarioInRete(CalendarPublishing& publishing, QWidg
             [this] { setBusy(m_publishing.running() || m_publishRequested); });
     connect(&m_publishing, &CalendarPublishing::onceFinished, this,
             &TfrmCalendarioInRete::publishFinished);
+    connect(&m_publishing, &CalendarPublishing::conflictsChanged, this,
+            &TfrmCalendarioInRete::showConflicts);
+    showConflicts();
     setBusy(m_publishing.running());
+}
+
+void TfrmCalendarioInRete::showConflicts()
+{
+    const QList<PublishState::Conflict> conflicts = m_publishing.conflicts();
+    m_lstConflitti->clear();
+    for (const PublishState::Conflict& conflict : conflicts) {
+        QString text = conflict.label;
+        if (conflict.gone)
+            text += QStringLiteral(u" (eliminato nel calendario)");
+        m_lstConflitti->addItem(text);
+    }
+    if (!conflicts.isEmpty())
+        m_lstConflitti->setCurrentRow(0);
+    for (QWidget* widget :
+         {static_cast<QWidget*>(m_lblConflitti), static_cast<QWidget*>(m_lstConflitti),
+          static_cast<QWidget*>(m_btnTieniLaScheda), static_cast<QWidget*>(m_btnTieniIlCalendario)})
+        widget->setVisible(!conflicts.isEmpty());
+}
+
+void TfrmCalendarioInRete::keep(bool card)
+{
+    const QList<PublishState::Conflict> conflicts = m_publishing.conflicts();
+    const int row = m_lstConflitti->currentRow();
+    if (row < 0 || row >= conflicts.size())
+        return;
+    showResult(QStringLiteral(u"Sincronizzazione in corso…"));
+    m_publishing.choose(conflicts[row].key,
+                        card ? SyncPlan::Choice::KeepCard : SyncPlan::Choice::KeepCalendar);
+    // The keyboard stays in the list, on the next conflict.
+    if (m_lstConflitti->isVisible())
+        m_lstConflitti->setFocus();
+    else
+        m_btnSincronizzaOra->setFocus();
 }
 
 void TfrmCalendarioInRete::buildFields(QWidget* panel)
@@ -95,9 +147,8 @@ void TfrmCalendarioInRete::buildFields(QWidget* panel)
         panel, "lblSpiegazione",
         QStringLiteral(u"Orbelia pubblica ogni scheda come appuntamento in un calendario CalDAV "
                        u"(Nextcloud, Radicale e altri), che il telefono e i colleghi possono "
-                       u"seguire. La pubblicazione va in un solo senso: le modifiche fatte "
-                       u"altrove non tornano nell'archivio e alla pubblicazione successiva la "
-                       u"scheda le sostituisce."),
+                       u"seguire. In entrambi i sensi, anche gli appuntamenti aggiunti, cambiati "
+                       u"o eliminati nel calendario arrivano nell'archivio."),
         QRect(16, 38, width, 72), false);
     lblSpiegazione->setWordWrap(true);
 
@@ -124,23 +175,51 @@ void TfrmCalendarioInRete::buildFields(QWidget* panel)
     m_chkPubblicaAutomaticamente->setGeometry(16, 226, width, 22);
     m_chkPubblicaAutomaticamente->setToolTip(
         QStringLiteral(u"Pubblica all'avvio e dopo ogni salvataggio, senza fermare il lavoro."));
+
+    m_optSoloPubblica =
+        option(panel, "optSoloPubblica", QStringLiteral(u"Solo dall'archivio al calendario"),
+               QRect(16, 252, width, 20));
+    m_optEntrambiISensi = option(panel, "optEntrambiISensi", QStringLiteral(u"In entrambi i sensi"),
+                                 QRect(16, 274, width, 20));
+    m_optSoloPubblica->setAccessibleName(QStringLiteral(u"Solo dall'archivio al calendario"));
+    m_optEntrambiISensi->setAccessibleName(QStringLiteral(u"In entrambi i sensi"));
+    m_optEntrambiISensi->setAccessibleDescription(
+        QStringLiteral(u"Anche le modifiche fatte nel calendario arrivano nell'archivio."));
 }
 
 void TfrmCalendarioInRete::buildCommands(QWidget* panel)
 {
     const int width = panel->width() - 32;
     m_btnProvaCollegamento = button(panel, "btnProvaCollegamento",
-                                    QStringLiteral("Prova collegamento"), QRect(16, 258, 170, 30));
-    m_btnPubblicaOra =
-        button(panel, "btnPubblicaOra", QStringLiteral("Pubblica ora"), QRect(200, 258, 130, 30));
+                                    QStringLiteral("Prova collegamento"), QRect(16, 304, 170, 30));
+    m_btnSincronizzaOra = button(panel, "btnSincronizzaOra", QStringLiteral("Sincronizza ora"),
+                                 QRect(200, 304, 150, 30));
     m_prbPubblicazione = new QProgressBar(panel);
     m_prbPubblicazione->setObjectName(QStringLiteral("prbPubblicazione"));
-    m_prbPubblicazione->setGeometry(16, 298, width, 18);
+    m_prbPubblicazione->setGeometry(16, 344, width, 18);
     m_prbPubblicazione->setFont(Fonts::verdana(7));
     m_prbPubblicazione->hide();
-    m_lblEsito = caption(panel, "lblEsito", QString(), QRect(16, 322, width, 62), false);
+    m_lblEsito = caption(panel, "lblEsito", QString(), QRect(16, 368, width, 62), false);
     m_lblEsito->setWordWrap(true);
     m_lblEsito->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    m_lblConflitti = caption(panel, "lblConflitti",
+                             QStringLiteral(u"Appuntamenti cambiati sia qui sia nel calendario:"),
+                             QRect(16, 436, width, 18));
+    m_lstConflitti = new QListWidget(panel);
+    m_lstConflitti->setObjectName(QStringLiteral("lstConflitti"));
+    m_lstConflitti->setFont(Fonts::verdana(8));
+    m_lstConflitti->setGeometry(16, 456, width, 80);
+    AccessibleNames::nameAfterLabel(m_lblConflitti, m_lstConflitti);
+    m_btnTieniLaScheda = button(panel, "btnTieniLaScheda", QStringLiteral("Tieni la scheda"),
+                                QRect(16, 544, 170, 30));
+    m_btnTieniIlCalendario =
+        button(panel, "btnTieniIlCalendario", QStringLiteral("Tieni il calendario"),
+               QRect(200, 544, 170, 30));
+    m_btnTieniLaScheda->setToolTip(
+        QStringLiteral(u"La scheda dell'archivio sostituisce l'appuntamento del calendario."));
+    m_btnTieniIlCalendario->setToolTip(
+        QStringLiteral(u"L'appuntamento del calendario sostituisce la scheda dell'archivio."));
 
     const int bottom = panel->height() - 44;
     m_btnAnnulla =
@@ -151,21 +230,34 @@ void TfrmCalendarioInRete::buildCommands(QWidget* panel)
 
     connect(m_btnProvaCollegamento, &QPushButton::clicked, this,
             &TfrmCalendarioInRete::btnProvaCollegamentoClick);
-    connect(m_btnPubblicaOra, &QPushButton::clicked, this,
-            &TfrmCalendarioInRete::btnPubblicaOraClick);
+    connect(m_btnSincronizzaOra, &QPushButton::clicked, this,
+            &TfrmCalendarioInRete::btnSincronizzaOraClick);
     connect(m_btnSalva, &QPushButton::clicked, this, &TfrmCalendarioInRete::btnSalvaClick);
     connect(m_btnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_btnTieniLaScheda, &QPushButton::clicked, this, [this] { keep(true); });
+    connect(m_btnTieniIlCalendario, &QPushButton::clicked, this, [this] { keep(false); });
+
+    // The keyboard goes through the fields as they read, then the commands, Salva last.
+    QWidget* const order[] = {m_txtIndirizzo,         m_txtUtente,
+                              m_txtPassword,          m_chkPubblicaAutomaticamente,
+                              m_optSoloPubblica,      m_optEntrambiISensi,
+                              m_btnProvaCollegamento, m_btnSincronizzaOra,
+                              m_btnAnnulla,           m_btnSalva};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 CalendarSettings TfrmCalendarioInRete::typedSettings() const
 {
     return {QUrl(m_txtIndirizzo->text().trimmed(), QUrl::StrictMode), m_txtUtente->text().trimmed(),
-            m_chkPubblicaAutomaticamente->isChecked()};
+            m_chkPubblicaAutomaticamente->isChecked(),
+            m_optEntrambiISensi->isChecked() ? CalendarSettings::Direction::Both
+                                             : CalendarSettings::Direction::Publish};
 }
 
 void TfrmCalendarioInRete::setBusy(bool busy)
 {
-    m_btnPubblicaOra->setEnabled(!busy);
+    m_btnSincronizzaOra->setEnabled(!busy);
     m_prbPubblicazione->setVisible(busy);
 }
 
@@ -194,7 +286,7 @@ void TfrmCalendarioInRete::checkFinished(CalDavProblem, const QString& text)
     showResult(text);
 }
 
-void TfrmCalendarioInRete::btnPubblicaOraClick()
+void TfrmCalendarioInRete::btnSincronizzaOraClick()
 {
     const CalendarSettings settings = typedSettings();
     if (!settings.configured()) {
@@ -203,7 +295,8 @@ void TfrmCalendarioInRete::btnPubblicaOraClick()
     }
     // The settings as typed, kept only by Salva.
     m_publishRequested = true;
-    QString text = QStringLiteral(u"Pubblicazione in corso…");
+    QString text = settings.bothWays() ? QStringLiteral(u"Sincronizzazione in corso…")
+                                       : QStringLiteral(u"Pubblicazione in corso…");
     if (settings.sendsPasswordInClear())
         text += u' ' + ConnectionCheck::plainTextWarning();
     showResult(text);
@@ -224,7 +317,9 @@ void TfrmCalendarioInRete::publishFinished(const PublishReport& report)
         return;
     m_publishRequested = false;
     setBusy(m_publishing.running());
-    showResult(report.complete() ? QStringLiteral("Pubblicazione completata.") : report.stopText());
+    const QString done = report.bothWays ? QStringLiteral("Sincronizzazione completata.")
+                                         : QStringLiteral("Pubblicazione completata.");
+    showResult(report.complete() ? done : report.stopText());
     if (report.complete())
         Messages::information(this, report.text());
     else

@@ -64,9 +64,15 @@ QUrl CalDavClient::objectUrl(const QString& name) const
 {
     if (!plainName(name))
         return {};
+    return fileUrl(name + QStringLiteral(".ics"));
+}
+
+QUrl CalDavClient::fileUrl(const QString& file) const
+{
+    if (!plainName(file))
+        return {};
     QUrl url = m_collection;
-    url.setPath(m_collection.path(QUrl::FullyEncoded) + name + QStringLiteral(".ics"),
-                QUrl::StrictMode);
+    url.setPath(m_collection.path(QUrl::FullyEncoded) + file, QUrl::StrictMode);
     return url;
 }
 
@@ -118,6 +124,55 @@ void CalDavClient::put(const QString& name, const QByteArray& object, const Cond
 void CalDavClient::remove(const QString& name, const Condition& condition, Done done)
 {
     send(Kind::Object, "DELETE", request(objectUrl(name), condition), {}, std::move(done));
+}
+
+void CalDavClient::putFile(const QString& file, const QByteArray& object,
+                           const Condition& condition, Done done)
+{
+    QNetworkRequest r = request(fileUrl(file), condition);
+    r.setHeader(QNetworkRequest::ContentTypeHeader,
+                QByteArrayLiteral("text/calendar; charset=utf-8"));
+    send(Kind::Object, "PUT", r, object, std::move(done));
+}
+
+void CalDavClient::removeFile(const QString& file, const Condition& condition, Done done)
+{
+    send(Kind::Object, "DELETE", request(fileUrl(file), condition), {}, std::move(done));
+}
+
+void CalDavClient::report(int depth, const QByteArray& body, Done done)
+{
+    QNetworkRequest r = request(m_collection, Condition());
+    r.setRawHeader("Depth", QByteArray::number(depth));
+    r.setHeader(QNetworkRequest::ContentTypeHeader,
+                QByteArrayLiteral("application/xml; charset=utf-8"));
+    send(Kind::Listing, "REPORT", r, body, std::move(done));
+}
+
+void CalDavClient::changesSince(const QString& token, Done done)
+{
+    const QByteArray body =
+        QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                          "<d:sync-collection xmlns:d=\"DAV:\"><d:sync-token>") +
+        token.toHtmlEscaped().toUtf8() +
+        QByteArrayLiteral("</d:sync-token><d:sync-level>1</d:sync-level>"
+                          "<d:prop><d:getetag/></d:prop></d:sync-collection>\n");
+    report(0, body, std::move(done));
+}
+
+void CalDavClient::objects(const QStringList& names, Done done)
+{
+    QByteArray body = QByteArrayLiteral(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<c:calendar-multiget xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\">"
+        "<d:prop><d:getetag/><c:calendar-data/></d:prop>");
+    for (const QString& name : names) {
+        const QUrl url = fileUrl(name);
+        if (url.isValid())
+            body += "<d:href>" + url.path(QUrl::FullyEncoded).toUtf8() + "</d:href>";
+    }
+    body += "</c:calendar-multiget>\n";
+    report(1, body, std::move(done));
 }
 
 void CalDavClient::send(Kind kind, const QByteArray& verb, QNetworkRequest request,

@@ -64,14 +64,28 @@ public:
     // The collection and, with depth 1, its members, each with its tag and kind: a None answer
     // is a complete multi-status answer (207) in `body`, to be read with DavListing.
     void listing(int depth, Done done);
+    // The changes of the collection's members since `token` (WebDAV sync-collection), each with
+    // its tag, or a 404 status for a member gone; all of them for an empty token. The answer
+    // carries the token to ask from next time.
+    void changesSince(const QString& token, Done done);
+    // The members named (the last segments of their paths), each with its tag and its object
+    // (calendar-multiget); names that are no plain member's are left out.
+    void objects(const QStringList& names, Done done);
+    // The object `name`.ics, put or deleted.
     void put(const QString& name, const QByteArray& object, const Condition& condition, Done done);
     void remove(const QString& name, const Condition& condition, Done done);
+    // The same for a member whose path ends in `file`, as the server's listing names it.
+    void putFile(const QString& file, const QByteArray& object, const Condition& condition,
+                 Done done);
+    void removeFile(const QString& file, const Condition& condition, Done done);
 
 private:
     enum class Kind { Listing, Object };
     void send(Kind kind, const QByteArray& verb, QNetworkRequest request, const QByteArray& body,
               Done done);
     QNetworkRequest request(const QUrl& url, const Condition& condition) const;
+    QUrl fileUrl(const QString& file) const;
+    void report(int depth, const QByteArray& body, Done done);
 
     QNetworkAccessManager m_network;
     QUrl m_collection;

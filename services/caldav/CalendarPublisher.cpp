@@ -3,13 +3,28 @@
 #include "core/archive/ArchiveFile.h"
 #include "core/base/Async.h"
 #include "core/base/Clock.h"
+#include "services/calendar/ArchiveIdentity.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
+
+#include <tuple>
 
 CalendarPublisher::Files CalendarPublisher::defaultFiles()
 {
     return {ArchiveFile::defaultPath(), PublishState::defaultPath()};
+}
+
+QString CalendarPublisher::Files::beside(const QString& name) const
+{
+    return QFileInfo(state).absoluteDir().filePath(name);
+}
+
+QString CalendarPublisher::Files::settings() const
+{
+    return beside(CalendarSettings::fileName());
 }
 
 CalendarPublisher::CalendarPublisher(QObject* parent)
@@ -20,7 +35,7 @@ CalendarPublisher::CalendarPublisher(QObject* parent)
 CalendarPublisher::~CalendarPublisher() = default;
 
 bool CalendarPublisher::start(const CalendarSettings& settings, const QString& password,
-                              const Files& files)
+                              const Files& files, const SyncPlan::Choices& choices)
 {
     if (m_running)
         return false;
@@ -33,6 +48,17 @@ bool CalendarPublisher::start(const CalendarSettings& settings, const QString& p
     m_collection = settings.collection();
     m_state = PublishState();
     m_stateLoaded = false;
+    m_bothWays = settings.bothWays();
+    m_report.bothWays = m_bothWays;
+    m_choices = choices;
+    m_links = CardLinks();
+    m_linksLoaded = false;
+    m_newToken.clear();
+    m_wanted = SyncPlan::Wanted();
+    m_fetchedBodies.clear();
+    m_nextFetch = 0;
+    m_fetching = 0;
+    m_sends.clear();
     // Two copies of the program on one folder publish one after the other, never together.
     m_lock = std::make_shared<QLockFile>(files.state + QStringLiteral(".lock"));
     if (!m_lock->tryLock(0)) {
@@ -43,8 +69,208 @@ bool CalendarPublisher::start(const CalendarSettings& settings, const QString& p
         return true;
     }
     m_client = std::make_unique<CalDavClient>(m_collection, settings.user, password, m_limits);
-    m_client->listing(1, [this](const CalDavClient::Answer& answer) { listed(answer); });
+    if (!m_bothWays) {
+        m_client->listing(1, [this](const CalDavClient::Answer& answer) { listed(answer); });
+        return true;
+    }
+    m_planning = true;
+    Async::run(
+        this,
+        [files = m_files, collection = m_collection] {
+            Loaded loaded;
+            loaded.archive = ArchiveIdentity::id(files.settings());
+            if (loaded.archive.isEmpty())
+                return loaded;
+            loaded.state = PublishState::load(collection, files.state);
+            loaded.state.adopt(loaded.archive);
+            loaded.links = CardLinks::load(files.beside(CardLinks::fileName()));
+            return loaded;
+        },
+        [this](Loaded loaded) { this->loaded(std::move(loaded)); });
     return true;
+}
+
+void CalendarPublisher::loaded(Loaded loaded)
+{
+    m_planning = false;
+    if (loaded.archive.isEmpty()) {
+        stopWith(PublishReport::Stop::NoIdentity);
+        return;
+    }
+    m_state = std::move(loaded.state);
+    m_stateLoaded = true;
+    m_links = std::move(loaded.links);
+    m_linksLoaded = true;
+    askChanges(m_state.syncToken);
+}
+
+void CalendarPublisher::askChanges(const QString& token)
+{
+    m_client->changesSince(
+        token, [this, fromToken = !token.isEmpty()](const CalDavClient::Answer& answer) {
+            changesAnswered(answer, fromToken);
+        });
+}
+
+void CalendarPublisher::changesAnswered(const CalDavClient::Answer& answer, bool fromToken)
+{
+    const bool refused =
+        answer.problem == CalDavProblem::Server || answer.problem == CalDavProblem::NotCalendar;
+    if (refused && fromToken) {
+        // A token the server no longer knows: all its members, once.
+        askChanges(QString());
+        return;
+    }
+    if (refused) {
+        // No sync-collection here: the listing with the tags of every member.
+        m_client->listing(1, [this](const CalDavClient::Answer& listing) {
+            if (listing.problem != CalDavProblem::None) {
+                stopWith(PublishReport::Stop::Problem, listing.problem, listing.status,
+                         listing.target);
+                return;
+            }
+            changesAnswered(listing, false);
+        });
+        return;
+    }
+    if (answer.problem != CalDavProblem::None) {
+        stopWith(PublishReport::Stop::Problem, answer.problem, answer.status, answer.target);
+        return;
+    }
+    m_planning = true;
+    Async::run(
+        this,
+        [body = answer.body, collection = m_collection, fromToken, state = m_state, links = m_links,
+         archive = m_files.archive, choices = m_choices, today = Clock::today()] {
+            DavListing listing = DavListing::parse(body, collection.path(QUrl::FullyDecoded));
+            SyncPlan::Wanted wanted;
+            if (listing.complete)
+                wanted = SyncPlan::wanted(listing.entries, fromToken, state, links, archive,
+                                          choices, today);
+            return std::make_tuple(std::move(wanted), listing.complete, listing.syncToken);
+        },
+        [this](std::tuple<SyncPlan::Wanted, bool, QString> made) {
+            wantedMade(std::move(std::get<0>(made)), std::get<1>(made),
+                       std::move(std::get<2>(made)));
+        });
+}
+
+void CalendarPublisher::wantedMade(SyncPlan::Wanted wanted, bool complete, QString token)
+{
+    m_planning = false;
+    if (!complete) {
+        stopWith(PublishReport::Stop::Problem, CalDavProblem::BadListing);
+        return;
+    }
+    if (!wanted.archiveRead || !QFile::exists(m_files.archive)) {
+        stopWith(PublishReport::Stop::NoArchive);
+        return;
+    }
+    m_wanted = std::move(wanted);
+    m_newToken = std::move(token);
+    fetchMore();
+}
+
+void CalendarPublisher::fetchMore()
+{
+    while (m_report.stop == PublishReport::Stop::None && m_fetching < FetchesInFlight &&
+           m_nextFetch < m_wanted.fetch.size()) {
+        const QStringList batch = m_wanted.fetch.mid(m_nextFetch, FetchedAtOnce);
+        m_nextFetch += batch.size();
+        ++m_fetching;
+        m_client->objects(batch,
+                          [this](const CalDavClient::Answer& answer) { fetchedBatch(answer); });
+    }
+    if (m_report.stop != PublishReport::Stop::None) {
+        finishIfIdle();
+        return;
+    }
+    if (m_fetching > 0 || m_nextFetch < m_wanted.fetch.size())
+        return;
+    // Everything is at hand: the answers read, the cards written, the changes worked out, the
+    // plan made.
+    m_planning = true;
+    Async::run(
+        this,
+        [files = m_files, state = m_state, links = m_links, bodies = std::move(m_fetchedBodies),
+         wanted = m_wanted, choices = m_choices, now = Clock::now(), today = Clock::today(),
+         collectionPath = m_collection.path(QUrl::FullyDecoded)]() mutable {
+            Synced synced;
+            QList<SyncPlan::Fetched> fetched;
+            for (const QByteArray& body : bodies) {
+                const DavListing listing = DavListing::parse(body, collectionPath);
+                if (!listing.complete)
+                    return synced; // nothing written
+                for (const DavListing::Entry& entry : listing.entries) {
+                    if (entry.name.isEmpty())
+                        continue;
+                    if (entry.status == 404)
+                        wanted.gone.append(entry.name);
+                    else if (!entry.calendarData.isEmpty())
+                        fetched.append({entry.name, entry.etag, entry.calendarData});
+                }
+            }
+            synced.planned.complete = true;
+            synced.planned.calendar = true;
+            synced.outcome = SyncPlan::reconcile(files.archive, files.beside(CardLinks::fileName()),
+                                                 std::move(state), std::move(links), fetched,
+                                                 wanted.gone, choices, today, now);
+            if (!synced.outcome.archiveWritten)
+                return synced;
+            synced.planned.plan = PublishPlan::make(
+                files.archive, synced.outcome.state, wanted.listing, now,
+                SyncPlan::linkedCards(synced.outcome.links, synced.outcome.state));
+            return synced;
+        },
+        [this](Synced synced) { this->synced(std::move(synced)); });
+    m_fetchedBodies.clear();
+}
+
+void CalendarPublisher::fetchedBatch(const CalDavClient::Answer& answer)
+{
+    --m_fetching;
+    if (answer.problem != CalDavProblem::None) {
+        stopWith(PublishReport::Stop::Problem, answer.problem, answer.status, answer.target);
+        return;
+    }
+    m_fetchedBodies.append(answer.body);
+    fetchMore();
+}
+
+void CalendarPublisher::synced(Synced synced)
+{
+    m_planning = false;
+    if (!synced.planned.complete) {
+        stopWith(PublishReport::Stop::Problem, CalDavProblem::BadListing);
+        return;
+    }
+    if (!synced.outcome.archiveWritten) {
+        stopWith(PublishReport::Stop::NoArchive);
+        return;
+    }
+    m_state = std::move(synced.outcome.state);
+    m_links = std::move(synced.outcome.links);
+    // What came in is written: the next run asks from here (or for everything again, where the
+    // server gave no token).
+    m_state.syncToken = m_newToken;
+    for (PublishState::Sent& sent : m_state.objects)
+        sent.fresh = false; // the new token has them
+    m_report.taken = synced.outcome.taken;
+    m_report.cut = synced.outcome.cut;
+    m_sends = std::move(synced.outcome.sends);
+    for (qsizetype i = 0; i < m_sends.size(); ++i) {
+        const SyncPlan::Send& send = m_sends[i];
+        PublishPlan::Step step{send.object.isEmpty() ? PublishPlan::Kind::Remove
+                                                     : PublishPlan::Kind::Update,
+                               0,
+                               send.file,
+                               send.object,
+                               {},
+                               send.etag};
+        step.back = int(i);
+        synced.planned.plan.steps.append(std::move(step));
+    }
+    planned(std::move(synced.planned));
 }
 
 void CalendarPublisher::listed(const CalDavClient::Answer& answer)
@@ -64,8 +290,18 @@ void CalendarPublisher::listed(const CalDavClient::Answer& answer)
             planned.calendar = own && own->calendar;
             if (!planned.complete || !planned.calendar)
                 return planned;
+            const QString archive = ArchiveIdentity::id(files.settings());
+            if (archive.isEmpty()) {
+                planned.identity = false;
+                return planned;
+            }
             planned.state = PublishState::load(collection, files.state);
-            planned.plan = PublishPlan::make(files.archive, planned.state, listing.entries, now);
+            planned.state.adopt(archive);
+            // Cards that came from someone else's objects while the run went both ways stay
+            // theirs: never published a second time as the archive's own.
+            const CardLinks links = CardLinks::load(files.beside(CardLinks::fileName()));
+            planned.plan = PublishPlan::make(files.archive, planned.state, listing.entries, now,
+                                             SyncPlan::linkedCards(links, planned.state));
             return planned;
         },
         [this](Planned planned) { this->planned(std::move(planned)); });
@@ -82,8 +318,17 @@ void CalendarPublisher::planned(Planned planned)
         stopWith(PublishReport::Stop::Problem, CalDavProblem::NotCalendar);
         return;
     }
-    m_state = std::move(planned.state);
-    m_stateLoaded = true;
+    if (!planned.identity) {
+        stopWith(PublishReport::Stop::NoIdentity);
+        return;
+    }
+    if (!m_bothWays) {
+        m_state = std::move(planned.state);
+        m_stateLoaded = true;
+        // What this run sends is in no list of changes since the token: the next run both ways
+        // asks for everything.
+        m_state.syncToken.clear();
+    }
     m_plan = std::move(planned.plan);
     if (!m_plan.archiveRead) {
         stopWith(PublishReport::Stop::NoArchive);
@@ -91,6 +336,8 @@ void CalendarPublisher::planned(Planned planned)
     }
     for (const qint64 card : std::as_const(m_plan.forgotten))
         m_state.objects.remove(card);
+    for (const qint64 card : std::as_const(m_plan.forgottenOldNames))
+        m_state.oldNames.remove(card);
     emit progress(0, int(m_plan.steps.size()));
     sendMore();
 }
@@ -107,6 +354,20 @@ void CalendarPublisher::send(qsizetype index, bool unconditional)
 {
     const PublishPlan::Step& step = m_plan.steps[index];
     CalDavClient::Condition condition;
+    if (step.back >= 0) {
+        // Someone else's object changes only from the version the change was made on.
+        if (!step.etag.isEmpty())
+            condition = {CalDavClient::Condition::IfMatch, step.etag};
+        ++m_inFlight;
+        auto done = [this, index](const CalDavClient::Answer& answer) {
+            stepDone(answer, index, true);
+        };
+        if (step.kind == PublishPlan::Kind::Remove)
+            m_client->removeFile(step.uid, condition, done);
+        else
+            m_client->putFile(step.uid, step.object, condition, done);
+        return;
+    }
     if (!unconditional) {
         if (step.kind == PublishPlan::Kind::Create)
             condition = {CalDavClient::Condition::IfNoneMatch, {}};
@@ -136,6 +397,13 @@ void CalendarPublisher::stepDone(const CalDavClient::Answer& answer, qsizetype i
         send(index, true);
         return;
     }
+    if (step.back >= 0 && answer.status == 412) {
+        // Changed there meanwhile: the next run sees it and decides again.
+        ++m_report.failed;
+        emit progress(++m_done, int(m_plan.steps.size()));
+        sendMore();
+        return;
+    }
     switch (answer.problem) {
     case CalDavProblem::None:
         break;
@@ -154,6 +422,22 @@ void CalendarPublisher::stepDone(const CalDavClient::Answer& answer, qsizetype i
         stopWith(PublishReport::Stop::Problem, answer.problem, answer.status, answer.target);
         return;
     }
+    if (step.back >= 0) {
+        const SyncPlan::Send& send = m_sends[step.back];
+        for (const auto& [key, link] : send.relink)
+            m_links.link(key, link);
+        for (const OccurrenceKey& key : send.unlink)
+            m_links.unlink(key);
+        if (remove)
+            m_state.foreign.remove(send.file);
+        else
+            m_state.foreign.insert(send.file, {answer.etag, send.uid});
+        ++m_report.sentBack;
+        step.object.clear();
+        emit progress(++m_done, int(m_plan.steps.size()));
+        sendMore();
+        return;
+    }
     switch (step.kind) {
     case PublishPlan::Kind::Create:
         ++m_report.created;
@@ -165,13 +449,17 @@ void CalendarPublisher::stepDone(const CalDavClient::Answer& answer, qsizetype i
         ++m_report.overwritten;
         break;
     case PublishPlan::Kind::Remove:
-        ++m_report.removed;
+        ++(step.oldName ? m_report.moved : m_report.removed);
         break;
     }
-    if (remove)
+    if (remove && step.oldName)
+        m_state.oldNames.remove(step.card);
+    else if (remove)
         m_state.objects.remove(step.card);
     else
-        m_state.objects.insert(step.card, {answer.etag, step.digest});
+        m_state.objects.insert(step.card, {answer.etag, step.digest,
+                                           step.kind == PublishPlan::Kind::Create ||
+                                               m_state.objects.value(step.card).fresh});
     step.object.clear();
     emit progress(++m_done, int(m_plan.steps.size()));
     sendMore();
@@ -191,7 +479,7 @@ void CalendarPublisher::stopWith(PublishReport::Stop stop, CalDavProblem problem
 
 void CalendarPublisher::finishIfIdle()
 {
-    if (!m_running || m_saving || m_inFlight > 0 || m_planning)
+    if (!m_running || m_saving || m_inFlight > 0 || m_fetching > 0 || m_planning)
         return;
     const bool allSent =
         m_next >= m_plan.steps.size() || m_report.stop != PublishReport::Stop::None;
@@ -204,12 +492,20 @@ void CalendarPublisher::finishIfIdle()
         saved();
         return;
     }
+    if (m_stateLoaded && m_bothWays) {
+        m_report.conflicts = m_state.conflicts;
+        m_report.conflictsKnown = true;
+    }
     // The state is written on a worker, under the lock, which goes with the work.
     m_saving = true;
     Async::run(
         this,
         [state = std::move(m_state), loaded = m_stateLoaded, collection = m_collection,
-         path = m_files.state, pending = !m_report.complete(), lock = std::move(m_lock)]() mutable {
+         path = m_files.state, pending = !m_report.complete(), lock = std::move(m_lock),
+         links = std::move(m_links), linksLoaded = m_linksLoaded,
+         linksPath = m_files.beside(CardLinks::fileName())]() mutable {
+            if (linksLoaded)
+                links.save(linksPath);
             bool write = true;
             if (!loaded) {
                 // A run stopped before its plan still marks the calendar as not up to date,
@@ -226,6 +522,7 @@ void CalendarPublisher::finishIfIdle()
         },
         [this] { saved(); });
     m_state = PublishState();
+    m_links = CardLinks();
 }
 
 void CalendarPublisher::saved()

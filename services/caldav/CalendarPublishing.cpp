@@ -1,5 +1,7 @@
 #include "services/caldav/CalendarPublishing.h"
 
+#include "core/base/Async.h"
+
 #include <QPointer>
 
 CalendarPublishing::CalendarPublishing(PasswordStore& passwords,
@@ -20,6 +22,28 @@ CalendarPublishing::CalendarPublishing(PasswordStore& passwords,
     connect(&m_retry, &QTimer::timeout, this, &CalendarPublishing::runWhenAutomatic);
     connect(&m_publisher, &CalendarPublisher::progress, this, &CalendarPublishing::progress);
     connect(&m_publisher, &CalendarPublisher::finished, this, &CalendarPublishing::runFinished);
+    if (m_settings.configured() && m_settings.bothWays()) {
+        Async::run(
+            this,
+            [path = m_files.state, collection = m_settings.collection()] {
+                return PublishState::load(collection, path).conflicts;
+            },
+            [this](QList<PublishState::Conflict> conflicts) {
+                // A run that ended meanwhile knows better.
+                if (m_conflictsRead)
+                    return;
+                m_conflicts = std::move(conflicts);
+                emit conflictsChanged();
+            });
+    }
+}
+
+void CalendarPublishing::choose(const OccurrenceKey& key, SyncPlan::Choice choice)
+{
+    m_choices.insert(key, choice);
+    m_conflicts.removeIf([&](const PublishState::Conflict& c) { return c.key == key; });
+    emit conflictsChanged();
+    publishNow();
 }
 
 void CalendarPublishing::setSettings(const CalendarSettings& settings, const QString& password)
@@ -135,7 +159,7 @@ void CalendarPublishing::runWith(const CalendarSettings& settings, const QString
         m_toldInClear = settings.address;
         emit passwordInClear();
     }
-    m_publisher.start(settings, password, m_files);
+    m_publisher.start(settings, password, m_files, m_choices);
 }
 
 void CalendarPublishing::runFinished(const PublishReport& report)
@@ -144,9 +168,20 @@ void CalendarPublishing::runFinished(const PublishReport& report)
     m_runningOnce = false;
     if (!once && report.problem == CalDavProblem::Credentials)
         m_password.reset(); // read again, or asked again, next time
+    if (report.conflictsKnown) {
+        m_conflictsRead = true;
+        if (report.complete())
+            m_choices.clear(); // carried out
+        m_conflicts = report.conflicts;
+        for (auto it = m_choices.constBegin(); it != m_choices.constEnd(); ++it)
+            m_conflicts.removeIf(
+                [&](const PublishState::Conflict& c) { return c.key == it.key(); });
+        emit conflictsChanged();
+    }
     if (!once && m_settings.autoPublish) {
         setUpToDate(report.complete());
-        if (!report.complete())
+        // Both ways, the calendar's own changes are asked for every few minutes too.
+        if (!report.complete() || m_settings.bothWays())
             m_retry.start();
     }
     emit finished(report);

@@ -12,8 +12,13 @@
 // The program's publishing to its calendar in the network. With "Pubblica automaticamente"
 // on, it publishes at start-up and after each change of the archive, in the background; a run
 // that could not finish is tried again at the next change, the next start or a few minutes
-// after it ended. "Pubblica ora" publishes on request, tick or no tick. One run at a time: what
+// after it ended; both ways, a few minutes after every run, for the calendar's changes.
+// "Sincronizza ora" runs on request, tick or no tick. One run at a time: what
 // asks for a run meanwhile is done by one more run after it.
+//
+// Both ways, the conflicts of the last run are at hand for the windows (read from the state at
+// start-up, off the GUI thread), and a choice the user makes for one is carried out by the next
+// run, started at once.
 //
 // The password comes from the desktop's keyring; where there is none, whoever listens to
 // passwordNeeded() asks the user once and hands it over with setSessionPassword(), and it is
@@ -48,6 +53,10 @@ public:
 
     // With the tick on: the state of the last run and what the start screen says.
     bool upToDate() const { return m_upToDate; }
+    // Both ways: the appointments changed here and in the calendar, not yet settled.
+    QList<PublishState::Conflict> conflicts() const { return m_conflicts; }
+    // The user's choice for one of them, carried out by a run started at once.
+    void choose(const OccurrenceKey& key, SyncPlan::Choice choice);
     bool running() const { return m_publisher.running(); }
 
     void startUp();
@@ -59,6 +68,7 @@ public:
 
 signals:
     void upToDateChanged(bool upToDate);
+    void conflictsChanged();
     void progress(int done, int total);
     void finished(const PublishReport& report);
     void onceFinished(const PublishReport& report);
@@ -92,9 +102,12 @@ private:
     bool m_readingPassword = false;
     bool m_upToDate = true;
     bool m_again = false;       // a change came during a run
-    std::optional<Once> m_once; // "Pubblica ora" came during a run
+    std::optional<Once> m_once; // "Sincronizza ora" came during a run
     bool m_runningOnce = false;
     QUrl m_toldInClear; // the unencrypted address the user was told of
+    QList<PublishState::Conflict> m_conflicts;
+    SyncPlan::Choices m_choices;  // for the next run
+    bool m_conflictsRead = false; // a run has told them
     CalendarPublisher m_publisher;
     QTimer m_gather;
     QTimer m_retry;

@@ -9,6 +9,9 @@ namespace {
 const QString AddressKey = QStringLiteral("Calendario/Indirizzo");
 const QString UserKey = QStringLiteral("Calendario/Utente");
 const QString AutoKey = QStringLiteral("Calendario/PubblicaAutomaticamente");
+const QString DirectionKey = QStringLiteral("Calendario/Direzione");
+const QString PublishValue = QStringLiteral("pubblica");
+const QString BothValue = QStringLiteral("entrambe");
 } // namespace
 
 QString CalendarSettings::defaultPath()
@@ -23,6 +26,9 @@ CalendarSettings CalendarSettings::load(const QString& path)
     settings.address = QUrl(file.value(AddressKey).toString(), QUrl::StrictMode);
     settings.user = file.value(UserKey).toString();
     settings.autoPublish = file.value(AutoKey, false).toBool();
+    // Only the one word for both ways turns them on: anything else publishes, as before.
+    if (file.value(DirectionKey).toString() == BothValue)
+        settings.direction = Direction::Both;
     return settings;
 }
 
@@ -32,6 +38,7 @@ bool CalendarSettings::save(const QString& path) const
     file.setValue(AddressKey, address.toString());
     file.setValue(UserKey, user);
     file.setValue(AutoKey, autoPublish);
+    file.setValue(DirectionKey, bothWays() ? BothValue : PublishValue);
     file.sync();
     return file.status() == QSettings::NoError;
 }

@@ -48,6 +48,9 @@ DavListing DavListing::parse(const QByteArray& multistatus, const QString& colle
                 rootIsMultistatus = ns == DavNs && name == u"multistatus";
             } else if (!rootIsMultistatus) {
                 continue;
+            } else if (depth == 2 && ns == DavNs && name == u"sync-token") {
+                listing.syncToken = xml.readElementText().trimmed();
+                --depth;
             } else if (depth == 2 && ns == DavNs && name == u"response") {
                 entry = Entry();
                 outside = false;

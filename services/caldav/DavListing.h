@@ -21,6 +21,8 @@ struct DavListing
     };
 
     bool complete = false;
+    // The token of a sync-collection answer: the state of the collection it reports up to.
+    QString syncToken;
     QList<Entry> entries; // the collection and its members; responses about other paths left out
 
     // `collectionPath` is the decoded path of the collection asked about.

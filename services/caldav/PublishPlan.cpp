@@ -2,6 +2,7 @@
 
 #include "core/archive/ArchiveFile.h"
 #include "services/calendar/CalendarEvents.h"
+#include "services/calendar/CardUid.h"
 
 #include <QFile>
 
@@ -31,6 +32,13 @@ void digestInto(qint64 number, QByteArrayView record, char* hex)
     }
 }
 
+PublishPlan unread()
+{
+    PublishPlan plan;
+    plan.archiveRead = false;
+    return plan;
+}
+
 } // namespace
 
 QByteArray PublishPlan::digest(qint64 number, QByteArrayView record)
@@ -41,11 +49,12 @@ QByteArray PublishPlan::digest(qint64 number, QByteArrayView record)
 }
 
 PublishPlan PublishPlan::make(const QString& archivePath, const PublishState& state,
-                              const QList<DavListing::Entry>& onServer, const QDateTime& stamp)
+                              const QList<DavListing::Entry>& onServer, const QDateTime& stamp,
+                              const QSet<qint64>& linked)
 {
     // A missing archive would be created empty: never take it for one without cards.
     if (!QFile::exists(archivePath))
-        return PublishPlan{{}, {}, false};
+        return unread();
     PublishPlan plan;
     try {
         ArchiveFile archive(ArchiveFile::Access::Read, archivePath);
@@ -74,8 +83,9 @@ PublishPlan PublishPlan::make(const QString& archivePath, const PublishState& st
             if (entry.name.isEmpty() ||
                 (entry.status != 0 && (entry.status < 200 || entry.status >= 300)))
                 continue;
-            const qint64 n = PublishState::cardOf(entry.name, ics);
-            if (n >= 1 && n <= count) {
+            bool oldForm = false;
+            const qint64 n = PublishState::cardOf(entry.name, state.archive, ics, &oldForm);
+            if (n >= 1 && n <= count && !oldForm) {
                 there[n] = &entry.etag;
                 known[n].there = true;
                 known[n].thereTag = tagOf(entry.etag);
@@ -102,6 +112,10 @@ PublishPlan PublishPlan::make(const QString& archivePath, const PublishState& st
         std::vector<bool> published(count + 1, false);
         archive.scan([&](qint64 number, const RecordView& view) {
             const Known& k = known[number];
+            if (!linked.isEmpty() && linked.contains(number)) {
+                published[number] = k.sent; // never removed for it either
+                return;
+            }
             // A tag we never learnt is taken for the one we sent.
             const bool untouched = k.sent && k.there && (k.sentTag == 0 || k.sentTag == k.thereTag);
             char hex[DigestChars];
@@ -112,7 +126,8 @@ PublishPlan PublishPlan::make(const QString& archivePath, const PublishState& st
             }
             // A deleted card (an empty record) and a card whose date does not read have no
             // object: whatever was published for them goes.
-            std::optional<QByteArray> object = CalendarEvents::object(number, view.card(), stamp);
+            const QString uid = state.uid(number);
+            std::optional<QByteArray> object = CalendarEvents::object(uid, view.card(), stamp);
             if (!object)
                 return;
             published[number] = true;
@@ -123,15 +138,13 @@ PublishPlan PublishPlan::make(const QString& archivePath, const PublishState& st
                 kind = Kind::Overwrite; // changed elsewhere: the card wins, and the report says so
             else
                 kind = Kind::Update;
-            plan.steps.append({kind, number, CalendarEvents::uid(number), std::move(*object),
-                               QByteArray(hex, DigestChars),
+            plan.steps.append({kind, number, uid, std::move(*object), QByteArray(hex, DigestChars),
                                k.there ? *there[number] : QByteArray()});
         });
 
         const auto goes = [&](qint64 card, const QByteArray* isThere) {
             if (isThere)
-                plan.steps.append(
-                    {Kind::Remove, card, CalendarEvents::uid(card), {}, {}, *isThere});
+                plan.steps.append({Kind::Remove, card, state.uid(card), {}, {}, *isThere});
             else
                 plan.forgotten.append(card);
         };
@@ -140,10 +153,18 @@ PublishPlan PublishPlan::make(const QString& archivePath, const PublishState& st
                 goes(n, there[n]);
         }
         for (const qint64 card : std::as_const(sentElsewhere))
-            goes(card, thereByName.value(CalendarEvents::uid(card) + ics));
+            goes(card, thereByName.value(state.uid(card) + ics));
+        // Once moved, an object under the old form of the UID goes, whatever became of its card.
+        for (auto it = state.oldNames.constBegin(); it != state.oldNames.constEnd(); ++it) {
+            const QString old = CardUid::oldForm(it.key());
+            if (const QByteArray* isThere = thereByName.value(old + ics))
+                plan.steps.append({Kind::Remove, it.key(), old, {}, {}, *isThere, true});
+            else
+                plan.forgottenOldNames.append(it.key());
+        }
     } catch (const ArchiveAccessError&) {
         // Never take an unreadable archive for an empty one: nothing is removed.
-        return PublishPlan{{}, {}, false};
+        return unread();
     }
     return plan;
 }

@@ -12,6 +12,9 @@ QString PublishReport::stopText() const
                               u"toccato.");
     case Stop::NoPassword:
         return QStringLiteral(u"Manca la password del calendario in rete.");
+    case Stop::NoIdentity:
+        return QStringLiteral(u"Le impostazioni del calendario non possono essere scritte nella "
+                              u"cartella del programma: il calendario non è stato toccato.");
     case Stop::Busy:
         return QStringLiteral(u"Un'altra copia di Orbelia sta pubblicando lo stesso archivio: "
                               u"la pubblicazione riprenderà fra poco.");
@@ -21,6 +24,21 @@ QString PublishReport::stopText() const
 
 QString PublishReport::text() const
 {
+    if (bothWays) {
+        QString text = complete() ? QStringLiteral(u"Sincronizzazione completata.")
+                                  : QStringLiteral(u"Sincronizzazione non completata.");
+        text += QStringLiteral(u"\n\nArrivati dal calendario: %1\nInviati al calendario: %2\n"
+                               u"Tagliati alla lunghezza del campo: %3\nIn conflitto: %4\n"
+                               u"Non riusciti: %5")
+                    .arg(taken)
+                    .arg(sent())
+                    .arg(cut)
+                    .arg(conflicts.size())
+                    .arg(failed);
+        if (stop != Stop::None)
+            text += QStringLiteral("\n\n") + stopText();
+        return text;
+    }
     QString text = complete() ? QStringLiteral(u"Pubblicazione completata.")
                               : QStringLiteral(u"Pubblicazione non completata.");
     text += QStringLiteral(u"\n\nCreati: %1\nAggiornati: %2\nRimossi: %3\nSovrascritti: %4\n"
@@ -30,6 +48,8 @@ QString PublishReport::text() const
                 .arg(removed)
                 .arg(overwritten)
                 .arg(failed);
+    if (moved > 0)
+        text += QStringLiteral(u"\nSpostati al nuovo identificativo: %1").arg(moved);
     if (stop != Stop::None)
         text += QStringLiteral("\n\n") + stopText();
     return text;

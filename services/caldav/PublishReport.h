@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/caldav/CalDavProblem.h"
+#include "services/caldav/PublishState.h"
 
 #include <QMetaType>
 #include <QString>
@@ -13,19 +14,30 @@ struct PublishReport
     int removed = 0;
     int overwritten = 0; // changed on the server since Orbelia sent them, replaced by the card
     int failed = 0;
+    int moved = 0; // objects of the old form of the UID removed once their card was sent anew
 
-    enum class Stop { None, Problem, NoArchive, NoPassword, Busy };
+    // Both ways: the cards added, changed or deleted from the calendar, of them those with a
+    // text cut to its field, the changes sent back to someone else's objects, and the
+    // appointments in conflict as the run left them.
+    bool bothWays = false;
+    int taken = 0;
+    int cut = 0;
+    int sentBack = 0;
+    QList<PublishState::Conflict> conflicts;
+    bool conflictsKnown = false; // the run read the state: `conflicts` are all there are
+
+    enum class Stop { None, Problem, NoArchive, NoPassword, Busy, NoIdentity };
     Stop stop = Stop::None;
     CalDavProblem problem = CalDavProblem::None;
     int httpStatus = 0;
     QUrl target; // where the server pointed, when it pointed elsewhere
 
     bool complete() const { return stop == Stop::None && failed == 0; }
-    int sent() const { return created + updated + removed + overwritten; }
+    int sent() const { return created + updated + removed + overwritten + moved + sentBack; }
 
     // Why the run stopped, in plain Italian; empty when it did not.
     QString stopText() const;
-    // The closing report of "Pubblica ora".
+    // The closing report of "Sincronizza ora".
     QString text() const;
 };
 

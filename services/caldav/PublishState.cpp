@@ -1,7 +1,8 @@
 #include "services/caldav/PublishState.h"
 
 #include "core/base/ProgramFolder.h"
-#include "services/calendar/CalendarEvents.h"
+#include "services/calendar/ArchiveIdentity.h"
+#include "services/calendar/CardUid.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -13,40 +14,53 @@
 
 namespace {
 const QString CollectionKey = QStringLiteral("calendario");
+const QString ArchiveKey = QStringLiteral("archivio");
 const QString PendingKey = QStringLiteral("daCompletare");
 const QString ObjectsKey = QStringLiteral("oggetti");
 const QString UidKey = QStringLiteral("uid");
 const QString EtagKey = QStringLiteral("etag");
 const QString DigestKey = QStringLiteral("impronta");
+const QString TokenKey = QStringLiteral("token");
+const QString FreshKey = QStringLiteral("nuovo");
+const QString ForeignKey = QStringLiteral("altri");
+const QString FileKey = QStringLiteral("file");
+const QString WindowKey = QStringLiteral("finestra");
+const QString ConflictsKey = QStringLiteral("conflitti");
+const QString OccurrenceKeyName = QStringLiteral("occorrenza");
+const QString CardKey = QStringLiteral("scheda");
+const QString LabelKey = QStringLiteral("descrizione");
+const QString GoneKey = QStringLiteral("eliminato");
 } // namespace
 
-qint64 PublishState::cardOf(QStringView name, QStringView suffix)
+qint64 PublishState::cardOf(QStringView name, QStringView archive, QStringView suffix,
+                            bool* oldForm)
 {
-    // Every object on the server and every one sent is looked at so: compared by hand, unit by
-    // unit.
-    static constexpr char16_t Prefix[] = u"orbelia-scheda-";
-    constexpr qsizetype PrefixSize = std::size(Prefix) - 1;
-    const qsizetype digits = name.size() - PrefixSize - suffix.size();
-    if (digits < 1 || digits > 15)
+    if (!name.endsWith(suffix))
         return 0;
-    const char16_t* text = name.utf16();
-    for (qsizetype i = 0; i < PrefixSize; ++i) {
-        if (text[i] != Prefix[i])
-            return 0;
-    }
-    for (qsizetype i = 0; i < suffix.size(); ++i) {
-        if (text[PrefixSize + digits + i] != suffix.utf16()[i])
-            return 0;
-    }
-    if (text[PrefixSize] == u'0')
+    const QStringView uid = name.chopped(suffix.size());
+    const std::optional<qint64> card = CardUid::cardNumber(uid, archive);
+    if (!card)
         return 0;
-    qint64 number = 0;
-    for (qsizetype i = PrefixSize; i < PrefixSize + digits; ++i) {
-        if (text[i] < u'0' || text[i] > u'9')
-            return 0;
-        number = number * 10 + (text[i] - u'0');
+    if (oldForm)
+        *oldForm = uid == CardUid::oldForm(*card);
+    return *card;
+}
+
+QString PublishState::uid(qint64 card) const
+{
+    return CardUid::of(archive, card);
+}
+
+void PublishState::adopt(const QString& id)
+{
+    if (archive == id)
+        return;
+    if (!archive.isEmpty()) {
+        const QUrl kept = collection;
+        *this = PublishState();
+        collection = kept;
     }
-    return number;
+    archive = id;
 }
 
 QString PublishState::defaultPath()
@@ -70,14 +84,43 @@ PublishState PublishState::fromBytes(const QUrl& collection, const QByteArray& b
     if (QUrl(root.value(CollectionKey).toString()) != collection)
         return state;
     state.pending = root.value(PendingKey).toBool();
+    const QString archive = root.value(ArchiveKey).toString();
+    if (!archive.isEmpty() && !ArchiveIdentity::isValid(archive))
+        return state;
+    state.archive = archive;
     const QJsonArray objects = root.value(ObjectsKey).toArray();
     for (const QJsonValue& value : objects) {
         const QJsonObject o = value.toObject();
-        // A name no card has was never sent by this program: left out.
-        const qint64 card = cardOf(o.value(UidKey).toString());
-        if (card > 0)
-            state.objects.insert(card, {o.value(EtagKey).toString().toUtf8(),
-                                        o.value(DigestKey).toString().toLatin1()});
+        // A name no card of this archive has was never sent by this program: left out.
+        bool oldForm = false;
+        const qint64 card = cardOf(o.value(UidKey).toString(), archive, {}, &oldForm);
+        if (card <= 0)
+            continue;
+        QByteArray etag = o.value(EtagKey).toString().toUtf8();
+        if (oldForm)
+            state.oldNames.insert(card, std::move(etag));
+        else
+            state.objects.insert(card, {std::move(etag), o.value(DigestKey).toString().toLatin1(),
+                                        o.value(FreshKey).toBool()});
+    }
+    state.syncToken = root.value(TokenKey).toString();
+    state.window = QDate::fromString(root.value(WindowKey).toString(), Qt::ISODate);
+    for (const QJsonValue& value : root.value(ForeignKey).toArray()) {
+        const QJsonObject o = value.toObject();
+        const QString file = o.value(FileKey).toString();
+        if (!file.isEmpty())
+            state.foreign.insert(
+                file, {o.value(EtagKey).toString().toUtf8(), o.value(UidKey).toString()});
+    }
+    for (const QJsonValue& value : root.value(ConflictsKey).toArray()) {
+        const QJsonObject o = value.toObject();
+        Conflict conflict{{o.value(UidKey).toString(), o.value(OccurrenceKeyName).toString()},
+                          o.value(FileKey).toString(),
+                          o.value(CardKey).toInteger(),
+                          o.value(LabelKey).toString(),
+                          o.value(GoneKey).toBool()};
+        if (!conflict.key.uid.isEmpty() && conflict.card > 0 && !state.conflicts.contains(conflict))
+            state.conflicts.append(conflict);
     }
     return state;
 }
@@ -85,12 +128,46 @@ PublishState PublishState::fromBytes(const QUrl& collection, const QByteArray& b
 QByteArray PublishState::bytes() const
 {
     QJsonArray list;
-    for (auto it = objects.constBegin(); it != objects.constEnd(); ++it)
-        list.append(QJsonObject{{UidKey, CalendarEvents::uid(it.key())},
-                                {EtagKey, QString::fromUtf8(it->etag)},
-                                {DigestKey, QString::fromLatin1(it->digest)}});
-    const QJsonObject root{
+    // Without the archive's identifier no object can be named in its form.
+    if (!archive.isEmpty()) {
+        for (auto it = objects.constBegin(); it != objects.constEnd(); ++it) {
+            QJsonObject o{{UidKey, uid(it.key())},
+                          {EtagKey, QString::fromUtf8(it->etag)},
+                          {DigestKey, QString::fromLatin1(it->digest)}};
+            if (it->fresh)
+                o.insert(FreshKey, true);
+            list.append(o);
+        }
+    }
+    for (auto it = oldNames.constBegin(); it != oldNames.constEnd(); ++it)
+        list.append(
+            QJsonObject{{UidKey, CardUid::oldForm(it.key())}, {EtagKey, QString::fromUtf8(*it)}});
+    QJsonObject root{
         {CollectionKey, collection.toString()}, {PendingKey, pending}, {ObjectsKey, list}};
+    if (!archive.isEmpty())
+        root.insert(ArchiveKey, archive);
+    if (!syncToken.isEmpty())
+        root.insert(TokenKey, syncToken);
+    if (window.isValid())
+        root.insert(WindowKey, window.toString(Qt::ISODate));
+    if (!foreign.isEmpty()) {
+        QJsonArray others;
+        for (auto it = foreign.constBegin(); it != foreign.constEnd(); ++it)
+            others.append(QJsonObject{
+                {FileKey, it.key()}, {EtagKey, QString::fromUtf8(it->etag)}, {UidKey, it->uid}});
+        root.insert(ForeignKey, others);
+    }
+    if (!conflicts.isEmpty()) {
+        QJsonArray both;
+        for (const Conflict& c : conflicts)
+            both.append(QJsonObject{{UidKey, c.key.uid},
+                                    {OccurrenceKeyName, c.key.recurrenceId},
+                                    {FileKey, c.file},
+                                    {CardKey, c.card},
+                                    {LabelKey, c.label},
+                                    {GoneKey, c.gone}});
+        root.insert(ConflictsKey, both);
+    }
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 

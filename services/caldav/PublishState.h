@@ -1,6 +1,10 @@
 #pragma once
 
+#include "services/calendar/CalendarOccurrences.h"
+
 #include <QByteArray>
+#include <QDate>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringView>
@@ -17,18 +21,60 @@ struct PublishState
     {
         QByteArray etag;   // as the server gave it; empty when the server gave none
         QByteArray digest; // of the card as sent (PublishPlan::digest)
+        // Made on the server after the sync token was taken: a list of the changes since that
+        // token leaves it out if it is gone meanwhile.
+        bool fresh = false;
         bool operator==(const Sent&) const = default;
     };
 
     QUrl collection;
-    // By card number, the object of card n being named by CalendarEvents::uid(n). In the cards'
+    // The archive whose cards were sent (ArchiveIdentity); empty in a state written before
+    // archives had identifiers, whose objects all carry the old form of the UID.
+    QString archive;
+    // By card number, the object of card n being named by CardUid::of(archive, n). In the cards'
     // order, as the file keeps them and as a plan reads them.
     QMap<qint64, Sent> objects;
+    // Objects sent under the old form of the UID (CardUid::oldForm), by card number, with the
+    // server's tag: each is removed once its card is published under the archive's own UID.
+    QMap<qint64, QByteArray> oldNames;
     bool pending = false;
 
-    // The card whose object is named `name` ("orbelia-scheda-N" and `suffix`); 0 for a name no
-    // card has.
-    static qint64 cardOf(QStringView name, QStringView suffix = {});
+    // Both ways: the server's sync token of the last run that took its changes in (empty where
+    // the server offers none, or before the first run)...
+    QString syncToken;
+    // ...the other objects of the calendar taken in, by their file name, with the server's tag
+    // of the version taken in and the UID of their event(s)...
+    struct Foreign
+    {
+        QByteArray etag;
+        QString uid;
+        bool operator==(const Foreign&) const = default;
+    };
+    QMap<QString, Foreign> foreign;
+    // The last day of the series' window at the last run that took them in.
+    QDate window;
+    // ...and the appointments changed both here and there since, left as they are on both
+    // sides until the user chooses which to keep.
+    struct Conflict
+    {
+        OccurrenceKey key;
+        QString file;      // the calendar object
+        qint64 card = 0;   // the card in the archive
+        QString label;     // the card as the user knows it: date and reason
+        bool gone = false; // deleted in the calendar, changed here
+        bool operator==(const Conflict&) const = default;
+    };
+    QList<Conflict> conflicts;
+
+    // The card whose object is named `name` (the UID of one of the archive's cards, in either
+    // form, and `suffix`); 0 for a name no card of this archive has. `oldForm`, where given,
+    // tells which form the name has.
+    static qint64 cardOf(QStringView name, QStringView archive, QStringView suffix = {},
+                         bool* oldForm = nullptr);
+    QString uid(qint64 card) const;
+    // Made the state of `archive`: one of the time before identifiers keeps its objects to move
+    // them; one of another archive is none of this one's, and starts afresh.
+    void adopt(const QString& archive);
 
     static QString fileName() { return QStringLiteral("Calendario_in_rete.stato"); }
     static QString defaultPath();

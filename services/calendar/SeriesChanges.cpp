@@ -143,3 +143,34 @@ std::optional<QByteArray> SeriesChanges::withDeletion(const QByteArray& object,
         icalcomponent_add_property(series->event, atOccurrence(icalproperty_new_exdate, *series));
     return Ical::text(calendar);
 }
+
+std::optional<QByteArray> SeriesChanges::withEventChange(const QByteArray& object,
+                                                         const QString& uid, const TScheda& card,
+                                                         const QDateTime& stamp)
+{
+    Ical::Component calendar(icalparser_parse_string(object.constData()));
+    const auto start = EventRules::startOf(card);
+    if (!calendar || icalcomponent_isa(calendar.get()) != ICAL_VCALENDAR_COMPONENT || !start)
+        return std::nullopt;
+    const QByteArray wanted = uid.toUtf8();
+    icalcomponent* event = nullptr;
+    for (icalcomponent* e =
+             icalcomponent_get_first_component(calendar.get(), ICAL_VEVENT_COMPONENT);
+         e && !event; e = icalcomponent_get_next_component(calendar.get(), ICAL_VEVENT_COMPONENT)) {
+        const char* its = icalcomponent_get_uid(e);
+        if (its && wanted == its &&
+            !icalcomponent_get_first_property(e, ICAL_RECURRENCEID_PROPERTY))
+            event = e;
+    }
+    if (!event)
+        return std::nullopt;
+    std::optional<icaldurationtype> length;
+    if (bool(icalcomponent_get_dtstart(event).is_date) == !start->time)
+        length = icalcomponent_get_duration(event);
+    const MachineZone zone = MachineZone::current();
+    EventBuilder::setCard(event, card, {}, zone, length);
+    EventBuilder::setStamp(event, stamp);
+    if (start->time)
+        addZone(calendar.get(), zone, start->date);
+    return Ical::text(calendar.get());
+}

@@ -25,4 +25,11 @@ std::optional<QByteArray> withChange(const QByteArray& object, const OccurrenceK
 // of its change gone.
 std::optional<QByteArray> withDeletion(const QByteArray& object, const OccurrenceKey& key);
 
+// An event that does not repeat changed into the card: the VEVENT with the key's UID takes the
+// card's fields and start, lasting as long as before, and keeps its other properties;
+// std::nullopt when the text is no calendar, holds no such event, or the card's date does not
+// read.
+std::optional<QByteArray> withEventChange(const QByteArray& object, const QString& uid,
+                                          const TScheda& card, const QDateTime& stamp);
+
 } // namespace SeriesChanges

@@ -16,7 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray written = state.bytes();
     const PublishState again = PublishState::fromBytes(collection, written);
     require(again.pending == state.pending, "the mark read back");
+    require(again.archive == state.archive, "the archive read back");
     require(again.objects == state.objects, "what was sent read back");
+    require(again.oldNames == state.oldNames, "what is still to move read back");
+    require(again.syncToken == state.syncToken, "the sync token read back");
+    require(again.foreign == state.foreign, "the other objects taken in read back");
+    require(again.window == state.window, "the series' window read back");
+    require(again.conflicts == state.conflicts, "the conflicts read back");
     require(again.bytes() == written, "written twice alike");
     return 0;
 }

@@ -80,6 +80,16 @@ STATES = {
                         '"etag":"","impronta":"fedcba9876543210fedcba9876543210"}]}',
     "pending-other-calendar.json": '{"calendario":"http://127.0.0.1:5232/prova/altro/",'
                                    '"daCompletare":true,"oggetti":[]}',
+    "both-ways.json": '{"calendario":"https://cloud.example.it/dav/prova/agenda/",'
+                      '"archivio":"0123456789ab","daCompletare":false,"oggetti":['
+                      '{"uid":"orbelia-0123456789ab-scheda-1","etag":"\\"e1\\"",'
+                      '"impronta":"0123456789abcdef0123456789abcdef"},'
+                      '{"uid":"orbelia-scheda-2","etag":"\\"e2\\""}],'
+                      '"token":"http://radicale.org/ns/sync/abc","finestra":"2028-01-01",'
+                      '"altri":[{"file":"tel-1.ics","etag":"\\"t1\\"","uid":"tel-1@telefono"}],'
+                      '"conflitti":[{"uid":"tel-1@telefono","occorrenza":"20270110T090000Z",'
+                      '"file":"tel-1.ics","scheda":3,"descrizione":"10/01/2027 – Corso",'
+                      '"eliminato":false}]}',
 }
 for folder, files in (("listing", LISTINGS), ("state", STATES)):
     os.makedirs(os.path.join(here, "corpus", folder), exist_ok=True)

@@ -38,8 +38,8 @@ wait_for_stored() { wait_until holds_stored "$1" || fail "the calendar holds '$(
     card "$(date -d '+10 days' +%d/%m/%Y)" 15 00 15:00 3 Udienza "Causa Ferri" "" "" "" "" "" "" "0,00" "" No
     card "$(date -d '-3 days' +%d/%m/%Y)" 10 00 10:00 0 Visita "Controllo fatto" "" "" "" "" "" "" "0,00" "" $'S\xec'
 } >"$FOLDER/Archivio_Appuntamenti.pro"
-printf '[Calendario]\nIndirizzo=%s\nUtente=prova\nPubblicaAutomaticamente=true\n' "$CALENDAR" \
-    >"$FOLDER/Calendario_in_rete.ini"
+printf '[Calendario]\nIndirizzo=%s\nUtente=prova\nPubblicaAutomaticamente=true\nArchivio=%s\n' \
+    "$CALENDAR" 0123456789ab >"$FOLDER/Calendario_in_rete.ini"
 
 START=" Orbelia"
 EDITOR=" Orbelia - Archivio Appuntamenti"
@@ -47,7 +47,7 @@ PICKER=" Importazione data"
 PROMPT=" Calendario in rete"
 SETTINGS=" Calendario in rete"
 # The settings window's command that runs a publishing at once.
-PUBLISH_NOW="Pubblica ora"
+PUBLISH_NOW="Sincronizza ora"
 
 # Without a keyring the password is asked for once, then kept in memory.
 answer_password() {
@@ -61,8 +61,8 @@ answer_password() {
 APP_PID=$!
 wait_for_window "$START" >/dev/null || fail "the start screen did not appear"
 answer_password
-wait_for_stored "orbelia-scheda-1.ics orbelia-scheda-2.ics "
-grep -q 'SUMMARY:Causa Ferri' "$STORED/orbelia-scheda-1.ics" || fail "the card's event is not as saved"
+wait_for_stored "orbelia-0123456789ab-scheda-1.ics orbelia-0123456789ab-scheda-2.ics "
+grep -q 'SUMMARY:Causa Ferri' "$STORED/orbelia-0123456789ab-scheda-1.ics" || fail "the card's event is not as saved"
 grep -q 'segreta' "$FOLDER"/Calendario_in_rete.* && fail "the password was written to a file"
 
 # A card saved in the editor is in the calendar within seconds.
@@ -84,18 +84,18 @@ press "$EDITOR" "Salva" "push button"
 wait_for_window "Informazioni" >/dev/null || fail "Salva showed no information"
 press "Informazioni" "OK" "push button"
 wait_until window_gone "Informazioni" || fail "the information did not close"
-wait_for_stored "orbelia-scheda-1.ics orbelia-scheda-2.ics orbelia-scheda-3.ics "
-grep -q 'SUMMARY:Controllo annuale' "$STORED/orbelia-scheda-3.ics" || fail "the saved card is not in the calendar"
+wait_for_stored "orbelia-0123456789ab-scheda-1.ics orbelia-0123456789ab-scheda-2.ics orbelia-0123456789ab-scheda-3.ics "
+grep -q 'SUMMARY:Controllo annuale' "$STORED/orbelia-0123456789ab-scheda-3.ics" || fail "the saved card is not in the calendar"
 
 # An event taken out of the calendar elsewhere is sent again by the settings window's command
 # from the start screen, and the window tells the run is complete.
 activate "$EDITOR"
 press "$EDITOR" "Esci" "push button"
 wait_until window_gone "$EDITOR" || fail "the card editor did not close"
-deleted=$(curl -s -o /dev/null -w "%{http_code}" -u prova:segreta -X DELETE "${CALENDAR}orbelia-scheda-2.ics")
+deleted=$(curl -s -o /dev/null -w "%{http_code}" -u prova:segreta -X DELETE "${CALENDAR}orbelia-0123456789ab-scheda-2.ics")
 [ "$deleted" = 200 ] || [ "$deleted" = 204 ] ||
     fail "the event could not be taken out of the calendar ($deleted)"
-wait_for_stored "orbelia-scheda-1.ics orbelia-scheda-3.ics "
+wait_for_stored "orbelia-0123456789ab-scheda-1.ics orbelia-0123456789ab-scheda-3.ics "
 activate "$START"
 press "$START" "Calendario in rete" "push button"
 wait_for_window "$SETTINGS" >/dev/null || fail "Calendario in rete opened no window"
@@ -107,8 +107,8 @@ wait_until showing "$SETTINGS" "Pubblicazione completata." label ||
     fail "the settings window does not tell the run is complete"
 press "Informazioni" "OK" "push button"
 wait_until window_gone "Informazioni" || fail "the run's information did not close"
-wait_for_stored "orbelia-scheda-1.ics orbelia-scheda-2.ics orbelia-scheda-3.ics "
-grep -q 'SUMMARY:Controllo fatto' "$STORED/orbelia-scheda-2.ics" || fail "the event sent again is not the card's"
+wait_for_stored "orbelia-0123456789ab-scheda-1.ics orbelia-0123456789ab-scheda-2.ics orbelia-0123456789ab-scheda-3.ics "
+grep -q 'SUMMARY:Controllo fatto' "$STORED/orbelia-0123456789ab-scheda-2.ics" || fail "the event sent again is not the card's"
 activate "$SETTINGS"
 press "$SETTINGS" "Annulla" "push button"
 wait_until window_gone "$SETTINGS" || fail "Annulla did not close the settings window"
@@ -124,7 +124,7 @@ COPY_PID=$SECOND_PID answer_password
 state_rewritten() { [ "$(stat -c %y "$STATE")" != "$written" ]; }
 wait_until state_rewritten || fail "the second copy did not publish"
 grep -q '"daCompletare":false' "$STATE" || fail "the second copy's run did not finish"
-[ "$(stored)" = "orbelia-scheda-1.ics orbelia-scheda-2.ics orbelia-scheda-3.ics " ] || fail "the calendar holds '$(stored)'"
+[ "$(stored)" = "orbelia-0123456789ab-scheda-1.ics orbelia-0123456789ab-scheda-2.ics orbelia-0123456789ab-scheda-3.ics " ] || fail "the calendar holds '$(stored)'"
 [ "$(cat "$STORED"/*.ics | grep -c '^UID:')" = 3 ] || fail "an event is in the calendar twice"
 kill -0 "$APP_PID" || fail "the first copy ended by itself"
 kill -0 "$SECOND_PID" || fail "the second copy ended by itself"

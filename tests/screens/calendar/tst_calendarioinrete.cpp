@@ -1,3 +1,5 @@
+#include "core/archive/ArchiveFile.h"
+#include "core/card/CardStore.h"
 #include "screens/calendar/TfrmCalendarioInRete.h"
 #include "screens/start/TfrmAvvio.h"
 #include "services/caldav/CalendarPublishing.h"
@@ -6,6 +8,7 @@
 #include "services/calendar/CalendarEvents.h"
 #include "tests/services/caldav/FakePasswordStore.h"
 #include "tests/services/caldav/MockDavServer.h"
+#include "tests/services/caldav/PublishedNames.h"
 #include "tests/services/caldav/RadicaleServer.h"
 #include "tests/screens/editor/EditorFixture.h"
 
@@ -16,8 +19,10 @@
 #include <QHostInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -60,7 +65,7 @@ QString ownHostName()
 } // namespace
 
 // The "Calendario in rete" window and publishing as the user meets them: the editor's save
-// published in the background, the start screen's sign, the window's check and "Pubblica ora".
+// published in the background, the start screen's sign, the window's check and "Sincronizza ora".
 class TestCalendarioInRete final : public QObject
 {
     Q_OBJECT
@@ -70,6 +75,7 @@ private slots:
     void cleanup();
 
     void settingsKeepTheAddressInTheFolderAndThePasswordInTheKeyring();
+    void theDirectionIsChosenByKeyboardAndKept();
     void connectionCheck_data();
     void connectionCheck();
     void anAddressOfAnotherKindIsRefusedAlike_data();
@@ -84,6 +90,8 @@ private slots:
     void aSavedCardReachesTheCalendarAndTheSignFollows();
     void withoutKeyringThePasswordIsAskedOncePerRun();
     void theStartScreenOpensTheWindowByPictureAndKey();
+    void aConflictIsShownAndSettledByTheUsersChoice();
+    void anEventPutOnThePhoneIsACardInTheEditor();
 
 private:
     CalendarPublisher::Files files() const
@@ -155,6 +163,56 @@ void TestCalendarioInRete::settingsKeepTheAddressInTheFolderAndThePasswordInTheK
     QCOMPARE(NAMED(QLineEdit, &window, "txtIndirizzo")->text(), m_calendar.toString());
     QVERIFY(NAMED(QCheckBox, &window, "chkPubblicaAutomaticamente")->isChecked());
     QTRY_COMPARE(NAMED(QLineEdit, &window, "txtPassword")->text(), RadicaleServer::password());
+}
+
+void TestCalendarioInRete::theDirectionIsChosenByKeyboardAndKept()
+{
+    // A file of the time before the choice publishes only.
+    QFile old(settingsPath());
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("[Calendario]\nIndirizzo=" + m_calendar.toString().toUtf8() +
+              "\nUtente=prova\nPubblicaAutomaticamente=false\n");
+    old.close();
+    m_keyring.kept.insert(CalendarSettings{m_calendar, RadicaleServer::user()}.account(),
+                          RadicaleServer::password());
+    const auto publishing = makePublishing();
+    QCOMPARE(publishing->settings().direction, CalendarSettings::Direction::Publish);
+    {
+        TfrmCalendarioInRete window(*publishing, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* one = NAMED(QRadioButton, &window, "optSoloPubblica");
+        auto* both = NAMED(QRadioButton, &window, "optEntrambiISensi");
+        QVERIFY(one->isChecked());
+        const auto accessibleName = [](QWidget* widget) {
+            return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+        };
+        QCOMPARE(accessibleName(one), QStringLiteral(u"Solo dall'archivio al calendario"));
+        QCOMPARE(accessibleName(both), QStringLiteral(u"In entrambi i sensi"));
+
+        // Tab goes through the fields as they read, then the commands.
+        NAMED(QLineEdit, &window, "txtIndirizzo")->setFocus();
+        QStringList visited;
+        for (int i = 0; i < 9; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited.append(QApplication::focusWidget()->objectName());
+        }
+        QCOMPARE(visited.join(u' '),
+                 QStringLiteral("txtUtente txtPassword chkPubblicaAutomaticamente optSoloPubblica "
+                                "btnProvaCollegamento btnSincronizzaOra btnAnnulla btnSalva "
+                                "txtIndirizzo"));
+        // The arrow moves the choice within the group, Salva keeps it.
+        one->setFocus();
+        QTest::keyClick(one, Qt::Key_Down);
+        QVERIFY(both->isChecked());
+        click(NAMED(QPushButton, &window, "btnSalva"));
+        QCOMPARE(window.result(), int(QDialog::Accepted));
+    }
+    QVERIFY(fileBytes(settingsPath()).contains("Direzione=entrambe"));
+    QCOMPARE(publishing->settings().direction, CalendarSettings::Direction::Both);
+    const auto again = makePublishing();
+    TfrmCalendarioInRete window(*again, nullptr);
+    QVERIFY(NAMED(QRadioButton, &window, "optEntrambiISensi")->isChecked());
 }
 
 void TestCalendarioInRete::connectionCheck_data()
@@ -237,7 +295,7 @@ void TestCalendarioInRete::anAddressOfAnotherKindIsRefusedAlike()
     typeInto(&window, "txtUtente", RadicaleServer::user());
     typeInto(&window, "txtPassword", RadicaleServer::password());
     auto* esito = NAMED(QLabel, &window, "lblEsito");
-    for (const char* command : {"btnProvaCollegamento", "btnPubblicaOra", "btnSalva"}) {
+    for (const char* command : {"btnProvaCollegamento", "btnSincronizzaOra", "btnSalva"}) {
         esito->clear();
         click(NAMED(QPushButton, &window, command));
         QTRY_COMPARE(esito->text(), ConnectionCheck::invalidAddressText());
@@ -361,17 +419,18 @@ void TestCalendarioInRete::publishNowUsesTheTypedSettingsAndOnlySalvaKeepsThem()
         TfrmCalendarioInRete window(*publishing, nullptr);
         window.show();
         typeSettings(&window);
-        click(NAMED(QPushButton, &window, "btnPubblicaOra"));
+        click(NAMED(QPushButton, &window, "btnSincronizzaOra"));
         QVERIFY(finished.wait(20000));
         QTRY_COMPARE(m_editor->boxes.texts().size(), 1);
         QVERIFY(m_editor->boxes.texts()[0].startsWith(QStringLiteral("Pubblicazione completata.")));
         QCOMPARE(m_server->storedNames().size(), 2);
-        QVERIFY(!QFile::exists(settingsPath()));
+        QCOMPARE(CalendarSettings::load(settingsPath()), CalendarSettings());
         click(NAMED(QPushButton, &window, "btnAnnulla"));
         QCOMPARE(window.result(), int(QDialog::Rejected));
     }
-    // Annulla kept nothing: no settings, no password, nothing published at the next change.
-    QVERIFY(!QFile::exists(settingsPath()));
+    // Annulla kept nothing but the archive's identifier: no settings, no password, nothing
+    // published at the next change.
+    QCOMPARE(CalendarSettings::load(settingsPath()), CalendarSettings());
     QCOMPARE(publishing->settings(), CalendarSettings());
     QVERIFY(!publishing->sessionPassword());
     QVERIFY(m_keyring.kept.isEmpty());
@@ -395,9 +454,9 @@ void TestCalendarioInRete::publishNowShowsProgressAndAClosingReport()
     QTRY_COMPARE(NAMED(QLineEdit, &window, "txtPassword")->text(), RadicaleServer::password());
 
     QSignalSpy finished(publishing.get(), &CalendarPublishing::finished);
-    click(NAMED(QPushButton, &window, "btnPubblicaOra"));
+    click(NAMED(QPushButton, &window, "btnSincronizzaOra"));
     QVERIFY(NAMED(QProgressBar, &window, "prbPubblicazione")->isVisible());
-    QVERIFY(!NAMED(QPushButton, &window, "btnPubblicaOra")->isEnabled());
+    QVERIFY(!NAMED(QPushButton, &window, "btnSincronizzaOra")->isEnabled());
     QVERIFY(finished.wait(20000));
     QCOMPARE(m_editor->boxes.texts(),
              QStringList({QStringLiteral("Pubblicazione completata.\n\nCreati: 3\nAggiornati: "
@@ -419,7 +478,7 @@ void TestCalendarioInRete::aSavedCardReachesTheCalendarAndTheSignFollows()
     auto* sign = NAMED(QWidget, &avvio, "imgCalendarioNonAggiornato");
     QVERIFY(!sign->isVisibleTo(&avvio));
 
-    const QString first = CalendarEvents::uid(1) + QStringLiteral(".ics");
+    const QString first = publishedName(files(), 1);
     m_editor->fillRequired(QStringLiteral("Dentista"));
     m_editor->click("cmdSalva");
     QTRY_COMPARE_WITH_TIMEOUT(m_server->storedNames(), QStringList({first}), 10000);
@@ -437,8 +496,7 @@ void TestCalendarioInRete::aSavedCardReachesTheCalendarAndTheSignFollows()
     QVERIFY(m_server->start());
     m_editor->click("cmdSalva");
     QTRY_VERIFY_WITH_TIMEOUT(!sign->isVisibleTo(&avvio), 20000);
-    QCOMPARE(m_server->storedNames(),
-             QStringList({first, CalendarEvents::uid(2) + QStringLiteral(".ics")}));
+    QCOMPARE(m_server->storedNames(), QStringList({first, publishedName(files(), 2)}));
 
     // Elimina empties the card's record: its appointment leaves the calendar.
     m_editor->click("cmdElimina");
@@ -495,6 +553,100 @@ void TestCalendarioInRete::theStartScreenOpensTheWindowByPictureAndKey()
             click(command);
         QCOMPARE(opened, QStringLiteral("frmCalendarioInRete"));
     }
+}
+
+void TestCalendarioInRete::aConflictIsShownAndSettledByTheUsersChoice()
+{
+    m_editor->folder.writeArchive({});
+    CalendarSettings{m_calendar, RadicaleServer::user(), false, CalendarSettings::Direction::Both}
+        .save(settingsPath());
+    m_keyring.kept.insert(CalendarSettings{m_calendar, RadicaleServer::user()}.account(),
+                          RadicaleServer::password());
+    const QUrl object = m_calendar.resolved(QUrl(QStringLiteral("telefono-1.ics")));
+    const auto onPhone = [&](const char* summary) {
+        const QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Telefono//IT\r\n"
+                                "BEGIN:VEVENT\r\nUID:telefono-1\r\nDTSTAMP:20270101T000000Z\r\n"
+                                "DTSTART;VALUE=DATE:" +
+                                QDate::currentDate().addDays(3).toString(u"yyyyMMdd").toUtf8() +
+                                "\r\nSUMMARY:" + summary + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        QCOMPARE(RadicaleServer::request("PUT", object, text, {{"Content-Type", "text/calendar"}})
+                         .status /
+                     100,
+                 2);
+    };
+    onPhone("Udienza");
+    const auto publishing = makePublishing();
+    QSignalSpy finished(publishing.get(), &CalendarPublishing::finished);
+    publishing->publishNow();
+    QVERIFY(finished.wait(20000));
+    const auto reason = [this] {
+        return ArchiveFile(ArchiveFile::Access::Read, files().archive).read(1)[TScheda::Causale];
+    };
+    QCOMPARE(reason(), QStringLiteral("Udienza"));
+
+    // Changed on the phone and here before the next run.
+    onPhone("Udienza rinviata");
+    TScheda here = ArchiveFile(ArchiveFile::Access::Read, files().archive).read(1);
+    const TScheda asRead = here;
+    here[TScheda::Causale] = QStringLiteral("Udienza anticipata");
+    QCOMPARE(CardStore(files().archive).replace(1, here, asRead), CardStore::Outcome::Done);
+    publishing->publishNow();
+    QVERIFY(finished.wait(20000));
+
+    TfrmAvvio avvio;
+    avvio.attachCalendar(*publishing);
+    auto* sign = NAMED(QWidget, &avvio, "imgCalendarioConflitti");
+    QVERIFY(sign->isVisibleTo(&avvio));
+    QCOMPARE(QAccessible::queryAccessibleInterface(sign)->text(QAccessible::Name),
+             QStringLiteral(u"Appuntamenti in conflitto nel calendario in rete"));
+    TfrmCalendarioInRete window(*publishing, nullptr);
+    window.show();
+    auto* list = NAMED(QListWidget, &window, "lstConflitti");
+    QVERIFY(list->isVisible());
+    QCOMPARE(list->count(), 1);
+    QVERIFY(list->item(0)->text().endsWith(QStringLiteral("Udienza anticipata")));
+    QCOMPARE(reason(), QStringLiteral("Udienza anticipata"));
+
+    click(NAMED(QPushButton, &window, "btnTieniIlCalendario"));
+    QVERIFY(!list->isVisible());
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(reason(), QStringLiteral("Udienza rinviata"));
+    QVERIFY(!sign->isVisibleTo(&avvio));
+    QVERIFY(RadicaleServer::request("GET", object).body.contains("SUMMARY:Udienza rinviata"));
+}
+
+void TestCalendarioInRete::anEventPutOnThePhoneIsACardInTheEditor()
+{
+    m_editor->folder.writeArchive(EditorFixture::numberedCards(1));
+    CalendarSettings{m_calendar, RadicaleServer::user(), true, CalendarSettings::Direction::Both}
+        .save(settingsPath());
+    m_keyring.kept.insert(CalendarSettings{m_calendar, RadicaleServer::user()}.account(),
+                          RadicaleServer::password());
+    const QDate day = QDate::currentDate().addDays(9);
+    const QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Telefono//IT\r\n"
+                            "BEGIN:VEVENT\r\nUID:telefono-2\r\nDTSTAMP:20270101T000000Z\r\n"
+                            "DTSTART;VALUE=DATE:" +
+                            day.toString(u"yyyyMMdd").toUtf8() +
+                            "\r\nSUMMARY:Visita fiscale\r\nLOCATION:Via Roma 3\r\n"
+                            "END:VEVENT\r\nEND:VCALENDAR\r\n";
+    QCOMPARE(RadicaleServer::request("PUT", m_calendar.resolved(QUrl(QStringLiteral("t2.ics"))),
+                                     text, {{"Content-Type", "text/calendar"}})
+                     .status /
+                 100,
+             2);
+    const auto publishing = makePublishing();
+    QSignalSpy finished(publishing.get(), &CalendarPublishing::finished);
+    publishing->startUp();
+    QVERIFY(finished.wait(20000));
+    QVERIFY(finished.value(0).value(0).value<PublishReport>().complete());
+
+    // The editor, open on a new card, goes to the first card, then to the one that came in.
+    m_editor->click("cmdAvanti");
+    QTRY_COMPARE(m_editor->text("txtCausale"), QStringLiteral("Causale 1"));
+    m_editor->click("cmdAvanti");
+    QTRY_COMPARE(m_editor->text("txtCausale"), QStringLiteral("Visita fiscale"));
+    QCOMPARE(m_editor->text("txtLuogo"), QStringLiteral("Via Roma 3"));
+    QCOMPARE(m_editor->text("txtData"), day.toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 QTEST_MAIN(TestCalendarioInRete)

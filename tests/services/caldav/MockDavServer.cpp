@@ -248,6 +248,25 @@ MockDavServer::Response MockDavServer::calendarAnswer(const Request& request)
                 listing(request.header("Depth") != "0"),
                 {},
                 0};
+    if (request.method == "REPORT" && isCollection && request.body.contains("calendar-multiget")) {
+        // Each object asked for, with its tag and its text.
+        QByteArray xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<d:multistatus "
+                         "xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\">";
+        for (auto it = objects.constBegin(); it != objects.constEnd(); ++it) {
+            if (!request.body.contains("<d:href>" + own + it.key() + "</d:href>"))
+                continue;
+            xml += "<d:response><d:href>" + own + it.key() + "</d:href><d:propstat><d:prop>" +
+                   "<d:getetag>" + etagOf(it.key()) + "</d:getetag><c:calendar-data>" +
+                   QString::fromUtf8(*it).toHtmlEscaped().toUtf8() +
+                   "</c:calendar-data></d:prop><d:status>HTTP/1.1 200 OK</d:status>"
+                   "</d:propstat></d:response>";
+        }
+        return {207,
+                {{"Content-Type", "application/xml; charset=utf-8"}},
+                xml + "</d:multistatus>\n",
+                {},
+                0};
+    }
     if (!request.path.startsWith(own) || isCollection)
         return {404, {}, {}, {}, 0};
     const QByteArray name = request.path.mid(own.size());

@@ -31,6 +31,9 @@ public:
     // An object's bytes in the server's storage; empty when it is not there.
     QByteArray stored(const QString& object,
                       const QString& calendar = QStringLiteral("agenda")) const;
+    // The folder of a calendar in the server's storage, where objects written by hand are
+    // served as if put.
+    QString folder(const QString& calendar) const;
     // The object names stored in a calendar, sorted.
     QStringList storedNames(const QString& calendar = QStringLiteral("agenda")) const;
 
@@ -45,8 +48,6 @@ public:
                           const QMap<QByteArray, QByteArray>& headers = {});
 
 private:
-    QString folder(const QString& calendar) const;
-
     QTemporaryDir m_dir;
     QProcess m_process;
     quint16 m_port = 0;

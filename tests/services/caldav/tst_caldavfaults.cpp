@@ -5,6 +5,7 @@
 #include "services/calendar/CalendarEvents.h"
 #include "tests/services/caldav/FakePasswordStore.h"
 #include "tests/services/caldav/MockDavServer.h"
+#include "tests/services/caldav/PublishedNames.h"
 #include "tests/support/ArchiveFixture.h"
 
 #include <QElapsedTimer>
@@ -35,11 +36,6 @@ QByteArray archiveOf(const QList<std::optional<TScheda>>& cards)
     for (const auto& c : cards)
         bytes += c ? c->encode() : QByteArray(TScheda::RecordSize, '\0');
     return bytes;
-}
-
-QByteArray objectFile(qint64 number)
-{
-    return (CalendarEvents::uid(number) + QStringLiteral(".ics")).toUtf8();
 }
 
 QByteArray fileBytes(const QString& path)
@@ -94,6 +90,7 @@ private:
     {
         return {m_folder->archivePath(), m_folder->file(PublishState::fileName())};
     }
+    QByteArray objectFile(qint64 number) const { return publishedName(files(), number).toUtf8(); }
     // Every request the calendar's server saw since `from` went to the calendar itself or one
     // of its members.
     void verifyAllInside(qsizetype from = 0) const;

@@ -3,9 +3,13 @@
 #include "services/caldav/PublishState.h"
 #include "services/calendar/CalendarEvents.h"
 #include "tests/services/calendar/IcalReader.h"
+#include "tests/services/caldav/PublishedNames.h"
 #include "tests/services/caldav/RadicaleServer.h"
 #include "tests/support/ArchiveFixture.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QSslConfiguration>
@@ -29,11 +33,6 @@ QByteArray archiveOf(const QList<std::optional<TScheda>>& cards)
     for (const auto& c : cards)
         bytes += c ? c->encode() : QByteArray(TScheda::RecordSize, '\0');
     return bytes;
-}
-
-QString objectFile(qint64 number)
-{
-    return CalendarEvents::uid(number) + QStringLiteral(".ics");
 }
 
 // What a calendar program reads in an object, but for its time stamp.
@@ -68,13 +67,18 @@ private slots:
     void failuresStopWithOneClearText();
     void unreadableArchiveRemovesNothing();
     void aCertificateNotTrustedIsRefused();
+    void twoArchivesOnOneCalendarKeepBothSets();
+    void objectsOfTheOldUidAreMovedOnce();
 
 private:
     PublishReport publish(const QString& password = RadicaleServer::password());
+    PublishReport publishFrom(const CalendarPublisher::Files& from);
     CalendarPublisher::Files files() const
     {
         return {m_folder->archivePath(), m_folder->file(PublishState::fileName())};
     }
+    QString objectFile(qint64 number) const { return publishedName(files(), number); }
+    QString uid(qint64 number) const { return objectFile(number).chopped(4); }
 
     std::unique_ptr<TestFolder> m_folder;
     std::unique_ptr<RadicaleServer> m_server;
@@ -106,6 +110,17 @@ PublishReport TestCalDavPublish::publish(const QString& password)
     return done.value(0).value(0).value<PublishReport>();
 }
 
+PublishReport TestCalDavPublish::publishFrom(const CalendarPublisher::Files& from)
+{
+    CalendarPublisher publisher;
+    QSignalSpy done(&publisher, &CalendarPublisher::finished);
+    if (!publisher.start(m_settings, RadicaleServer::password(), from))
+        return {};
+    if (done.isEmpty() && !done.wait(60000))
+        qWarning("the run did not finish");
+    return done.value(0).value(0).value<PublishReport>();
+}
+
 void TestCalDavPublish::publishesEveryCardOnceAndNothingTwice()
 {
     TScheda wholeDay = card(3, QStringLiteral(u"Compleanno di Nicolò"), QString());
@@ -128,7 +143,7 @@ void TestCalDavPublish::publishesEveryCardOnceAndNothingTwice()
     // Through the server and in its storage, each card reads as the calendar export makes it.
     for (int number = 1; number <= 3; ++number) {
         const ReadEvent expected =
-            eventIn(*CalendarEvents::object(number, *cards[number - 1], Clock::now()));
+            eventIn(*CalendarEvents::object(uid(number), *cards[number - 1], Clock::now()));
         const RadicaleServer::Answer got = RadicaleServer::request(
             "GET", m_settings.collection().resolved(QUrl(objectFile(number))));
         QCOMPARE(got.status, 200);
@@ -159,7 +174,8 @@ void TestCalDavPublish::aChangeAndADeletionSendExactlyThat()
                                            card(3, QStringLiteral("Banca")),
                                            card(4, QStringLiteral("Palestra"))};
     m_folder->writeArchiveBytes(archiveOf(cards));
-    QVERIFY(publish().complete());
+    const PublishReport first = publish();
+    QVERIFY2(first.complete(), qPrintable(first.text()));
 
     // Someone else's event in the same calendar.
     const QByteArray foreign = QByteArrayLiteral(
@@ -198,7 +214,7 @@ void TestCalDavPublish::objectChangedOnTheServerIsReplacedAndCounted()
     QVERIFY(publish().complete());
 
     // A phone moves the appointment: the archive is the truth, so the card comes back.
-    QByteArray moved = *CalendarEvents::object(1, dentista, Clock::now());
+    QByteArray moved = *CalendarEvents::object(uid(1), dentista, Clock::now());
     moved.replace("SUMMARY:Dentista", "SUMMARY:Dentista spostato");
     const QUrl url = m_settings.collection().resolved(QUrl(objectFile(1)));
     QCOMPARE(RadicaleServer::request("PUT", url, moved, {{"Content-Type", "text/calendar"}}).status,
@@ -384,6 +400,70 @@ void TestCalDavPublish::aCertificateNotTrustedIsRefused()
                             u"collegamento non è sicuro e non è stato inviato nulla."));
     QVERIFY(received.isEmpty());
     QCOMPARE(report.sent(), 0);
+}
+
+void TestCalDavPublish::twoArchivesOnOneCalendarKeepBothSets()
+{
+    // Two offices, two program folders, one shared calendar: each archive's cards are its own
+    // events, and neither run takes the other's for its own.
+    m_folder->writeArchive({card(2, QStringLiteral("Dentista")), card(3, QStringLiteral("Banca"))});
+    TestFolder office;
+    office.writeArchive({card(4, QStringLiteral("Notaio")),
+                         card(5, QStringLiteral("Commercialista")),
+                         card(6, QStringLiteral("Assemblea"))});
+    const CalendarPublisher::Files theirs{office.archivePath(),
+                                          office.file(PublishState::fileName())};
+    QVERIFY(publish().complete());
+    QCOMPARE(publishFrom(theirs).created, 3);
+    QCOMPARE(publish().sent(), 0);
+    QCOMPARE(publishFrom(theirs).sent(), 0);
+
+    QStringList expected{objectFile(1), objectFile(2)};
+    for (int n = 1; n <= 3; ++n)
+        expected.append(publishedName(theirs, n));
+    expected.sort();
+    QCOMPARE(m_server->storedNames(), expected);
+    QCOMPARE(eventIn(m_server->stored(objectFile(1))).summary, QStringLiteral("Dentista"));
+    QCOMPARE(eventIn(m_server->stored(publishedName(theirs, 1))).summary, QStringLiteral("Notaio"));
+}
+
+void TestCalDavPublish::objectsOfTheOldUidAreMovedOnce()
+{
+    // What an earlier version published: each card under "orbelia-scheda-N", and a state that
+    // names them so. One object of the old form is no card of this archive's state.
+    const QList<TScheda> cards = {card(2, QStringLiteral("Dentista")),
+                                  card(3, QStringLiteral("Banca"))};
+    m_folder->writeArchive(cards);
+    QJsonArray sent;
+    for (int n = 1; n <= 3; ++n) {
+        const QString old = CardUid::oldForm(n);
+        const RadicaleServer::Answer put = RadicaleServer::request(
+            "PUT", m_settings.collection().resolved(QUrl(old + QStringLiteral(".ics"))),
+            *CalendarEvents::object(old, card(n + 1, QStringLiteral("Vecchio")), Clock::now()),
+            {{"Content-Type", "text/calendar"}});
+        QCOMPARE(put.status, 201);
+        if (n <= 2)
+            sent.append(QJsonObject{{QStringLiteral("uid"), old},
+                                    {QStringLiteral("etag"), QString::fromUtf8(put.etag)},
+                                    {QStringLiteral("impronta"), QStringLiteral("0")}});
+    }
+    QFile state(files().state);
+    QVERIFY(state.open(QIODevice::WriteOnly));
+    state.write(QJsonDocument(
+                    QJsonObject{{QStringLiteral("calendario"), m_settings.collection().toString()},
+                                {QStringLiteral("oggetti"), sent}})
+                    .toJson());
+    state.close();
+
+    const PublishReport report = publish();
+    QVERIFY2(report.complete(), qPrintable(report.stopText()));
+    QCOMPARE(report.created, 2);
+    QCOMPARE(report.moved, 2);
+    QVERIFY(report.text().contains(QStringLiteral("Spostati al nuovo identificativo: 2")));
+    QCOMPARE(m_server->storedNames(),
+             QStringList({objectFile(1), objectFile(2), QStringLiteral("orbelia-scheda-3.ics")}));
+    QCOMPARE(eventIn(m_server->stored(objectFile(2))).summary, QStringLiteral("Banca"));
+    QCOMPARE(publish().sent(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestCalDavPublish)
