@@ -5,7 +5,9 @@
 #include "core/base/ProgramFolder.h"
 #include "core/export/ExportColumns.h"
 #include "screens/export/ExportProgress.h"
+#include "services/calendar/ArchiveIdentity.h"
 #include "services/calendar/CalendarFile.h"
+#include "services/calendar/CardUid.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/TMisc.h"
 
@@ -59,8 +61,8 @@ GridCopy copyOf(const ExportProfile& profile, const ExportGridModel& grid)
 // The grid's rows in order, each as the card the grid shows, with the texts typed into its cells
 // in place of the card's: the calendar file holds what the spreadsheet file of the same grid
 // holds, whatever another copy changed on disk since the grid was filled.
-CalendarFile::Result write(const QString& path, const GridCopy& grid, const QDateTime& stamp,
-                           ExportProgress& progress)
+CalendarFile::Result write(const QString& path, const GridCopy& grid, const QString& archiveId,
+                           const QDateTime& stamp, ExportProgress& progress)
 {
     const ExportRows& rows = *grid.rows;
     CalendarFile::Control control;
@@ -74,6 +76,10 @@ CalendarFile::Result write(const QString& path, const GridCopy& grid, const QDat
             if (rows.card(row) == 0)
                 return false;
             entry.number = rows.card(row);
+            // The UIDs the calendar in the network knows this archive's cards by, so that a
+            // calendar holding both takes each card for one appointment.
+            if (!archiveId.isEmpty())
+                entry.uid = CardUid::of(archiveId, entry.number);
             entry.card = rows.shownCard(row);
             entry.typed = grid.typed.value(row);
             return true;
@@ -99,7 +105,7 @@ void CalendarExport::run(QWidget* owner, const ExportProfile& profile, const Exp
     Async::run(
         owner,
         [path, grid = std::move(copy), stamp = Clock::now(), progress] {
-            return write(path, grid, stamp, *progress);
+            return write(path, grid, ArchiveIdentity::id(), stamp, *progress);
         },
         [owner, path, window](const CalendarFile::Result& result) {
             if (window) {

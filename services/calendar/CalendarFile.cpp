@@ -31,8 +31,8 @@ Chunk makeChunk(qint64 first, qint64 last, const CalendarFile::EntryAt& at, cons
     for (qint64 i = first; i < last; ++i) {
         if (!at(i, entry))
             continue;
-        const auto event = EventBuilder::eventText(CalendarEvents::uid(entry.number), entry.card,
-                                                   stamp, entry.typed, zone);
+        const QString uid = entry.uid.isEmpty() ? CalendarEvents::uid(entry.number) : entry.uid;
+        const auto event = EventBuilder::eventText(uid, entry.card, stamp, entry.typed, zone);
         if (!event) {
             ++chunk.leftOut;
             continue;

@@ -19,6 +19,7 @@ public:
     struct Entry
     {
         qint64 number = 0;
+        QString uid; // empty: the form every archive wrote before, CalendarEvents::uid(number)
         TScheda card;
         CalendarEvents::TypedTexts typed;
     };

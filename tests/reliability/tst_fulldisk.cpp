@@ -286,7 +286,11 @@ void TestFullDisk::exportCalendar()
     QFile previous(exported);
     QVERIFY(previous.open(QIODevice::ReadOnly));
     QCOMPARE(previous.readAll(), QByteArray("the previous export"));
-    QCOMPARE(folderNames(),
+    // Besides, at most the archive's identifier, which the calendar's settings take whole or not
+    // at all.
+    QStringList names = folderNames();
+    names.removeOne(QStringLiteral("Calendario_in_rete.ini"));
+    QCOMPARE(names,
              QStringList({ArchiveFile::fileName(), QStringLiteral("Riepilogo_Appuntamenti.ics")}));
 }
 

@@ -3,7 +3,9 @@
 #include "screens/export/ExportGrid.h"
 #include "screens/export/ExportProgress.h"
 #include "screens/start/TfrmAvvio.h"
+#include "services/calendar/ArchiveIdentity.h"
 #include "services/calendar/CalendarEvents.h"
+#include "services/calendar/CardUid.h"
 #include "tests/services/calendar/IcalReader.h"
 #include "tests/screens/export/GridOpening.h"
 #include "tests/support/ArchiveFixture.h"
@@ -32,6 +34,13 @@ namespace {
 const QString Question = u"Si vuole aprire il file del calendario?"_s;
 const QString Done =
     u"Gli appuntamenti sono stati esportati con successo nel file del calendario.\r\n\r\n"_s;
+
+// The UID card `number` of the archive in the program's folder is published under: the file
+// names each card as the calendar in the network does.
+QString ownUid(qint64 number)
+{
+    return CardUid::of(ArchiveIdentity::id(), number);
+}
 
 QByteArray fileBytes(const QString& path)
 {
@@ -142,11 +151,11 @@ private slots:
         QFETCH(QString, leftOut);
         m_folder->writeArchive(cards());
         const QMap<qint64, Expected> expected = {
-            {1, {u"orbelia-scheda-1"_s, u"20241225T093000"_s, u"Controllo annuale"_s, u"-P15D"_s}},
-            {2, {u"orbelia-scheda-2"_s, u"20241220"_s, u"Rinnovo polizza"_s, u"-P5D"_s}},
-            {3, {u"orbelia-scheda-3"_s, u"20241218T100000"_s, u"Pagato"_s, QString()}},
+            {1, {ownUid(1), u"20241225T093000"_s, u"Controllo annuale"_s, u"-P15D"_s}},
+            {2, {ownUid(2), u"20241220"_s, u"Rinnovo polizza"_s, u"-P5D"_s}},
+            {3, {ownUid(3), u"20241218T100000"_s, u"Pagato"_s, QString()}},
             {5,
-             {u"orbelia-scheda-5"_s, u"20241215T080000"_s, u"Perch\u00E9; s\u00EC, \\"_s,
+             {ownUid(5), u"20241215T080000"_s, u"Perch\u00E9; s\u00EC, \\"_s,
               u"PT0S"_s}},
         };
 
@@ -195,7 +204,7 @@ private slots:
         const QList<ReadEvent> first = readCalendar(fileBytes(path), &errors);
         QCOMPARE(errors, QStringList());
         QCOMPARE(first.size(), 3);
-        QCOMPARE(first[2].uid, u"orbelia-scheda-1"_s);
+        QCOMPARE(first[2].uid, ownUid(1));
         QCOMPARE(first[2].description, u"Persona o Ditta: Dott. Rossi"_s);
         QCOMPARE(first[2].location, u"Citt\u00E0 di Castello"_s);
         QCOMPARE(first[2].categories, QStringList{u"Salute"_s});
@@ -213,8 +222,8 @@ private slots:
         QStringList uids;
         for (const ReadEvent& e : second)
             uids << e.uid;
-        QCOMPARE(uids, QStringList({u"orbelia-scheda-6"_s, u"orbelia-scheda-5"_s,
-                                    u"orbelia-scheda-2"_s, u"orbelia-scheda-1"_s}));
+        QCOMPARE(uids, QStringList({ownUid(6), ownUid(5),
+                                    ownUid(2), ownUid(1)}));
         QCOMPARE(second[3].description, u"Persona o Ditta: Studio Bianchi"_s);
     }
 
@@ -272,8 +281,9 @@ private slots:
         QCOMPARE(m_boxes->shown[0].kind, MessageKind::Plain);
         QVERIFY(m_opened->targets.isEmpty());
         QVERIFY(QFileInfo(path).isDir());
+        // Beside the archive, only its identifier in the calendar's settings.
         QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden),
-                 QStringList{u"Archivio_Appuntamenti.pro"_s});
+                 QStringList({u"Archivio_Appuntamenti.pro"_s, u"Calendario_in_rete.ini"_s}));
     }
 
     // A long export shows how far it has got, over the grid, until its last row.
@@ -351,7 +361,8 @@ private slots:
         QVERIFY(window->isEnabled());
         QCOMPARE(fileBytes(path), before);
         QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden),
-                 QStringList({u"Archivio_Appuntamenti.pro"_s, u"Riepilogo_Appuntamenti.ics"_s}));
+                 QStringList({u"Archivio_Appuntamenti.pro"_s, u"Calendario_in_rete.ini"_s,
+                              u"Riepilogo_Appuntamenti.ics"_s}));
     }
 
     void statusLineHint()
