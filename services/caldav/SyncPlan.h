@@ -17,8 +17,8 @@
 // its events are cards linked to it (CardLinks), whose changes go back to it from here. An event
 // changed or deleted there changes or deletes its card while the card is unchanged here, and the
 // other way round; an appointment changed on both sides is a conflict, left alone on both until
-// the user chooses. Display-free and run on a worker: it reads the archive and writes it through the
-// card store, all the cards of a run in one write or none.
+// the user chooses. Display-free and run on a worker: it reads the archive and writes it through
+// the card store, all the cards of a run in one write or none.
 namespace SyncPlan {
 
 enum class Choice { KeepCard, KeepCalendar };

@@ -1,7 +1,7 @@
 #include "core/archive/ArchiveFile.h"
 #include "core/base/Clock.h"
-#include "tests/screens/editor/EditorFixture.h"
 #include "tests/reliability/PrivateMount.h"
+#include "tests/screens/editor/EditorFixture.h"
 
 #include <QApplication>
 #include <QDir>

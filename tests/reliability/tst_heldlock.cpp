@@ -3,8 +3,8 @@
 #include "core/base/Clock.h"
 #include "core/text/TextFormats.h"
 #include "screens/start/TfrmAvvio.h"
-#include "tests/screens/editor/EditorFixture.h"
 #include "tests/reliability/LockHolder.h"
+#include "tests/screens/editor/EditorFixture.h"
 #include "widgets/PictureCommand.h"
 #include "widgets/Pictures.h"
 

@@ -6,11 +6,11 @@
 #include "services/caldav/ConnectionCheck.h"
 #include "services/caldav/PublishState.h"
 #include "services/calendar/CalendarEvents.h"
+#include "tests/screens/editor/EditorFixture.h"
 #include "tests/services/caldav/FakePasswordStore.h"
 #include "tests/services/caldav/MockDavServer.h"
 #include "tests/services/caldav/PublishedNames.h"
 #include "tests/services/caldav/RadicaleServer.h"
-#include "tests/screens/editor/EditorFixture.h"
 
 #include <QAccessible>
 #include <QApplication>

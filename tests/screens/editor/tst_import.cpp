@@ -3,9 +3,9 @@
 #include "core/base/Clock.h"
 #include "core/text/Trim.h"
 #include "services/calendar/CardLinks.h"
-#include "tests/screens/editor/EditorFixture.h"
 #include "tests/reliability/LockHolder.h"
 #include "tests/reliability/PrivateMount.h"
+#include "tests/screens/editor/EditorFixture.h"
 #include "widgets/CommandKeys.h"
 #include "widgets/FileChooser.h"
 

@@ -2,9 +2,9 @@
 #include "core/archive/LockWait.h"
 #include "core/base/Clock.h"
 #include "core/text/TextFormats.h"
-#include "tests/screens/editor/EditorFixture.h"
 #include "tests/reliability/LockHolder.h"
 #include "tests/reliability/PrivateMount.h"
+#include "tests/screens/editor/EditorFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -6,8 +6,8 @@
 #include "services/calendar/ArchiveIdentity.h"
 #include "services/calendar/CalendarEvents.h"
 #include "services/calendar/CardUid.h"
-#include "tests/services/calendar/IcalReader.h"
 #include "tests/screens/export/GridOpening.h"
+#include "tests/services/calendar/IcalReader.h"
 #include "tests/support/ArchiveFixture.h"
 #include "tests/support/GuiSupport.h"
 #include "tests/support/HeldWorkers.h"
@@ -154,9 +154,7 @@ private slots:
             {1, {ownUid(1), u"20241225T093000"_s, u"Controllo annuale"_s, u"-P15D"_s}},
             {2, {ownUid(2), u"20241220"_s, u"Rinnovo polizza"_s, u"-P5D"_s}},
             {3, {ownUid(3), u"20241218T100000"_s, u"Pagato"_s, QString()}},
-            {5,
-             {ownUid(5), u"20241215T080000"_s, u"Perch\u00E9; s\u00EC, \\"_s,
-              u"PT0S"_s}},
+            {5, {ownUid(5), u"20241215T080000"_s, u"Perch\u00E9; s\u00EC, \\"_s, u"PT0S"_s}},
         };
 
         const auto window = open(make);
@@ -222,8 +220,7 @@ private slots:
         QStringList uids;
         for (const ReadEvent& e : second)
             uids << e.uid;
-        QCOMPARE(uids, QStringList({ownUid(6), ownUid(5),
-                                    ownUid(2), ownUid(1)}));
+        QCOMPARE(uids, QStringList({ownUid(6), ownUid(5), ownUid(2), ownUid(1)}));
         QCOMPARE(second[3].description, u"Persona o Ditta: Studio Bianchi"_s);
     }
 

@@ -2,9 +2,9 @@
 #include "services/caldav/CalendarPublisher.h"
 #include "services/caldav/PublishState.h"
 #include "services/calendar/CalendarEvents.h"
-#include "tests/services/calendar/IcalReader.h"
 #include "tests/services/caldav/PublishedNames.h"
 #include "tests/services/caldav/RadicaleServer.h"
+#include "tests/services/calendar/IcalReader.h"
 #include "tests/support/ArchiveFixture.h"
 
 #include <QJsonArray>

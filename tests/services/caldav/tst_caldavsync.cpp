@@ -5,11 +5,11 @@
 #include "services/caldav/CalendarPublisher.h"
 #include "services/caldav/PublishState.h"
 #include "services/calendar/CardLinks.h"
-#include "tests/services/calendar/IcalReader.h"
 #include "tests/services/caldav/MockDavServer.h"
 #include "tests/services/caldav/PublishedNames.h"
 #include "tests/services/caldav/RadicaleServer.h"
 #include "tests/services/caldav/XandikosServer.h"
+#include "tests/services/calendar/IcalReader.h"
 #include "tests/support/ArchiveFixture.h"
 
 #include <QSignalSpy>
