@@ -1,33 +1,12 @@
 #include "tests/services/caldav/RadicaleServer.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTest>
-
-#include <csignal>
-#include <sys/prctl.h>
 
 namespace {
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-bool answers(quint16 port)
-{
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    return socket.waitForConnected(200);
-}
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -40,7 +19,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 RadicaleServer::RadicaleServer()
 {
-    m_port = freePort();
     const QString dir = m_dir.path();
     writeFile(dir + QStringLiteral("/users"), (user() + u':' + password() + u'\n').toUtf8());
     const QString config = QStringLiteral("[server]\nhosts = 127.0.0.1:%1\n"
@@ -48,51 +26,29 @@ RadicaleServer::RadicaleServer()
                                           "htpasswd_encryption = plain\ndelay = 0\n"
                                           "[storage]\nfilesystem_folder = %2/storage\n"
                                           "[logging]\nlevel = error\n")
-                               .arg(m_port)
+                               .arg(m_server.port())
                                .arg(dir);
     writeFile(dir + QStringLiteral("/config"), config.toUtf8());
-    m_process.setProgram(QStringLiteral("radicale"));
-    m_process.setArguments({QStringLiteral("--config"), dir + QStringLiteral("/config")});
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // A test that dies leaves no server behind on the shared machine.
-    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-}
-
-RadicaleServer::~RadicaleServer()
-{
-    stop();
+    QProcess& process = m_server.process();
+    process.setProgram(QStringLiteral("radicale"));
+    process.setArguments({QStringLiteral("--config"), dir + QStringLiteral("/config")});
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
 }
 
 bool RadicaleServer::start()
 {
-    m_process.start();
-    if (!m_process.waitForStarted(5000))
-        return false;
-    const QDeadlineTimer deadline(15000);
-    while (!deadline.hasExpired()) {
-        if (m_process.state() != QProcess::Running)
-            return false;
-        if (answers(m_port))
-            return true;
-        QTest::qWait(50);
-    }
-    return false;
+    return m_server.start(15000);
 }
 
 void RadicaleServer::stop()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.terminate();
-    if (!m_process.waitForFinished(5000)) {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
+    m_server.stop();
 }
 
 QUrl RadicaleServer::calendar(const QString& name, bool make)
 {
-    const QUrl url(QStringLiteral("http://127.0.0.1:%1/%2/%3/").arg(m_port).arg(user(), name));
+    const QUrl url(
+        QStringLiteral("http://127.0.0.1:%1/%2/%3/").arg(m_server.port()).arg(user(), name));
     if (make && request("MKCALENDAR", url).status != 201)
         qFatal("MKCALENDAR failed");
     return url;

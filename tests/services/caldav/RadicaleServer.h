@@ -1,9 +1,10 @@
 #pragma once
 
+#include "tests/services/caldav/ServerProcess.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -19,7 +20,6 @@ public:
     static QString password() { return QStringLiteral("segreta"); }
 
     RadicaleServer();
-    ~RadicaleServer();
 
     // Starts it and waits until it answers; false when it would not start.
     bool start();
@@ -49,6 +49,5 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    QProcess m_process;
-    quint16 m_port = 0;
+    ServerProcess m_server;
 };

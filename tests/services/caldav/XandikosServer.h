@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QProcess>
+#include "tests/services/caldav/ServerProcess.h"
+
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -12,7 +13,6 @@ class XandikosServer final
 {
 public:
     XandikosServer();
-    ~XandikosServer();
 
     // Starts it and waits until it answers; false when it would not start.
     bool start();
@@ -23,6 +23,5 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    QProcess m_process;
-    quint16 m_port = 0;
+    ServerProcess m_server;
 };
