@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The shipped program publishing to a Radicale server of the test's own, in real windows: at
 # start-up it asks for the password (there is no keyring here) and publishes the archive; a card
-# saved in the editor reaches the calendar within seconds; a second copy on the same folder
-# publishes nothing twice. Every control is found by its accessible name.
+# saved in the editor reaches the calendar within seconds; chosen both ways, an event another
+# client puts in the calendar becomes a card; a second copy on the same folder publishes nothing
+# twice. Every control is found by its accessible name.
 source "$(dirname "$0")/../../window/xvfb.sh" "$1" "$2"
 source "$(dirname "$0")/../../window/controls.sh"
 
@@ -109,9 +110,25 @@ press "Informazioni" "OK" "push button"
 wait_until window_gone "Informazioni" || fail "the run's information did not close"
 wait_for_stored "orbelia-0123456789ab-scheda-1.ics orbelia-0123456789ab-scheda-2.ics orbelia-0123456789ab-scheda-3.ics "
 grep -q 'SUMMARY:Controllo fatto' "$STORED/orbelia-0123456789ab-scheda-2.ics" || fail "the event sent again is not the card's"
+
+# Both ways: an appointment another client puts in the calendar becomes a card of the archive at
+# the run that saving the settings starts.
+PHONE_DAY=$(date -d '+4 days' +%Y%m%d)
+printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Telefono di prova//IT\r\nBEGIN:VEVENT\r\nUID:telefono-1@example.org\r\nDTSTAMP:20270101T080000Z\r\nDTSTART:%sT110000\r\nDTEND:%sT120000\r\nSUMMARY:Dentista dal telefono\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n' \
+    "$PHONE_DAY" "$PHONE_DAY" >"$WORK/telefono-1.ics"
+put=$(curl -s -o /dev/null -w "%{http_code}" -u prova:segreta -X PUT -H 'If-None-Match: *' \
+    -H 'Content-Type: text/calendar; charset=utf-8' --data-binary @"$WORK/telefono-1.ics" \
+    "${CALENDAR}telefono-1.ics")
+[ "$put" = 201 ] || fail "the other client's event could not be put in the calendar ($put)"
 activate "$SETTINGS"
-press "$SETTINGS" "Annulla" "push button"
-wait_until window_gone "$SETTINGS" || fail "Annulla did not close the settings window"
+press "$SETTINGS" "In entrambi i sensi" "radio button"
+wait_until has_state checked "$SETTINGS" "In entrambi i sensi" "radio button" ||
+    fail "In entrambi i sensi could not be chosen"
+press "$SETTINGS" "Salva" "push button"
+wait_until window_gone "$SETTINGS" || fail "Salva did not close the settings window"
+grep -q '^Direzione=entrambe' "$FOLDER/Calendario_in_rete.ini" || fail "the direction was not kept"
+phone_card() { grep -aq 'Dentista dal telefono' "$FOLDER/Archivio_Appuntamenti.pro"; }
+wait_until phone_card || fail "the other client's event did not become a card"
 
 # A second copy of the program on the same folder publishes too: nothing is sent twice. Its run
 # ends by writing the state file again.
@@ -124,8 +141,8 @@ COPY_PID=$SECOND_PID answer_password
 state_rewritten() { [ "$(stat -c %y "$STATE")" != "$written" ]; }
 wait_until state_rewritten || fail "the second copy did not publish"
 grep -q '"daCompletare":false' "$STATE" || fail "the second copy's run did not finish"
-[ "$(stored)" = "orbelia-0123456789ab-scheda-1.ics orbelia-0123456789ab-scheda-2.ics orbelia-0123456789ab-scheda-3.ics " ] || fail "the calendar holds '$(stored)'"
-[ "$(cat "$STORED"/*.ics | grep -c '^UID:')" = 3 ] || fail "an event is in the calendar twice"
+[ "$(stored)" = "orbelia-0123456789ab-scheda-1.ics orbelia-0123456789ab-scheda-2.ics orbelia-0123456789ab-scheda-3.ics telefono-1.ics " ] || fail "the calendar holds '$(stored)'"
+[ "$(cat "$STORED"/*.ics | grep -c '^UID:')" = 4 ] || fail "an event is in the calendar twice"
 kill -0 "$APP_PID" || fail "the first copy ended by itself"
 kill -0 "$SECOND_PID" || fail "the second copy ended by itself"
 echo "PASS"
