@@ -58,7 +58,7 @@ QList<CalendarOccurrence> Plan::fresh() const
 
 QString Plan::preview() const
 {
-    return ImportPreview::text(occurrences, inArchive, lastDay);
+    return ImportPreview::text(occurrences, inArchive, lastDay, leftOut);
 }
 
 Plan plan(const QString& path, QDate firstDay, const QString& archivePath, const QString& linksPath,
@@ -74,6 +74,7 @@ Plan plan(const QString& path, QDate firstDay, const QString& archivePath, const
     if (!reading.read)
         return plan;
     plan.read = true;
+    plan.leftOut = reading.leftOut;
     const CardLinks links = CardLinks::load(linksPath);
     const QString archiveId = ArchiveIdentity::id(settingsPath);
     QSet<OccurrenceKey> seen;

@@ -5,10 +5,16 @@
 #include <QStringList>
 
 QString ImportPreview::text(const QList<CalendarOccurrence>& occurrences,
-                            const QSet<OccurrenceKey>& inArchive, QDate lastDay)
+                            const QSet<OccurrenceKey>& inArchive, QDate lastDay, int leftOut)
 {
-    if (occurrences.isEmpty())
-        return QStringLiteral("Il calendario non contiene appuntamenti");
+    const QString unread =
+        leftOut == 1
+            ? QStringLiteral("1 senza una data leggibile, che non viene importato")
+            : QStringLiteral("%1 senza una data leggibile, che non vengono importati").arg(leftOut);
+    if (occurrences.isEmpty()) {
+        const QString none = QStringLiteral("Il calendario non contiene appuntamenti");
+        return leftOut > 0 ? none + QStringLiteral(" con una data leggibile") : none;
+    }
     qsizetype known = 0;
     qsizetype fromSeries = 0;
     QSet<QString> series;
@@ -37,8 +43,10 @@ QString ImportPreview::text(const QList<CalendarOccurrence>& occurrences,
                      .arg(fromSeries)
                      .arg(which, TextFormats::dateText(lastDay));
     }
+    if (leftOut > 0)
+        parts << unread;
     if (fresh == 0)
-        return parts.join(QStringLiteral(": "));
+        return parts.first() + QStringLiteral(": ") + parts.mid(1).join(QStringLiteral(", "));
     return parts.join(QStringLiteral(", "));
 }
 

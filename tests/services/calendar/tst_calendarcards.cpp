@@ -369,6 +369,22 @@ private slots:
         QCOMPARE(ImportPreview::text(occurrences, archive, QDate(2027, 12, 31)), text);
     }
 
+    // Events whose start does not read are told apart, never counted among those to import.
+    void previewTellsTheEventsLeftOut()
+    {
+        CalendarOccurrence one;
+        one.key = {QStringLiteral("e1"), QString()};
+        const QDate last(2027, 12, 31);
+        QCOMPARE(ImportPreview::text({one}, {}, last, 1),
+                 QStringLiteral("1 appuntamento da importare, 1 senza una data leggibile, che non "
+                                "viene importato"));
+        QCOMPARE(ImportPreview::text({one}, {one.key}, last, 2),
+                 QStringLiteral(u"Nessun appuntamento da importare: 1 già in archivio, 2 senza "
+                                u"una data leggibile, che non vengono importati"));
+        QCOMPARE(ImportPreview::text({}, {}, last, 3),
+                 QStringLiteral("Il calendario non contiene appuntamenti con una data leggibile"));
+    }
+
     void textsThatAreNoCalendar_data()
     {
         QTest::addColumn<QByteArray>("text");
