@@ -62,8 +62,6 @@ CalDavClient::CalDavClient(const QUrl& collection, const QString& user, const QS
 
 QUrl CalDavClient::objectUrl(const QString& name) const
 {
-    if (!plainName(name))
-        return {};
     return fileUrl(name + QStringLiteral(".ics"));
 }
 
@@ -115,15 +113,12 @@ void CalDavClient::listing(int depth, Done done)
 void CalDavClient::put(const QString& name, const QByteArray& object, const Condition& condition,
                        Done done)
 {
-    QNetworkRequest r = request(objectUrl(name), condition);
-    r.setHeader(QNetworkRequest::ContentTypeHeader,
-                QByteArrayLiteral("text/calendar; charset=utf-8"));
-    send(Kind::Object, "PUT", r, object, std::move(done));
+    putFile(name + QStringLiteral(".ics"), object, condition, std::move(done));
 }
 
 void CalDavClient::remove(const QString& name, const Condition& condition, Done done)
 {
-    send(Kind::Object, "DELETE", request(objectUrl(name), condition), {}, std::move(done));
+    removeFile(name + QStringLiteral(".ics"), condition, std::move(done));
 }
 
 void CalDavClient::putFile(const QString& file, const QByteArray& object,

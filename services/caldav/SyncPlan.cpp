@@ -9,6 +9,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -52,45 +53,47 @@ Owner ownerOf(const QString& name, const PublishState& state)
     return state.oldNames.contains(card) ? Owner::OwnOld : Owner::Nobody;
 }
 
-// The cards of the archive that are linked, as they are now; a number past the last card as
-// a free one.
-QHash<qint64, TScheda> linkedNow(const QString& archivePath, const CardLinks& links)
-{
-    QHash<qint64, TScheda> cards;
-    if (links.all().isEmpty())
-        return cards;
-    QSet<qint64> wanted;
-    for (const CardLinks::Link& link : links.all())
-        wanted.insert(link.card);
-    ArchiveFile archive(ArchiveFile::Access::Read, archivePath);
-    archive.scan([&](qint64 number, const RecordView& view) {
-        if (wanted.contains(number))
-            cards.insert(number, view.card());
-    });
-    for (const qint64 number : wanted) {
-        if (!cards.contains(number))
-            cards.insert(number, TScheda());
-    }
-    return cards;
-}
-
 // The stored records of some cards, as the publishing's digest reads them; a number past the
-// last card as a free one.
+// last card as a free one. Only those cards are read, a run of consecutive numbers at a time,
+// not the whole archive.
 QHash<qint64, QByteArray> recordsOf(const QString& archivePath, const QSet<qint64>& numbers)
 {
     QHash<qint64, QByteArray> records;
     if (numbers.isEmpty())
         return records;
+    QList<qint64> sorted(numbers.begin(), numbers.end());
+    std::sort(sorted.begin(), sorted.end());
     ArchiveFile archive(ArchiveFile::Access::Read, archivePath);
-    archive.scan([&](qint64 number, const RecordView& view) {
-        if (numbers.contains(number))
-            records.insert(number, view.whole().toByteArray());
-    });
+    for (qsizetype first = 0; first < sorted.size();) {
+        qsizetype last = first;
+        while (last + 1 < sorted.size() && sorted[last + 1] == sorted[last] + 1)
+            ++last;
+        archive.scanCards(sorted[first] - 1, sorted[last],
+                          [&](qint64 number, const RecordView& view) {
+                              records.insert(number, view.whole().toByteArray());
+                          });
+        first = last + 1;
+    }
     for (const qint64 number : numbers) {
         if (!records.contains(number))
             records.insert(number, QByteArray(TScheda::RecordSize, '\0'));
     }
     return records;
+}
+
+// The cards of the archive that are linked, as they are now; a number past the last card as
+// a free one.
+QHash<qint64, TScheda> linkedNow(const QString& archivePath, const CardLinks& links)
+{
+    QSet<qint64> wanted;
+    for (const CardLinks::Link& link : links.all())
+        wanted.insert(link.card);
+    QHash<qint64, TScheda> cards;
+    const QHash<qint64, QByteArray> records = recordsOf(archivePath, wanted);
+    for (auto it = records.constBegin(); it != records.constEnd(); ++it)
+        cards.insert(it.key(),
+                     RecordView(it.value()).isFree() ? TScheda() : TScheda::decode(it.value()));
+    return cards;
 }
 
 // The archive's own card an object is, by its name; 0 for none (the old form included, whose
@@ -214,9 +217,10 @@ SyncPlan::Wanted SyncPlan::wanted(const QList<DavListing::Entry>& answer, bool c
         }
     }
 
+    const QSet<QString> gone(wanted.gone.begin(), wanted.gone.end());
     if (state.window != CalendarOccurrences::lastDay(today)) {
         for (auto it = state.foreign.constBegin(); it != state.foreign.constEnd(); ++it) {
-            if (!wanted.gone.contains(it.key()))
+            if (!gone.contains(it.key()))
                 fetch.insert(it.key());
         }
     }
@@ -239,7 +243,7 @@ SyncPlan::Wanted SyncPlan::wanted(const QList<DavListing::Entry>& answer, bool c
             const TScheda& card = now.value(it->card);
             const bool changedHere = isFree(card) || digestOf(card) != it->recordDigest;
             const QString file = fileOfUid.value(it.key().uid);
-            if (changedHere && !file.isEmpty() && !wanted.gone.contains(file))
+            if (changedHere && !file.isEmpty() && !gone.contains(file))
                 fetch.insert(file);
         }
     } catch (const ArchiveAccessError&) {
