@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace Controls {
 
@@ -17,6 +18,17 @@ QPushButton* button(QWidget* parent, QAnyStringView name, const QString& text,
     created->setGeometry(geometry);
     if (cursor == Cursor::Hand)
         created->setCursor(Qt::PointingHandCursor);
+    return created;
+}
+
+QRadioButton* option(QWidget* parent, QAnyStringView name, const QString& text,
+                     const QRect& geometry, const QFont& font, QColor colour)
+{
+    auto* created = new QRadioButton(text, parent);
+    created->setObjectName(name);
+    created->setFont(font);
+    setTextColour(created, colour);
+    created->setGeometry(geometry);
     return created;
 }
 

@@ -12,6 +12,7 @@ class PictureCommand;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QWidget;
 
 // The controls every screen builds, one way: on their parent, under the name the screens know
@@ -29,6 +30,10 @@ QPushButton* button(QWidget* parent, QAnyStringView name, const QString& text,
 QLabel* label(QWidget* parent, QAnyStringView name, const QString& text, QPoint at,
               const QFont& font, QColor colour = QColor());
 void setTextColour(QWidget* widget, QColor colour);
+
+// One choice of a group, its text in `colour`.
+QRadioButton* option(QWidget* parent, QAnyStringView name, const QString& text,
+                     const QRect& geometry, const QFont& font, QColor colour);
 
 // A single-line edit field.
 QLineEdit* edit(QWidget* parent, QAnyStringView name, const QRect& geometry, const QFont& font);

@@ -296,13 +296,6 @@ void ArchiveFile::mendInterruptedWrite() const
         FileCalls::close(fd);
 }
 
-void ArchiveFile::writeRecord(qint64 index, const TScheda& card, qint64 sizeBefore)
-{
-    char record[TScheda::RecordSize];
-    card.encodeInto(record);
-    writeRecords({{index * TScheda::RecordSize, record}}, sizeBefore);
-}
-
 void ArchiveFile::writeCards(const std::vector<Write>& writes, qint64 sizeBefore)
 {
     if (writes.empty())
@@ -369,41 +362,18 @@ TScheda ArchiveFile::Locked::read(qint64 n) const
 
 void ArchiveFile::update(qint64 n, const TScheda& card)
 {
-    updateCard(n, card, nullptr);
-}
-
-bool ArchiveFile::updateIfUnchanged(qint64 n, const TScheda& card, const TScheda& expected)
-{
-    return updateCard(n, card, &expected);
-}
-
-bool ArchiveFile::updateCard(qint64 n, const TScheda& card, const TScheda* expected)
-{
-    requireOpen();
-    Lock lock(m_fd, Lock::Exclusive, m_patience);
-    replayJournal(m_fd);
-    const qint64 before = size();
-    if (n < 1 || n > before / TScheda::RecordSize)
-        fail("no such card");
-    if (expected) {
-        char record[TScheda::RecordSize];
-        readBlock(n - 1, 1, record);
-        if (TScheda::decode(QByteArrayView(record, TScheda::RecordSize)) != *expected)
-            return false;
-    }
-    writeRecord(n - 1, card, before);
-    m_position = n;
-    return true;
+    writeBatch([&](const Locked& archive) {
+        if (n < 1 || n > archive.count())
+            fail("no such card");
+        return std::vector<Write>{{n, card}};
+    });
 }
 
 qint64 ArchiveFile::append(const TScheda& card)
 {
-    requireOpen();
-    Lock lock(m_fd, Lock::Exclusive, m_patience);
-    replayJournal(m_fd);
-    const qint64 before = size();
-    const qint64 index = before / TScheda::RecordSize;
-    writeRecord(index, card, before);
-    m_position = index + 1;
-    return index + 1;
+    return writeBatch([&](const Locked& archive) {
+               return std::vector<Write>{{archive.count() + 1, card}};
+           })
+        .back()
+        .number;
 }

@@ -73,9 +73,6 @@ public:
 
     // Replaces card n; returns only once the record is on disk. Afterwards position() is n.
     void update(qint64 n, const TScheda& card);
-    // The same, but only while card n still reads as expected, under the same lock: false, and
-    // nothing written, when another copy changed it since it was read.
-    bool updateIfUnchanged(qint64 n, const TScheda& card, const TScheda& expected);
     // Writes the card at count() x 1265, over any fragment; returns its number once on disk.
     qint64 append(const TScheda& card);
 
@@ -169,7 +166,6 @@ private:
     void requireOpen() const;
     qint64 size() const;
     void readBlock(qint64 firstIndex, qint64 records, char* into) const;
-    void writeRecord(qint64 index, const TScheda& card, qint64 sizeBefore);
     void writeCards(const std::vector<Write>& writes, qint64 sizeBefore);
     struct Entry
     {
@@ -177,7 +173,6 @@ private:
         const char* record;
     };
     void writeRecords(const std::vector<Entry>& entries, qint64 sizeBefore);
-    bool updateCard(qint64 n, const TScheda& card, const TScheda* expected);
 
     // The journal of the write in progress; all three under the exclusive lock.
     void writeJournal(const std::vector<Entry>& entries, qint64 sizeBefore) const;

@@ -42,12 +42,8 @@ QLineEdit* field(QWidget* parent, const char* name, const QRect& geometry)
 
 QRadioButton* option(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
 {
-    auto* created = new QRadioButton(text, parent);
-    created->setObjectName(QString::fromLatin1(name));
-    created->setFont(Fonts::verdana(8, true));
-    Controls::setTextColour(created, Colours::NightBlue);
-    created->setGeometry(geometry);
-    return created;
+    return Controls::option(parent, name, text, geometry, Fonts::verdana(8, true),
+                            Colours::NightBlue);
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text, const QRect& geometry)

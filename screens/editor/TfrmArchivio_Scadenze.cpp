@@ -560,19 +560,20 @@ void TfrmArchivio_Scadenze::cmdSalvaClick()
         [path = ArchiveFile::defaultPath(), card, number, asRead](ArchiveFile::Patience patience) {
             CardStore store(path, patience);
             if (!number)
-                return SaveResult{CardStore::Outcome::Done, store.add(card)};
+                return CardStore::Applied{CardStore::Outcome::Done, store.add(card)};
             if (!asRead)
-                return SaveResult{CardStore::Outcome::Done, store.replaceAnyway(*number, card)};
-            return SaveResult{store.replace(*number, card, *asRead), *number};
+                return CardStore::Applied{CardStore::Outcome::Done,
+                                          store.replaceAnyway(*number, card)};
+            return CardStore::Applied{store.replace(*number, card, *asRead), *number};
         },
-        [this, card, appended = !number](ArchiveAttempt<SaveResult> attempt) {
+        [this, card, appended = !number](ArchiveAttempt<CardStore::Applied> attempt) {
             if (!failed(attempt, true))
                 saveFinished(card, attempt.result, appended);
             restoreFocus();
         });
 }
 
-void TfrmArchivio_Scadenze::saveFinished(const TScheda& card, const SaveResult& saved,
+void TfrmArchivio_Scadenze::saveFinished(const TScheda& card, const CardStore::Applied& saved,
                                          bool appended)
 {
     if (saved.outcome != CardStore::Outcome::Done) {

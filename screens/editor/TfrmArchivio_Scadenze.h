@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-class ArchiveFile;
 class QLineEdit;
 template <class Result> struct ArchiveAttempt;
 
@@ -84,13 +83,8 @@ private:
     void imported(const CalendarImport::Written& written);
     void cmdSalvaClick();
     bool requiredFieldsPresent();
-    struct SaveResult
-    {
-        CardStore::Outcome outcome;
-        qint64 number;
-    };
     // After the card is written, or found changed or deleted by another copy.
-    void saveFinished(const TScheda& card, const SaveResult& saved, bool appended);
+    void saveFinished(const TScheda& card, const CardStore::Applied& saved, bool appended);
     void cmdEliminaClick();
     // Deletes card number while it still reads as asRead (without the check when there is none).
     void deleteCard(qint64 number, const std::optional<TScheda>& asRead);
