@@ -124,16 +124,12 @@ public:
             deflateEnd(&m_stream);
     }
 
-    bool write(QByteArrayView bytes)
-    {
-        m_crc = crc32_z(m_crc, reinterpret_cast<const Bytef*>(bytes.data()), size_t(bytes.size()));
-        return pump(bytes, Z_NO_FLUSH);
-    }
+    bool write(QByteArrayView bytes) { return pump(bytes, Z_NO_FLUSH); }
 
     bool commit() { return pump({}, Z_FINISH) && m_file.commit(); }
 
-    // Of what was written, as the gzip trailer holds it.
-    quint32 crc() const { return quint32(m_crc); }
+    // Of what was written, as the gzip trailer holds it: zlib keeps it as it compresses.
+    quint32 crc() const { return quint32(m_stream.adler); }
 
 private:
     bool pump(QByteArrayView bytes, int flush)
@@ -159,7 +155,6 @@ private:
     QSaveFile m_file;
     QByteArray m_output;
     z_stream m_stream{};
-    uLong m_crc = crc32_z(0, nullptr, 0);
     bool m_open = false;
 };
 

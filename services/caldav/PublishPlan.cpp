@@ -110,6 +110,7 @@ PublishPlan PublishPlan::make(const QString& archivePath, const PublishState& st
         }
 
         std::vector<bool> published(count + 1, false);
+        const MachineZone zone = MachineZone::forManyEvents();
         archive.scan([&](qint64 number, const RecordView& view) {
             const Known& k = known[number];
             if (!linked.isEmpty() && linked.contains(number)) {
@@ -127,7 +128,8 @@ PublishPlan PublishPlan::make(const QString& archivePath, const PublishState& st
             // A deleted card (an empty record) and a card whose date does not read have no
             // object: whatever was published for them goes.
             const QString uid = state.uid(number);
-            std::optional<QByteArray> object = CalendarEvents::object(uid, view.card(), stamp);
+            std::optional<QByteArray> object =
+                CalendarEvents::object(uid, view.card(), stamp, zone);
             if (!object)
                 return;
             published[number] = true;

@@ -8,10 +8,11 @@ QString CalendarEvents::uid(qint64 number)
     return CardUid::oldForm(number);
 }
 
-std::optional<QByteArray> CalendarEvents::object(const QString& uid, const TScheda& card,
-                                                 const QDateTime& stamp, const TypedTexts& extra)
+namespace {
+
+std::optional<QByteArray> objectIn(const MachineZone& zone, const QString& uid, const TScheda& card,
+                                   const QDateTime& stamp, const CalendarEvents::TypedTexts& extra)
 {
-    const MachineZone zone = MachineZone::current();
     Ical::Component event = EventBuilder::event(uid, card, stamp, extra, zone);
     if (!event)
         return std::nullopt;
@@ -24,6 +25,20 @@ std::optional<QByteArray> CalendarEvents::object(const QString& uid, const TSche
     }
     icalcomponent_add_component(calendar.get(), event.release());
     return Ical::text(calendar.get());
+}
+
+} // namespace
+
+std::optional<QByteArray> CalendarEvents::object(const QString& uid, const TScheda& card,
+                                                 const QDateTime& stamp, const TypedTexts& extra)
+{
+    return objectIn(MachineZone::current(), uid, card, stamp, extra);
+}
+
+std::optional<QByteArray> CalendarEvents::object(const QString& uid, const TScheda& card,
+                                                 const QDateTime& stamp, const MachineZone& zone)
+{
+    return objectIn(zone, uid, card, stamp, {});
 }
 
 std::optional<QByteArray> CalendarEvents::object(qint64 number, const TScheda& card,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/archive/TScheda.h"
+#include "services/calendar/MachineZone.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -30,6 +31,9 @@ QString uid(qint64 number);
 // none. `stamp` is the moment the object is made (DTSTAMP).
 std::optional<QByteArray> object(const QString& uid, const TScheda& card, const QDateTime& stamp,
                                  const TypedTexts& extra = {});
+// The same in `zone`, found once for many objects.
+std::optional<QByteArray> object(const QString& uid, const TScheda& card, const QDateTime& stamp,
+                                 const MachineZone& zone);
 std::optional<QByteArray> object(qint64 number, const TScheda& card, const QDateTime& stamp,
                                  const TypedTexts& extra = {});
 
