@@ -1,5 +1,6 @@
 #include "services/calendar/ImportPreview.h"
 
+#include "core/text/Counted.h"
 #include "core/text/TextFormats.h"
 
 #include <QStringList>
@@ -30,10 +31,8 @@ QString ImportPreview::text(const QList<CalendarOccurrence>& occurrences,
     QStringList parts;
     if (fresh == 0)
         parts << QStringLiteral("Nessun appuntamento da importare");
-    else if (fresh == 1)
-        parts << QStringLiteral("1 appuntamento da importare");
     else
-        parts << QStringLiteral("%1 appuntamenti da importare").arg(fresh);
+        parts << Counted::digits(fresh, Counted::appuntamento()) + QStringLiteral(" da importare");
     if (known > 0)
         parts << QStringLiteral(u"%1 gi\u00E0 in archivio").arg(known);
     if (fromSeries > 0) {
