@@ -10,7 +10,7 @@ dpkg-query -W libbenchmark-dev >/dev/null 2>&1 || {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends libbenchmark-dev
 }
 
-build=build-bench
+build="build-bench"
 cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=Release -DORBELIA_BENCH=ON >/dev/null
 cmake --build $build --target bench_lists bench_screens bench_publish bench_print list_sort \
     make_archive startup_paint memory_probe print_stall export_stall

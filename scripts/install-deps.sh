@@ -18,7 +18,8 @@ packages+=(
   libgl-dev libical-dev zlib1g-dev qtkeychain-qt6-dev libxxhash-dev
 )
 # Testing: a private X server and its tools, the manual's reader, the checkers of the desktop
-# files and the launcher of menu entries (gio), clang for the fuzz targets, and a private D-Bus
+# files and the launcher of menu entries (gio), clang for the fuzz targets, the checkers of the
+# sources' layout and of the shell scripts (clang-format, shellcheck), and a private D-Bus
 # session with the accessibility bus and its Python client for the screen-reader test (the
 # session also carries the notification service of the live warnings' tests), and two calendar
 # servers (Radicale, Xandikos), an HTTP client and the maker of a certificate for the
@@ -27,7 +28,7 @@ if [ "${1-}" = --test ]; then
   packages+=(
     xvfb xauth xdotool x11-utils poppler-utils
     desktop-file-utils appstream libglib2.0-bin
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format shellcheck
     dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
     radicale xandikos curl openssl
   )

@@ -5,7 +5,7 @@
 # even when an earlier one fails; the last line gives the totals of the whole run, and the exit
 # status is not 0 when anything failed.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 bash scripts/install-deps.sh --test || exit 1
 jobs=$(nproc)
 passed=0
@@ -28,6 +28,23 @@ ctest_stage() {
     passed=$((passed + all - bad))
     failed=$((failed + bad))
 }
+
+# The tree's own checks, each counting as one test: every C++ file as .clang-format lays it out,
+# and every shell script clean under shellcheck (.shellcheckrc lets it follow what they source).
+# check <name> <command...>: runs the command and counts it.
+check() {
+    local name=$1
+    shift
+    if "$@"; then
+        echo "PASS $name"
+        passed=$((passed + 1))
+    else
+        echo "FAIL $name"
+        failed=$((failed + 1))
+    fi
+}
+check format bash -c 'git ls-files -z -- "*.cpp" "*.h" | xargs -0 clang-format --dry-run --Werror'
+check shellcheck bash -c 'git ls-files -z -- "*.sh" | xargs -0 shellcheck -x'
 
 if cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBELIA_WERROR=ON >/dev/null &&
     cmake --build build; then

@@ -5,6 +5,7 @@
 # it, opens this copy's program; installing again without the start at login removes that one,
 # and --rimuovi-collegamento removes everything again.
 # GLib looks for the program of an Exec with a doubled % as written, so no % in the name.
+# shellcheck disable=SC2016 # the folder's name holds a literal $HOME
 FOLDER_PARENT='Programmi "di prova" $HOME' source "$(dirname "$0")/../window/xvfb.sh" "$1"
 
 shipped="$FOLDER/share/applications/it.orbelia.Orbelia.desktop"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the real-window tests that press and type, sourced after xvfb.sh: the program's
 # controls as a screen reader finds them, by their window's caption and accessible name (and
 # role where the name is not enough), through the accessibility bus of the test's private D-Bus

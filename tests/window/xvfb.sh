@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the real-window tests: a private X server and the shipped folder copied elsewhere.
 # Usage: source xvfb.sh <shipped folder>; then $APP is the copied executable, $FOLDER its folder.
 # Only what ships is copied: an archive or exports of the user's in that folder are never read.
@@ -21,13 +22,14 @@ else
         [ ! -e "$1/$shipped" ] || cp "$1/$shipped" "$FOLDER/"
     done
 fi
+# shellcheck disable=SC2034 # for the script that sources this one
 APP="$FOLDER/orbelia"
 
 XVFB_PID=
 APP_PID=
 cleanup() {
-    [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    [ -z "$APP_PID" ] || kill "$APP_PID" 2>/dev/null || true
+    [ -z "$XVFB_PID" ] || kill "$XVFB_PID" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$WORK"
 }
@@ -56,7 +58,8 @@ fail() {
 Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
 XVFB_PID=$!
 wait_until test -s "$WORK/display" || fail "the X server did not start"
-export DISPLAY=":$(head -n1 "$WORK/display")"
+DISPLAY=":$(head -n1 "$WORK/display")"
+export DISPLAY
 unset QT_QPA_PLATFORM
 export QT_QPA_PLATFORM=xcb
 
@@ -105,6 +108,7 @@ card() {
     for i in "${!CAPACITIES[@]}"; do
         text=${1-}
         shift || true
+        # shellcheck disable=SC2059 # the length byte, written as an octal escape
         printf "\\$(printf '%03o' "${#text}")"
         printf '%s' "$text"
         head -c $((CAPACITIES[i] - ${#text})) /dev/zero

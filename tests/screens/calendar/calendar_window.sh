@@ -31,7 +31,7 @@ CALENDAR="http://127.0.0.1:$PORT/prova/agenda/"
 [ "$(curl -s -o /dev/null -w '%{http_code}' -u prova:segreta -X MKCALENDAR "$CALENDAR")" = 201 ] ||
     fail "the test calendar could not be made"
 STORED="$WORK/storage/collection-root/prova/agenda"
-stored() { (cd "$STORED" && ls -1 -- *.ics 2>/dev/null | sort | tr '\n' ' '); }
+stored() { find "$STORED" -maxdepth 1 -name '*.ics' -printf '%f\n' 2>/dev/null | sort | tr '\n' ' '; }
 holds_stored() { [ "$(stored)" = "$1" ]; }
 wait_for_stored() { wait_until holds_stored "$1" || fail "the calendar holds '$(stored)', not '$1'"; }
 
