@@ -1,12 +1,12 @@
 #include "services/calendar/EventReader.h"
 
+#include "core/card/CardRules.h"
 #include "core/text/AmountRule.h"
 #include "core/text/ControlCharacters.h"
 #include "core/text/Trim.h"
 #include "services/calendar/EventDescription.h"
 #include "services/calendar/EventRules.h"
 #include "services/calendar/EventTime.h"
-#include "services/calendar/FieldFit.h"
 #include "services/calendar/OwnProperties.h"
 
 #include <QByteArray>
@@ -130,7 +130,7 @@ void setNotice(TScheda& card, const QHash<TScheda::Field, QString>& own, std::op
 } // namespace
 
 TScheda EventReader::card(icalcomponent* event, const icaltimetype& start,
-                          QList<TScheda::Field>* cut)
+                          QList<TScheda::Field>* cut, QList<TScheda::Field>* lost)
 {
     const QHash<TScheda::Field, QString> own = ownTexts(event);
     TScheda card;
@@ -158,10 +158,12 @@ TScheda EventReader::card(icalcomponent* event, const icaltimetype& start,
                                      : TScheda::notFulfilled();
 
     for (int f = 0; f < TScheda::FieldCount; ++f) {
-        bool shortened = false;
-        card.fields[f] = FieldFit::fitted(card.fields[f], TScheda::Field(f), &shortened);
-        if (shortened && !cut->contains(TScheda::Field(f)))
+        CardRules::Fit fit;
+        card.fields[f] = CardRules::fitted(TScheda::Field(f), card.fields[f], &fit);
+        if (fit.cut && !cut->contains(TScheda::Field(f)))
             cut->append(TScheda::Field(f));
+        if (fit.lost && lost)
+            lost->append(TScheda::Field(f));
     }
     return card;
 }
