@@ -54,7 +54,9 @@ TScheda normalised(const TScheda& card)
     stored[TScheda::Ora] = composedTime(card[TScheda::OreApp], card[TScheda::MinutiApp]);
     stored[TScheda::Ottemperata] =
         isFulfilled(card) ? TScheda::fulfilled() : TScheda::notFulfilled();
-    return TScheda::decode(stored.encode());
+    for (int f = 0; f < TScheda::FieldCount; ++f)
+        stored.fields[f] = fitted(TScheda::Field(f), stored.fields[f]);
+    return stored;
 }
 
 QString fitted(TScheda::Field field, QStringView text, Fit* fit)

@@ -167,10 +167,10 @@ void TestCardRules::fitted()
     QCOMPARE(CardRules::fitted(TScheda::Tipologia, text, &fit), fitted);
     QCOMPARE(fit.cut, cut);
     QCOMPARE(fit.lost, lost);
-    // What the archive gives back once the text is stored.
+    // What the archive's record gives back once the text is stored.
     TScheda card;
     card[TScheda::Tipologia] = text;
-    QCOMPARE(CardRules::normalised(card)[TScheda::Tipologia], fitted);
+    QCOMPARE(TScheda::decode(card.encode())[TScheda::Tipologia], fitted);
 }
 
 QTEST_GUILESS_MAIN(TestCardRules)
