@@ -113,12 +113,16 @@ QList<TScheda> expectedCards()
     const QString course = QStringLiteral("Corso di ceramica");
     const QString type = QStringLiteral("Tempo libero");
     const QString lab = QStringLiteral("Laboratorio Terracotta");
-    return {
-        // 10:00 in New York is 16:00 here; an alarm half an hour before is a notice of one day.
+    // 10:00 in New York is 16:00 here; an alarm half an hour before is a notice of one day. The
+    // notes, empty, say the zone the card does not show.
+    TScheda call =
         imported(QStringLiteral("10/02/2027"), QStringLiteral("16"), QStringLiteral("00"),
                  QStringLiteral("1"), QStringLiteral("Lavoro"),
                  QStringLiteral("Videochiamata con il cliente di New York"),
-                 QStringLiteral("Preparare il preventivo"), QStringLiteral("Sala riunioni")),
+                 QStringLiteral("Preparare il preventivo"), QStringLiteral("Sala riunioni"));
+    call[TScheda::Note] = QStringLiteral("Fuso orario dell'evento: America/New_York");
+    return {
+        call,
         // A whole day, as the export writes one.
         imported(QStringLiteral("08/03/2027"), QString(), QString(), QStringLiteral("2"),
                  QStringLiteral("Ricorrenze"), QStringLiteral("Festa della donna")),
