@@ -5,6 +5,7 @@
 #include "services/calendar/EventBuilder.h"
 #include "services/calendar/EventDescription.h"
 #include "services/calendar/EventReader.h"
+#include "services/calendar/EventRules.h"
 #include "services/calendar/EventTime.h"
 #include "services/calendar/IcalHandle.h"
 #include "services/calendar/MachineZone.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -256,7 +258,8 @@ void EventPatch::moveTo(icalcomponent* event, const icaltimetype& start)
     const qint64 shift = icaltime_is_null_time(before)
                              ? 0
                              : EventTime::instantOf(start) - EventTime::instantOf(before);
-    if (icalproperty* end = first(event, ICAL_DTEND_PROPERTY)) {
+    icalproperty* end = first(event, ICAL_DTEND_PROPERTY);
+    if (end && !icaltime_is_null_time(before)) {
         icaltimetype until = icalproperty_get_datetime_with_component(end, event);
         if (until.is_date && start.is_date) {
             icaltime_adjust(&until, int(dateOf(before).daysTo(dateOf(start))), 0, 0, 0);
