@@ -4,6 +4,27 @@
 #include "core/text/Trim.h"
 #include "core/text/Windows1252.h"
 
+namespace {
+
+// The question marks among the first `count` characters of the text in its composed form, as
+// the code page has them: a character in two code units, or a letter with its accents, is one.
+qsizetype questionMarks(const QString& text, qsizetype count)
+{
+    const QString composed = text.normalized(QString::NormalizationForm_C);
+    qsizetype marks = 0;
+    qsizetype i = 0;
+    for (qsizetype n = 0; n < count && i < composed.size(); ++n, ++i) {
+        if (composed[i].isHighSurrogate() && i + 1 < composed.size() &&
+            composed[i + 1].isLowSurrogate())
+            ++i;
+        else if (composed[i] == u'?')
+            ++marks;
+    }
+    return marks;
+}
+
+} // namespace
+
 namespace CardRules {
 
 std::optional<Required> firstMissing(const TScheda& card)
@@ -33,18 +54,23 @@ TScheda normalised(const TScheda& card)
     stored[TScheda::Ora] = composedTime(card[TScheda::OreApp], card[TScheda::MinutiApp]);
     stored[TScheda::Ottemperata] =
         isFulfilled(card) ? TScheda::fulfilled() : TScheda::notFulfilled();
-    return TScheda::decode(stored.encode());
+    for (int f = 0; f < TScheda::FieldCount; ++f)
+        stored.fields[f] = fitted(TScheda::Field(f), stored.fields[f]);
+    return stored;
 }
 
-QString fitted(TScheda::Field field, QStringView text, bool* cut)
+QString fitted(TScheda::Field field, QStringView text, Fit* fit)
 {
     const QString clean = Trim::text(ControlCharacters::blanked(text));
     const QByteArray bytes = Windows1252::encode(clean);
-    const bool longer = bytes.size() > TScheda::Layout[field].capacity;
-    if (cut)
-        *cut = longer;
-    return longer ? Trim::text(Windows1252::decode(bytes.left(TScheda::Layout[field].capacity)))
-                  : clean;
+    const qsizetype capacity = TScheda::Layout[field].capacity;
+    const QByteArray kept = bytes.left(capacity);
+    if (fit) {
+        fit->cut = bytes.size() > capacity;
+        // Every character the code page lacks is one '?': more of them than the text had.
+        fit->lost = kept.contains('?') && kept.count('?') > questionMarks(clean, kept.size());
+    }
+    return Trim::text(Windows1252::decode(kept));
 }
 
 } // namespace CardRules

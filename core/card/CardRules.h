@@ -69,7 +69,17 @@ bool isFulfilled(const TScheda& card);
 // characters as blanks, trimmed and cut to its field in the archive's code page.
 TScheda normalised(const TScheda& card);
 
-// The text cut to what its field holds; cut tells whether anything was lost.
-QString fitted(TScheda::Field field, QStringView text, bool* cut = nullptr);
+// What fitting a text to its field cost it.
+struct Fit
+{
+    bool cut = false;  // longer than the field holds: the rest is left out
+    bool lost = false; // it had characters the archive's code page lacks, each now a '?'
+};
+
+// The text as the archive holds it in `field`, whoever brings it (the card editor, an import, a
+// calendar): each control character a blank, trimmed, composed (a letter and its combining
+// accent as one character), a character outside the code page as '?', cut to the field's
+// capacity and trimmed again. `fit`, where given, says what that cost the text.
+QString fitted(TScheda::Field field, QStringView text, Fit* fit = nullptr);
 
 } // namespace CardRules

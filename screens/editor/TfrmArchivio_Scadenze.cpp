@@ -515,6 +515,13 @@ void TfrmArchivio_Scadenze::imported(const CalendarImport::Written& written)
         text += QStringLiteral(u"\r\n\r\nIn %1 appuntamenti un testo pi\u00F9 lungo del suo "
                                u"campo \u00E8 stato accorciato.")
                     .arg(written.cut);
+    if (written.lost == 1)
+        text += QStringLiteral(u"\r\n\r\nIn 1 appuntamento un testo ha perso caratteri che "
+                               u"l'archivio non pu\u00F2 contenere.");
+    else if (written.lost > 1)
+        text += QStringLiteral(u"\r\n\r\nIn %1 appuntamenti un testo ha perso caratteri che "
+                               u"l'archivio non pu\u00F2 contenere.")
+                    .arg(written.lost);
     if (!written.linksKept) {
         text += QStringLiteral(u"\r\n\r\nNon \u00E8 stato possibile annotare da quale "
                                u"calendario provengono: importando di nuovo lo stesso file, "

@@ -28,11 +28,13 @@ QString PublishReport::text() const
         QString text = complete() ? QStringLiteral(u"Sincronizzazione completata.")
                                   : QStringLiteral(u"Sincronizzazione non completata.");
         text += QStringLiteral(u"\n\nArrivati dal calendario: %1\nInviati al calendario: %2\n"
-                               u"Tagliati alla lunghezza del campo: %3\nIn conflitto: %4\n"
-                               u"Non riusciti: %5")
+                               u"Tagliati alla lunghezza del campo: %3\n"
+                               u"Con caratteri che l'archivio non pu\u00F2 contenere: %4\n"
+                               u"In conflitto: %5\nNon riusciti: %6")
                     .arg(taken)
                     .arg(sent())
                     .arg(cut)
+                    .arg(lost)
                     .arg(conflicts.size())
                     .arg(failed);
         if (stop != Stop::None)

@@ -17,11 +17,12 @@ struct PublishReport
     int moved = 0; // objects of the old form of the UID removed once their card was sent anew
 
     // Both ways: the cards added, changed or deleted from the calendar, of them those with a
-    // text cut to its field, the changes sent back to someone else's objects, and the
-    // appointments in conflict as the run left them.
+    // text cut to its field and those with characters the archive cannot hold, the changes sent
+    // back to someone else's objects, and the appointments in conflict as the run left them.
     bool bothWays = false;
     int taken = 0;
     int cut = 0;
+    int lost = 0;
     int sentBack = 0;
     QList<PublishState::Conflict> conflicts;
     bool conflictsKnown = false; // the run read the state: `conflicts` are all there are

@@ -302,6 +302,7 @@ SyncPlan::Outcome SyncPlan::reconcile(const QString& archivePath, const QString&
         OccurrenceKey key;
         bool unlink = false;
         bool cut = false;
+        bool lost = false;
         qint64 own = 0;  // the archive's own card, taken from its event changed there
         QByteArray etag; // of that event
     };
@@ -314,7 +315,7 @@ SyncPlan::Outcome SyncPlan::reconcile(const QString& archivePath, const QString&
             return;
         }
         changes.push_back({CardStore::Change::Kind::Remove, number, {}, asRead});
-        effects.push_back({key, true, false, 0, {}});
+        effects.push_back({key, true, false, false, 0, {}});
     };
     const auto conflict = [&](const OccurrenceKey& key, const QString& file, qint64 card,
                               bool deletedThere) {
@@ -435,7 +436,8 @@ SyncPlan::Outcome SyncPlan::reconcile(const QString& archivePath, const QString&
             }
             if ((inConflict && *choice == Choice::KeepCalendar) || !changedHereSinceSent(card)) {
                 changes.push_back({CardStore::Change::Kind::Replace, card, there->card, here});
-                effects.push_back({key, false, !there->cut.isEmpty(), card, object.etag});
+                effects.push_back(
+                    {key, false, !there->cut.isEmpty(), !there->lost.isEmpty(), card, object.etag});
                 continue;
             }
             conflict(key, object.file, card, false);
@@ -452,10 +454,11 @@ SyncPlan::Outcome SyncPlan::reconcile(const QString& archivePath, const QString&
             const OccurrenceKey& key = occurrence.key;
             there.insert(key);
             const bool cut = !occurrence.cut.isEmpty();
+            const bool lost = !occurrence.lost.isEmpty();
             const std::optional<CardLinks::Link> link = links.find(key);
             if (!link) {
                 changes.push_back({CardStore::Change::Kind::Add, 0, occurrence.card, {}});
-                effects.push_back({key, false, cut, 0, {}});
+                effects.push_back({key, false, cut, lost, 0, {}});
                 continue;
             }
             const TScheda& card = now.value(link->card);
@@ -478,7 +481,7 @@ SyncPlan::Outcome SyncPlan::reconcile(const QString& archivePath, const QString&
                     asRead = card;
                 changes.push_back(
                     {CardStore::Change::Kind::Replace, link->card, occurrence.card, asRead});
-                effects.push_back({key, false, cut, 0, {}});
+                effects.push_back({key, false, cut, lost, 0, {}});
                 continue;
             }
             if (!settled && !changedHere)
@@ -559,14 +562,15 @@ SyncPlan::Outcome SyncPlan::reconcile(const QString& archivePath, const QString&
                 state.objects[effect.own].etag = effect.etag;
                 ownWritten.insert(effect.own);
                 outcome.cut += effect.cut;
+                outcome.lost += effect.lost;
                 continue;
             }
             if (effect.unlink) {
                 links.unlink(effect.key);
                 continue;
             }
-            if (effect.cut)
-                ++outcome.cut;
+            outcome.cut += effect.cut;
+            outcome.lost += effect.lost;
             links.link(effect.key, {applied[i].number, digestOf(changes[i].card)});
         }
     }

@@ -112,8 +112,8 @@ Written write(const Plan& plan, const QString& archivePath, ArchiveFile::Patienc
             continue;
         taken.append(&o);
         cards.push_back(CardRules::normalised(o.card));
-        if (!o.cut.isEmpty())
-            ++written.cut;
+        written.cut += !o.cut.isEmpty();
+        written.lost += !o.lost.isEmpty();
     }
     if (cards.empty())
         return written;

@@ -50,6 +50,7 @@ struct Written
     TScheda firstCard;
     int cards = 0;
     int cut = 0;           // cards with a text cut to its field's capacity
+    int lost = 0;          // cards with characters the archive's code page lacks
     bool linksKept = true; // false: the links could not be written after the cards
 };
 

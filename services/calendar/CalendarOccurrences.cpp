@@ -187,7 +187,7 @@ private:
         CalendarOccurrence occurrence;
         occurrence.key = std::move(key);
         occurrence.fromSeries = fromSeries;
-        occurrence.card = EventReader::card(e, start, &occurrence.cut);
+        occurrence.card = EventReader::card(e, start, &occurrence.cut, &occurrence.lost);
         m_reading.occurrences.append(std::move(occurrence));
     }
 

@@ -32,6 +32,8 @@ struct CalendarOccurrence
     TScheda card;
     // The fields cut to their capacity: the calendar's text is longer than the card's.
     QList<TScheda::Field> cut;
+    // The fields that lost characters the archive's code page lacks.
+    QList<TScheda::Field> lost;
 };
 
 // The cards of a calendar's events (iCalendar text, one object of a server or a whole .ics

@@ -1,11 +1,11 @@
 #include "services/calendar/EventBuilder.h"
 
 #include "core/base/ProgramVersion.h"
+#include "core/card/CardRules.h"
 #include "core/text/ControlCharacters.h"
 #include "core/text/Trim.h"
 #include "services/calendar/EventDescription.h"
 #include "services/calendar/EventTime.h"
-#include "services/calendar/FieldFit.h"
 #include "services/calendar/OwnProperties.h"
 
 #include <QList>
@@ -36,8 +36,7 @@ QString fieldText(const TScheda& card, const TypedTexts& extra, TScheda::Field f
 // A field as the archive keeps it.
 QString kept(const QString& text, TScheda::Field f)
 {
-    bool cut = false;
-    return FieldFit::fitted(text, f, &cut);
+    return CardRules::fitted(f, text);
 }
 
 QByteArray utf8(const QString& text)

@@ -21,4 +21,12 @@ QString of(const std::function<QString(TScheda::Field)>& text);
 // a description of another program is all details.
 QMap<TScheda::Field, QString> fieldsOf(QStringView description);
 
+// The description with new texts for some of its fields, the rest of it as it was: each of those
+// fields' lines (after its label, or the unlabelled text at the start for the details) gives way
+// to one with its new text, or to none for an empty text or an amount of zero; a field the
+// description did not name is added at its end, the details at its start. The details keep the
+// form they had: unlabelled, as another program writes them, unless the text would read as
+// another field's.
+QString withFields(QStringView description, const QMap<TScheda::Field, QString>& texts);
+
 } // namespace EventDescription

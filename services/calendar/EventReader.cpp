@@ -1,13 +1,15 @@
 #include "services/calendar/EventReader.h"
 
+#include "core/card/CardRules.h"
 #include "core/text/AmountRule.h"
 #include "core/text/ControlCharacters.h"
 #include "core/text/Trim.h"
+#include "services/calendar/EventAlarms.h"
 #include "services/calendar/EventDescription.h"
 #include "services/calendar/EventRules.h"
 #include "services/calendar/EventTime.h"
-#include "services/calendar/FieldFit.h"
 #include "services/calendar/OwnProperties.h"
+#include "services/calendar/UnshownTimes.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -61,22 +63,6 @@ QStringList categoriesOf(icalcomponent* event)
     return categories;
 }
 
-// The seconds from an alarm to the start, of one that rings before it.
-qint64 secondsBefore(icalcomponent* alarm, const icaltimetype& start, qint64 length)
-{
-    icalproperty* trigger = icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY);
-    if (!trigger)
-        return 0;
-    const icaltriggertype when = icalproperty_get_trigger(trigger);
-    if (!icaltime_is_null_time(when.time))
-        return EventTime::instantOf(start) - EventTime::instantOf(when.time);
-    qint64 before = -qint64(icaldurationtype_as_int(when.duration));
-    icalparameter* related = icalproperty_get_first_parameter(trigger, ICAL_RELATED_PARAMETER);
-    if (related && icalparameter_get_related(related) == ICAL_RELATED_END)
-        before -= length;
-    return before;
-}
-
 // Whole days before the start of the earliest alarm, rounded up; std::nullopt without alarms.
 std::optional<qint64> alarmDays(icalcomponent* event, const icaltimetype& start)
 {
@@ -84,7 +70,7 @@ std::optional<qint64> alarmDays(icalcomponent* event, const icaltimetype& start)
     std::optional<qint64> most;
     for (icalcomponent* a = icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT); a;
          a = icalcomponent_get_next_component(event, ICAL_VALARM_COMPONENT)) {
-        const qint64 seconds = std::max<qint64>(0, secondsBefore(a, start, length));
+        const qint64 seconds = std::max<qint64>(0, EventAlarms::secondsBefore(a, start, length));
         const qint64 days = (seconds + 86399) / 86400;
         most = std::max(most.value_or(0), days);
     }
@@ -130,7 +116,7 @@ void setNotice(TScheda& card, const QHash<TScheda::Field, QString>& own, std::op
 } // namespace
 
 TScheda EventReader::card(icalcomponent* event, const icaltimetype& start,
-                          QList<TScheda::Field>* cut)
+                          QList<TScheda::Field>* cut, QList<TScheda::Field>* lost)
 {
     const QHash<TScheda::Field, QString> own = ownTexts(event);
     TScheda card;
@@ -152,16 +138,21 @@ TScheda EventReader::card(icalcomponent* event, const icaltimetype& start,
     for (const TScheda::Field f : {TScheda::Contatto, TScheda::Tel, TScheda::Cel, TScheda::Email,
                                    TScheda::Importo, TScheda::Note})
         card[f] = own.value(f, described.value(f));
+    // The notes say what the card cannot show, unless they say something of their own.
+    if (card[TScheda::Note].isEmpty() && !own.contains(TScheda::Note))
+        card[TScheda::Note] = UnshownTimes::of(event, start);
     card[TScheda::Importo] = normalisedAmount(plain(card[TScheda::Importo]));
     card[TScheda::Ottemperata] = own.value(TScheda::Ottemperata) == TScheda::fulfilled()
                                      ? TScheda::fulfilled()
                                      : TScheda::notFulfilled();
 
     for (int f = 0; f < TScheda::FieldCount; ++f) {
-        bool shortened = false;
-        card.fields[f] = FieldFit::fitted(card.fields[f], TScheda::Field(f), &shortened);
-        if (shortened && !cut->contains(TScheda::Field(f)))
+        CardRules::Fit fit;
+        card.fields[f] = CardRules::fitted(TScheda::Field(f), card.fields[f], &fit);
+        if (fit.cut && !cut->contains(TScheda::Field(f)))
             cut->append(TScheda::Field(f));
+        if (fit.lost && lost)
+            lost->append(TScheda::Field(f));
     }
     return card;
 }

@@ -10,7 +10,9 @@
 namespace EventReader {
 
 // The card of `event` starting at `start` (its DTSTART, or one occurrence's of a series). The
-// fields cut to their capacity, a notice beyond three digits included, are added to `cut`.
-TScheda card(icalcomponent* event, const icaltimetype& start, QList<TScheda::Field>* cut);
+// fields cut to their capacity, a notice beyond three digits included, are added to `cut`; those
+// that lost characters the archive's code page lacks to `lost`.
+TScheda card(icalcomponent* event, const icaltimetype& start, QList<TScheda::Field>* cut,
+             QList<TScheda::Field>* lost = nullptr);
 
 } // namespace EventReader

@@ -18,11 +18,14 @@ QString ImportPreview::text(const QList<CalendarOccurrence>& occurrences,
     }
     qsizetype known = 0;
     qsizetype fromSeries = 0;
+    qsizetype lost = 0;
     QSet<QString> series;
     for (const CalendarOccurrence& o : occurrences) {
-        if (inArchive.contains(o.key)) {
+        if (inArchive.contains(o.key))
             ++known;
-        } else if (o.fromSeries) {
+        else
+            lost += !o.lost.isEmpty();
+        if (!inArchive.contains(o.key) && o.fromSeries) {
             ++fromSeries;
             series.insert(o.key.uid);
         }
@@ -42,6 +45,9 @@ QString ImportPreview::text(const QList<CalendarOccurrence>& occurrences,
                      .arg(fromSeries)
                      .arg(which, TextFormats::dateText(lastDay));
     }
+    if (lost > 0)
+        parts
+            << QStringLiteral(u"%1 con caratteri che l'archivio non pu\u00F2 contenere").arg(lost);
     if (leftOut > 0)
         parts << unread;
     if (fresh == 0)

@@ -12,8 +12,9 @@ namespace ImportPreview {
 
 // "12 appuntamenti da importare, 3 già in archivio, 4 da una serie fino al 31/12/2027": the
 // occurrences whose keys are not in `inArchive`, those that are, and how many of the first
-// come from series (expanded up to `lastDay`); then the events left out because their start
-// does not read (`leftOut`). A part that counts none is left out.
+// come from series (expanded up to `lastDay`) and have characters the archive cannot hold;
+// then the events left out because their start does not read (`leftOut`). A part that counts
+// none is left out.
 QString text(const QList<CalendarOccurrence>& occurrences, const QSet<OccurrenceKey>& inArchive,
              QDate lastDay, int leftOut = 0);
 

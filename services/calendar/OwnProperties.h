@@ -73,6 +73,13 @@ inline QByteArray valueOf(const QString& text)
     return value;
 }
 
+// A value that reads as no text, where the property must be there all the same: a blank,
+// percent-encoded so that no program trims it away.
+inline QByteArray noText()
+{
+    return QByteArrayLiteral("%20");
+}
+
 inline QString textOf(const char* value)
 {
     return QString::fromUtf8(QByteArray::fromPercentEncoding(QByteArray(value)));

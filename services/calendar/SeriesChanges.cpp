@@ -1,6 +1,6 @@
 #include "services/calendar/SeriesChanges.h"
 
-#include "services/calendar/EventBuilder.h"
+#include "services/calendar/EventPatch.h"
 #include "services/calendar/EventRules.h"
 #include "services/calendar/EventTime.h"
 #include "services/calendar/IcalHandle.h"
@@ -76,15 +76,6 @@ void removeProperties(icalcomponent* event, icalproperty_kind kind)
     }
 }
 
-// The definition of this machine's zone, which the changed start names, unless it is there.
-void addZone(icalcomponent* calendar, const MachineZone& zone, QDate from)
-{
-    if (zone.tzid().isEmpty() || icalcomponent_get_timezone(calendar, zone.tzid().constData()))
-        return;
-    if (Ical::Component definition = zone.definition(from))
-        icalcomponent_add_component(calendar, definition.release());
-}
-
 } // namespace
 
 std::optional<QByteArray> SeriesChanges::withChange(const QByteArray& object,
@@ -106,19 +97,13 @@ std::optional<QByteArray> SeriesChanges::withChange(const QByteArray& object,
             removeProperties(fresh.get(), kind);
         change = fresh.get();
     }
-    // The occurrence lasts as long as before, unless it turns from a day to a time or back.
-    std::optional<icaldurationtype> length;
-    if (bool(icalcomponent_get_dtstart(change).is_date) == !start->time)
-        length = icalcomponent_get_duration(change);
-    const MachineZone zone = MachineZone::current();
-    EventBuilder::setCard(change, card, {}, zone, length);
-    EventBuilder::setStamp(change, stamp);
     if (fresh) {
+        // The occurrence where the series has it, then changed as its card was.
         icalcomponent_add_property(change, atOccurrence(icalproperty_new_recurrenceid, *series));
         icalcomponent_add_component(calendar, fresh.release());
+        EventPatch::moveTo(change, series->occurrence);
     }
-    if (start->time)
-        addZone(calendar, zone, start->date);
+    EventPatch::apply(change, card, stamp);
     return Ical::text(calendar);
 }
 
@@ -164,13 +149,6 @@ std::optional<QByteArray> SeriesChanges::withEventChange(const QByteArray& objec
     }
     if (!event)
         return std::nullopt;
-    std::optional<icaldurationtype> length;
-    if (bool(icalcomponent_get_dtstart(event).is_date) == !start->time)
-        length = icalcomponent_get_duration(event);
-    const MachineZone zone = MachineZone::current();
-    EventBuilder::setCard(event, card, {}, zone, length);
-    EventBuilder::setStamp(event, stamp);
-    if (start->time)
-        addZone(calendar.get(), zone, start->date);
+    EventPatch::apply(event, card, stamp);
     return Ical::text(calendar.get());
 }

@@ -15,9 +15,9 @@
 // the form of the series' start (see OccurrenceKey).
 namespace SeriesChanges {
 
-// The occurrence changed into the card: a VEVENT with the occurrence's RECURRENCE-ID, added,
-// or in place of the one there was, whose other properties (attendees, organiser, ...) it
-// keeps; std::nullopt also when the card's date does not read. `stamp` is its DTSTAMP.
+// The occurrence changed into the card: a VEVENT with the occurrence's RECURRENCE-ID, added as
+// the series has the occurrence, or the one there was, changed only where the card changed
+// (EventPatch); std::nullopt also when the card's date does not read. `stamp` is its DTSTAMP.
 std::optional<QByteArray> withChange(const QByteArray& object, const OccurrenceKey& key,
                                      const TScheda& card, const QDateTime& stamp);
 
@@ -25,10 +25,9 @@ std::optional<QByteArray> withChange(const QByteArray& object, const OccurrenceK
 // of its change gone.
 std::optional<QByteArray> withDeletion(const QByteArray& object, const OccurrenceKey& key);
 
-// An event that does not repeat changed into the card: the VEVENT with the key's UID takes the
-// card's fields and start, lasting as long as before, and keeps its other properties;
-// std::nullopt when the text is no calendar, holds no such event, or the card's date does not
-// read.
+// An event that does not repeat changed into the card: the VEVENT with the key's UID, changed
+// only where the card changed (EventPatch); std::nullopt when the text is no calendar, holds no
+// such event, or the card's date does not read.
 std::optional<QByteArray> withEventChange(const QByteArray& object, const QString& uid,
                                           const TScheda& card, const QDateTime& stamp);
 

@@ -115,18 +115,46 @@ void TestCardRules::capacitiesAreTheArchives()
     QCOMPARE(CardRules::capacity(TScheda::Importo), 15);
 }
 
+// The one rule by which the editor, an import and the calendar fit a text to a field (Tipologia
+// holds 50 characters).
 void TestCardRules::fitted_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("fitted");
     QTest::addColumn<bool>("cut");
-    QTest::addRow("short") << QStringLiteral("Visita") << QStringLiteral("Visita") << false;
-    QTest::addRow("exactly full") << QString(50, u'a') << QString(50, u'a') << false;
-    QTest::addRow("one more") << QString(51, u'a') << QString(50, u'a') << true;
+    QTest::addColumn<bool>("lost");
+    const QString a49 = QString(49, u'a');
+    QTest::addRow("short") << QStringLiteral("Visita") << QStringLiteral("Visita") << false
+                           << false;
+    QTest::addRow("exactly full") << QString(50, u'a') << QString(50, u'a') << false << false;
+    QTest::addRow("one more") << QString(51, u'a') << QString(50, u'a') << true << false;
     QTest::addRow("accents count once")
-        << QString(50, u'\u00E8') << QString(50, u'\u00E8') << false;
-    QTest::addRow("the cut trims")
-        << QString(49, u'a') + QStringLiteral(" b") << QString(49, u'a') << true;
+        << QString(50, u'\u00E8') << QString(50, u'\u00E8') << false << false;
+    QTest::addRow("a cut at a blank leaves no blank at the end")
+        << a49 + QStringLiteral(" b") << a49 << true << false;
+    QTest::addRow("blanks and control characters at the ends go")
+        << QStringLiteral(" \tVisita\r\n") << QStringLiteral("Visita") << false << false;
+    QTest::addRow("a line break inside is a blank")
+        << QStringLiteral("Visita\ncontrollo") << QStringLiteral("Visita controllo") << false
+        << false;
+    QTest::addRow("a combining accent is composed")
+        << QStringLiteral(u"Nicolo\u0300") << QStringLiteral(u"Nicol\u00F2") << false << false;
+    QTest::addRow("composed, the text fits") << QString(49, u'a') + QStringLiteral(u"e\u0301")
+                                             << a49 + QStringLiteral(u"\u00E9") << false << false;
+    QTest::addRow("the euro sign is in the code page")
+        << QStringLiteral(u"\u20AC 5") << QStringLiteral(u"\u20AC 5") << false << false;
+    QTest::addRow("an emoji is one '?'")
+        << QStringLiteral(u"Festa \U0001F389") << QStringLiteral("Festa ?") << false << true;
+    QTest::addRow("CJK") << QStringLiteral(u"\u6771\u4EAC \u00ABok\u00BB")
+                         << QStringLiteral(u"?? \u00ABok\u00BB") << false << true;
+    QTest::addRow("an accent the code page lacks")
+        << QStringLiteral(u"q\u0301") << QStringLiteral("q?") << false << true;
+    QTest::addRow("a question mark of the text's own is no loss")
+        << QStringLiteral("Chi viene?") << QStringLiteral("Chi viene?") << false << false;
+    QTest::addRow("an emoji at the limit counts once")
+        << a49 + QStringLiteral(u"\U0001F389") << a49 + u'?' << false << true;
+    QTest::addRow("an emoji past the limit is cut, not lost")
+        << QString(50, u'a') + QStringLiteral(u"\U0001F389") << QString(50, u'a') << true << false;
 }
 
 void TestCardRules::fitted()
@@ -134,9 +162,15 @@ void TestCardRules::fitted()
     QFETCH(QString, text);
     QFETCH(QString, fitted);
     QFETCH(bool, cut);
-    bool wasCut = !cut;
-    QCOMPARE(CardRules::fitted(TScheda::Tipologia, text, &wasCut), fitted);
-    QCOMPARE(wasCut, cut);
+    QFETCH(bool, lost);
+    CardRules::Fit fit{!cut, !lost};
+    QCOMPARE(CardRules::fitted(TScheda::Tipologia, text, &fit), fitted);
+    QCOMPARE(fit.cut, cut);
+    QCOMPARE(fit.lost, lost);
+    // What the archive's record gives back once the text is stored.
+    TScheda card;
+    card[TScheda::Tipologia] = text;
+    QCOMPARE(TScheda::decode(card.encode())[TScheda::Tipologia], fitted);
 }
 
 QTEST_GUILESS_MAIN(TestCardRules)

@@ -43,6 +43,7 @@ private slots:
     void anotherDiarysFileBecomesCards();
     void theSameFileAgainAddsNothing();
     void aDeletedCardIsTakenInAgain();
+    void charactersTheArchiveLacksAreCounted();
     void linksThatCannotBeKeptAreSaid();
     void whatIsNotTakenIn_data();
     void whatIsNotTakenIn();
@@ -112,12 +113,16 @@ QList<TScheda> expectedCards()
     const QString course = QStringLiteral("Corso di ceramica");
     const QString type = QStringLiteral("Tempo libero");
     const QString lab = QStringLiteral("Laboratorio Terracotta");
-    return {
-        // 10:00 in New York is 16:00 here; an alarm half an hour before is a notice of one day.
+    // 10:00 in New York is 16:00 here; an alarm half an hour before is a notice of one day. The
+    // notes, empty, say the zone the card does not show.
+    TScheda call =
         imported(QStringLiteral("10/02/2027"), QStringLiteral("16"), QStringLiteral("00"),
                  QStringLiteral("1"), QStringLiteral("Lavoro"),
                  QStringLiteral("Videochiamata con il cliente di New York"),
-                 QStringLiteral("Preparare il preventivo"), QStringLiteral("Sala riunioni")),
+                 QStringLiteral("Preparare il preventivo"), QStringLiteral("Sala riunioni"));
+    call[TScheda::Note] = QStringLiteral("Fuso orario dell'evento: America/New_York");
+    return {
+        call,
         // A whole day, as the export writes one.
         imported(QStringLiteral("08/03/2027"), QString(), QString(), QStringLiteral("2"),
                  QStringLiteral("Ricorrenze"), QStringLiteral("Festa della donna")),
@@ -327,6 +332,44 @@ void TestImport::aDeletedCardIsTakenInAgain()
                           .find({QStringLiteral("b2e1c0de-0002@studioferri.esempio"), QString()});
     QVERIFY(link);
     QCOMPARE(link->card, qint64(10));
+}
+
+void TestImport::charactersTheArchiveLacksAreCounted()
+{
+    // A phone's two events with an emoji and Japanese, one with a text longer than its field,
+    // and one in the code page.
+    const QString path = f->folder.file(QStringLiteral("telefono.ics"));
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Telefono//IT\r\n"
+              "BEGIN:VEVENT\r\nUID:festa@telefono\r\nDTSTAMP:20270101T000000Z\r\n"
+              "DTSTART;VALUE=DATE:20270301\r\n"
+              "SUMMARY:Caff\xC3\xA8 con Zo\xC3\xAB \xF0\x9F\x8E\x89 \xE2\x80\x94 "
+              "\xE6\x9D\xB1\xE4\xBA\xAC\r\nEND:VEVENT\r\n"
+              "BEGIN:VEVENT\r\nUID:bar@telefono\r\nDTSTAMP:20270101T000000Z\r\n"
+              "DTSTART;VALUE=DATE:20270302\r\nSUMMARY:Caff\xC3\xA8\r\n"
+              "LOCATION:Caf\xC3\xA9 M\xC3\xBCller \xE2\x98\x95" +
+              QByteArray(300, 'x') +
+              "\r\nEND:VEVENT\r\n"
+              "BEGIN:VEVENT\r\nUID:banca@telefono\r\nDTSTAMP:20270101T000000Z\r\n"
+              "DTSTART;VALUE=DATE:20270303\r\nSUMMARY:Banca \xE2\x82\xAC"
+              "5\r\nEND:VEVENT\r\n"
+              "END:VCALENDAR\r\n");
+    out.close();
+    importFile(path, 2);
+    QCOMPARE(f->boxes.shown[0].text,
+             question(QStringLiteral(u"3 appuntamenti da importare, 2 con caratteri che "
+                                     u"l'archivio non pu\u00F2 contenere")));
+    QCOMPARE(f->boxes.shown[1].text,
+             QStringLiteral(u"Sono stati importati 3 appuntamenti.\r\n\r\nIn 1 appuntamento un "
+                            u"testo pi\u00F9 lungo del suo campo \u00E8 stato accorciato.\r\n\r\n"
+                            u"In 2 appuntamenti un testo ha perso caratteri che l'archivio non "
+                            u"pu\u00F2 contenere."));
+    QCOMPARE(f->text("txtCausale"), QStringLiteral(u"Caff\u00E8 con Zo\u00EB ? \u2014 ??"));
+    const QByteArray after = f->folder.archiveBytes();
+    QCOMPARE(
+        TScheda::decode(after.mid(3 * TScheda::RecordSize, TScheda::RecordSize))[TScheda::Luogo],
+        QStringLiteral(u"Caf\u00E9 M\u00FCller ?") + QString(250 - 13, u'x'));
 }
 
 void TestImport::linksThatCannotBeKeptAreSaid()

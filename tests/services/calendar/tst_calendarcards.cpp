@@ -180,16 +180,18 @@ private slots:
         QTest::addRow("timed, in another zone")
             << QStringLiteral("altro_fuso.ics")
             << QStringLiteral("7f3c2a10-5b1e-4c1d-9a77-0c1e2d3f4a5b")
-            << imported({{TScheda::Data, QStringLiteral("10/02/2027")},
-                         {TScheda::OreApp, QStringLiteral("16")},
-                         {TScheda::MinutiApp, QStringLiteral("00")},
-                         {TScheda::Ora, QStringLiteral("16:00")},
-                         {TScheda::Avviso, QStringLiteral("1")},
-                         {TScheda::Tipologia, QStringLiteral("Lavoro, Viaggi")},
-                         {TScheda::Causale, QStringLiteral("Riunione con la filiale di New York")},
-                         {TScheda::Dettagli,
-                          QStringLiteral("Portare il passaporto chiamare prima; grazie")},
-                         {TScheda::Luogo, QStringLiteral("Sala riunioni, terzo piano")}})
+            << imported(
+                   {{TScheda::Data, QStringLiteral("10/02/2027")},
+                    {TScheda::OreApp, QStringLiteral("16")},
+                    {TScheda::MinutiApp, QStringLiteral("00")},
+                    {TScheda::Ora, QStringLiteral("16:00")},
+                    {TScheda::Avviso, QStringLiteral("1")},
+                    {TScheda::Tipologia, QStringLiteral("Lavoro, Viaggi")},
+                    {TScheda::Causale, QStringLiteral("Riunione con la filiale di New York")},
+                    {TScheda::Dettagli,
+                     QStringLiteral("Portare il passaporto chiamare prima; grazie")},
+                    {TScheda::Luogo, QStringLiteral("Sala riunioni, terzo piano")},
+                    {TScheda::Note, QStringLiteral("Fuso orario dell'evento: America/New_York")}})
             << QList<TScheda::Field>();
         QTest::addRow("whole day, no categories, no alarm")
             << QStringLiteral("giornata_intera.ics")
@@ -249,6 +251,58 @@ private slots:
         QCOMPARE(read.card.fields, card.fields);
         QCOMPARE(read.card.encode(), card.encode());
         QCOMPARE(read.cut, cut);
+    }
+
+    // What the card cannot show, the notes say while they are empty: a zone whose clock is not
+    // this machine's, a length of more than a day. Never a day or an hour, which a change here
+    // moves.
+    void theNotesSayWhatTheCardDoesNotShow_data()
+    {
+        QTest::addColumn<QByteArray>("inside");
+        QTest::addColumn<QString>("notes");
+        const auto row = [](const char* name, const char* inside, const char* notes) {
+            QTest::addRow("%s", name) << QByteArray(inside) << QString::fromUtf8(notes);
+        };
+        row("three whole days", "DTSTART;VALUE=DATE:20270310\r\nDTEND;VALUE=DATE:20270313\r\n",
+            "Durata: 3 giorni");
+        row("one whole day", "DTSTART;VALUE=DATE:20270310\r\n", "");
+        row("a day and six hours",
+            "DTSTART;TZID=Europe/Rome:20270310T100000\r\nDTEND;TZID=Europe/"
+            "Rome:20270311T160000\r\n",
+            "Durata: 1 giorno e 6 ore");
+        row("two days, three hours and a half",
+            "DTSTART:20270310T100000Z\r\nDURATION:P2DT3H30M\r\n",
+            "Durata: 2 giorni, 3 ore e 30 minuti");
+        row("overnight, less than a day",
+            "DTSTART;TZID=Europe/Rome:20270310T220000\r\nDTEND;TZID=Europe/"
+            "Rome:20270311T020000\r\n",
+            "");
+        row("in Tokyo", "DTSTART;TZID=Asia/Tokyo:20270310T100000\r\n",
+            "Fuso orario dell'evento: Asia/Tokyo");
+        row("in Tokyo for two days", "DTSTART;TZID=Asia/Tokyo:20270310T100000\r\nDURATION:P2D\r\n",
+            "Fuso orario dell'evento: Asia/Tokyo. Durata: 2 giorni");
+        row("Berlin's clock is this machine's", "DTSTART;TZID=Europe/Berlin:20270310T100000\r\n",
+            "");
+        row("in UTC", "DTSTART:20270310T100000Z\r\n", "");
+        row("floating", "DTSTART:20270310T100000\r\n", "");
+        row("the description's notes win",
+            "DTSTART;VALUE=DATE:20270310\r\nDURATION:P3D\r\nDESCRIPTION:Note: col cane\r\n",
+            "col cane");
+        row("the program's own notes win",
+            "DTSTART;TZID=Asia/Tokyo:20270310T100000\r\nX-ORBELIA-NOTE:da Orbelia\r\n",
+            "da Orbelia");
+        row("notes emptied in Orbelia stay empty",
+            "DTSTART;TZID=Asia/Tokyo:20270310T100000\r\nX-ORBELIA-NOTE:%20\r\n", "");
+    }
+    void theNotesSayWhatTheCardDoesNotShow()
+    {
+        QFETCH(QByteArray, inside);
+        QFETCH(QString, notes);
+        const QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//T//IT\r\n"
+                                "BEGIN:VEVENT\r\nUID:u@t\r\nDTSTAMP:20270101T000000Z\r\n"
+                                "SUMMARY:Viaggio\r\n" +
+                                inside + "END:VEVENT\r\nEND:VCALENDAR\r\n";
+        QCOMPARE(onlyCard(text).card[TScheda::Note], notes);
     }
 
     // A weekly course with one week left out and one moved: each occurrence from the first
@@ -424,7 +478,7 @@ private slots:
         QVERIFY(lines.contains("RECURRENCE-ID;TZID=Europe/Rome:20270208T180000"));
         QVERIFY(lines.contains("DTSTART;TZID=Europe/Rome:20270209T201500"));
         QCOMPARE(lines.count("ORGANIZER;CN=Segreteria:mailto:segreteria@scuola.esempio"), 2);
-        QCOMPARE(lines.count("DURATION:PT1H30M"), 1); // the week's length, kept
+        QVERIFY(lines.contains("DTEND;TZID=Europe/Rome:20270209T214500")); // the week's length
 
         const CalendarOccurrences::Reading reading = CalendarOccurrences::read(*changed, firstDay);
         QCOMPARE(reading.occurrences.size(), 8);
