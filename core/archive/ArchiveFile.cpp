@@ -177,7 +177,8 @@ bool validName(const QByteArray& name, const QByteArray& archiveName)
 // The layout of the journal open as `journal`, `size` bytes long, when it is whole and of the
 // archive `archive` (named `archiveName` in its folder); none for a journal cut short (it was
 // being written: nothing else was touched yet), damaged, or of another file.
-std::optional<JournalLayout> checkJournal(int journal, qint64 size, const FileCalls::Status& archive,
+std::optional<JournalLayout> checkJournal(int journal, qint64 size,
+                                          const FileCalls::Status& archive,
                                           const QByteArray& archiveName)
 {
     char head[JournalHeader];
@@ -468,16 +469,17 @@ void ArchiveFile::playJournal(int fd, bool own) const
     if (!FileCalls::status(journal, &status) || !FileCalls::status(fd, &archive))
         fail("the archive's journal cannot be read");
     const std::optional<JournalLayout> layout =
-        checkJournal(journal, status.size, archive, QFileInfo(QString::fromLocal8Bit(m_name))
-                                                         .fileName()
-                                                         .toLocal8Bit());
+        checkJournal(journal, status.size, archive,
+                     QFileInfo(QString::fromLocal8Bit(m_name)).fileName().toLocal8Bit());
     if (!layout) {
         dropJournal();
         if (own)
             fail("the archive's journal cannot be read");
         return;
     }
-    const auto pathOf = [&](const JournalLayout::Part& part) { return m_folder + '/' + part.name; };
+    const auto pathOf = [&](const JournalLayout::Part& part) -> QByteArray {
+        return m_folder + '/' + part.name;
+    };
     const auto dropStaged = [&] {
         for (const JournalLayout::Part& part : layout->companions)
             FileCalls::remove(pathOf(part) + Staged);

@@ -63,9 +63,8 @@ ArchiveFile::Batch batchOf(const ArchiveFile::Locked& locked,
                                              : CardRules::normalised(change.card)});
     }
     // Replacements and deletions first, then the added cards in their order.
-    std::stable_partition(writes.begin(), writes.end(), [&](const ArchiveFile::Write& w) {
-        return w.number <= locked.count();
-    });
+    std::stable_partition(writes.begin(), writes.end(),
+                          [&](const ArchiveFile::Write& w) { return w.number <= locked.count(); });
     if (alongside)
         batch.companions = alongside(applied);
     return batch;
