@@ -40,6 +40,8 @@ public:
         QString beside(const QString& name) const;
         // The calendar settings, which keep the archive's identifier (ArchiveIdentity).
         QString settings() const;
+        // The links between cards and calendar appointments (CardLinks).
+        QString links() const;
     };
     // The archive and the state file in the program's folder.
     static Files defaultFiles();
@@ -67,6 +69,7 @@ private:
         bool complete = false; // the listing read to its end
         bool calendar = false; // and the address is a calendar
         bool identity = true;  // and the archive's identifier is at hand
+        bool linksRead = true; // and the links read
         PublishState state;
         PublishPlan plan;
     };
@@ -77,6 +80,7 @@ private:
         QString archive; // empty: no identifier could be kept
         PublishState state;
         CardLinks links;
+        bool linksRead = true;
     };
     struct Synced
     {
@@ -120,7 +124,7 @@ private:
     bool m_bothWays = false;
     SyncPlan::Choices m_choices;
     CardLinks m_links;
-    bool m_linksLoaded = false;
+    QList<CardLinks::Change> m_linkChanges; // of the changes sent back, once the server took them
     QString m_newToken;
     SyncPlan::Wanted m_wanted;
     QList<QByteArray> m_fetchedBodies; // the answers of the fetches, read on a worker
