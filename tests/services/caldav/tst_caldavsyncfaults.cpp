@@ -159,9 +159,9 @@ void TestCalDavSyncFaults::anObjectLeftOutOfTheChangesIsNotGone_data()
 void TestCalDavSyncFaults::anObjectLeftOutOfTheChangesIsNotGone()
 {
     QFETCH(bool, goneThere);
-    m_folder->writeArchive({appointment(Clock::today().addDays(2).toString(u"dd/MM/yyyy"),
-                                        QStringLiteral("09:30"), QStringLiteral("1"),
-                                        QStringLiteral("Dentista"))});
+    m_folder->writeArchive(
+        {appointment(Clock::today().addDays(2).toString(u"dd/MM/yyyy"), QStringLiteral("09:30"),
+                     QStringLiteral("1"), QStringLiteral("Dentista"))});
     putPhoneEvents(1);
     QByteArray token = "t1";
     QList<QByteArray> listed = {"telefono-1.ics"};
@@ -178,9 +178,8 @@ void TestCalDavSyncFaults::anObjectLeftOutOfTheChangesIsNotGone()
     QVERIFY(m_server->objects.contains(own));
 
     // The phone changes its event; the list of changes since t1 names that one only.
-    m_server->store("telefono-1.ics",
-                    QByteArray(m_server->objects.value("telefono-1.ics"))
-                        .replace("SUMMARY:Evento 1", "SUMMARY:Evento spostato"));
+    m_server->store("telefono-1.ics", QByteArray(m_server->objects.value("telefono-1.ics"))
+                                          .replace("SUMMARY:Evento 1", "SUMMARY:Evento spostato"));
     token = "t2";
     if (goneThere)
         m_server->objects.remove(own);
@@ -211,23 +210,22 @@ void TestCalDavSyncFaults::repeatedIdentifiersMakeOneCardEach()
     m_folder->writeArchive({});
     const QDate today = Clock::today();
     const QByteArray day = icalDay(today.addDays(4));
-    m_server->objects.insert("copia-a.ics", calendarOf(vevent("doppio@telefono",
-                                                              "DTSTART;VALUE=DATE:" + day,
-                                                              "Doppio")));
-    m_server->objects.insert("copia-b.ics", calendarOf(vevent("doppio@telefono",
-                                                              "DTSTART;VALUE=DATE:" + day,
-                                                              "Doppio")));
+    m_server->objects.insert(
+        "copia-a.ics",
+        calendarOf(vevent("doppio@telefono", "DTSTART;VALUE=DATE:" + day, "Doppio")));
+    m_server->objects.insert(
+        "copia-b.ics",
+        calendarOf(vevent("doppio@telefono", "DTSTART;VALUE=DATE:" + day, "Doppio")));
     // A weekly series of three, its second occurrence moved twice over.
     const QByteArray first = icalDay(today.addDays(1));
     const QByteArray second = icalDay(today.addDays(8));
     m_server->objects.insert(
-        "serie.ics",
-        calendarOf(vevent("serie@telefono", "DTSTART:" + first + "T090000Z", "Serie",
-                          "RRULE:FREQ=WEEKLY;COUNT=3\r\n") +
-                   vevent("serie@telefono", "DTSTART:" + second + "T100000Z", "Spostata",
-                          "RECURRENCE-ID:" + second + "T090000Z\r\n") +
-                   vevent("serie@telefono", "DTSTART:" + second + "T110000Z", "Spostata",
-                          "RECURRENCE-ID:" + second + "T090000Z\r\n")));
+        "serie.ics", calendarOf(vevent("serie@telefono", "DTSTART:" + first + "T090000Z", "Serie",
+                                       "RRULE:FREQ=WEEKLY;COUNT=3\r\n") +
+                                vevent("serie@telefono", "DTSTART:" + second + "T100000Z",
+                                       "Spostata", "RECURRENCE-ID:" + second + "T090000Z\r\n") +
+                                vevent("serie@telefono", "DTSTART:" + second + "T110000Z",
+                                       "Spostata", "RECURRENCE-ID:" + second + "T090000Z\r\n")));
     // 300 events of one UID over 30 occurrences, each ten times.
     QByteArray many;
     for (int i = 0; i < 300; ++i) {
