@@ -110,6 +110,15 @@ QString labelOf(const TScheda& card)
     return card[TScheda::Data] + QStringLiteral(u" – ") + card[TScheda::Causale];
 }
 
+// Someone else's objects the state knows, by the UID of their events: usually one each.
+QMultiHash<QString, QString> filesOfUid(const PublishState& state)
+{
+    QMultiHash<QString, QString> files;
+    for (auto it = state.foreign.constBegin(); it != state.foreign.constEnd(); ++it)
+        files.insert(it->uid, it.key());
+    return files;
+}
+
 bool inThePast(const OccurrenceKey& key, QDate today)
 {
     if (key.recurrenceId.size() < 8)
@@ -221,17 +230,15 @@ SyncPlan::Wanted SyncPlan::wanted(const QList<DavListing::Entry>& answer, bool c
     const QSet<QString> gone(wanted.gone.begin(), wanted.gone.end());
     // The objects that carry the UID of one fetched or gone are fetched with it: which of its
     // appointments are still there is known only from all of them.
-    QMultiHash<QString, QString> filesOfUid;
-    for (auto it = state.foreign.constBegin(); it != state.foreign.constEnd(); ++it)
-        filesOfUid.insert(it->uid, it.key());
-    if (filesOfUid.size() > filesOfUid.uniqueKeys().size()) {
+    const QMultiHash<QString, QString> objectsOfUid = filesOfUid(state);
+    if (objectsOfUid.size() > objectsOfUid.uniqueKeys().size()) {
         QSet<QString> touched = fetch;
         touched.unite(gone);
         for (const QString& file : std::as_const(touched)) {
             const auto known = state.foreign.constFind(file);
             if (known == state.foreign.constEnd())
                 continue;
-            for (const QString& sibling : filesOfUid.values(known->uid)) {
+            for (const QString& sibling : objectsOfUid.values(known->uid)) {
                 if (!gone.contains(sibling))
                     fetch.insert(sibling);
             }
@@ -419,7 +426,7 @@ SyncPlan::Outcome SyncPlan::reconcile(const QString& archivePath, const QString&
         if (ownCardOf(file, state) || !state.foreign.contains(file))
             continue;
         const QString uid = state.foreign.value(file).uid;
-        thereOfUid[uid];
+        (void)thereOfUid[uid]; // nothing of it there, unless another object holds it
         objectOfUid.insert(uid, file);
         state.foreign.remove(file);
     }
@@ -564,11 +571,9 @@ SyncPlan::Outcome SyncPlan::reconcile(const QString& archivePath, const QString&
     // The appointments no longer in the calendar: those of a UID that none of its objects holds
     // now, once every object that carries it was read. A past occurrence of a series whose
     // object is still there only left the window: its card stays.
-    QMultiHash<QString, QString> filesOfUid;
-    for (auto it = state.foreign.constBegin(); it != state.foreign.constEnd(); ++it)
-        filesOfUid.insert(it->uid, it.key());
+    const QMultiHash<QString, QString> objectsOfUid = filesOfUid(state);
     for (auto it = thereOfUid.constBegin(); it != thereOfUid.constEnd(); ++it) {
-        const QStringList carriers = filesOfUid.values(it.key());
+        const QStringList carriers = objectsOfUid.values(it.key());
         const bool allRead = std::all_of(carriers.begin(), carriers.end(), [&](const QString& f) {
             return fetchedFiles.contains(f);
         });
