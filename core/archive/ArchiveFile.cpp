@@ -11,7 +11,29 @@
 #include <cstring>
 #include <optional>
 
+namespace ArchiveJournal {
+
+// Where a whole journal of this archive holds its records and its companions.
+struct Layout
+{
+    qint64 sizeBefore = -1; // -1 in the journals of one record, which do not say it
+    qint64 records = 0;
+    qint64 recordsAt = 0;
+    qint64 singleOffset = -1; // a journal of one record: where it goes
+    struct Part
+    {
+        QByteArray name;
+        qint64 at = 0;
+        qint64 size = 0;
+    };
+    std::vector<Part> companions;
+};
+
+} // namespace ArchiveJournal
+
 namespace {
+
+using JournalLayout = ArchiveJournal::Layout;
 
 [[noreturn]] void fail(const char* what)
 {
@@ -144,22 +166,6 @@ bool sameFile(const FileCalls::Status& archive, quint64 device, quint64 inode)
 {
     return archive.device == device && archive.inode == inode;
 }
-
-// Where a whole journal of this archive holds its records and its companions.
-struct JournalLayout
-{
-    qint64 sizeBefore = -1; // -1 in the journals of one record, which do not say it
-    qint64 records = 0;
-    qint64 recordsAt = 0;
-    qint64 singleOffset = -1; // a journal of one record: where it goes
-    struct Part
-    {
-        QByteArray name;
-        qint64 at = 0;
-        qint64 size = 0;
-    };
-    std::vector<Part> companions;
-};
 
 bool validOffset(qint64 offset, qint64 limit)
 {
@@ -403,14 +409,25 @@ void ArchiveFile::writeBatchOut(const Batch& batch, qint64 sizeBefore)
         if (QFileInfo(companion.path).absolutePath().toLocal8Bit() != m_folder)
             fail("a companion file lies beside the archive");
     }
-    writeJournal(batch, sizeBefore);
-    playJournal(m_fd, true);
+    const JournalLayout layout = writeJournal(batch, sizeBefore);
+    const int journal = FileCalls::open(m_journal, FileCalls::Open::Read);
+    if (journal < 0) {
+        dropJournal();
+        fail("the archive's journal cannot be read");
+    }
+    const ClosedAtTheEnd closing{journal};
+    playJournal(m_fd, journal, layout, true);
     if (!batch.writes.empty())
         m_position = batch.writes.back().number;
 }
 
-void ArchiveFile::writeJournal(const Batch& batch, qint64 sizeBefore) const
+JournalLayout ArchiveFile::writeJournal(const Batch& batch, qint64 sizeBefore) const
 {
+    JournalLayout layout;
+    layout.sizeBefore = sizeBefore;
+    layout.records = qint64(batch.writes.size());
+    layout.recordsAt = JournalHeader;
+    qint64 at = JournalHeader + layout.records * JournalEntry;
     FileCalls::Status status;
     if (!FileCalls::status(m_fd, &status))
         fail("the archive's length cannot be read");
@@ -439,6 +456,9 @@ void ArchiveFile::writeJournal(const Batch& batch, qint64 sizeBefore) const
         written = journal.add(quint64(name.size())) && journal.add(quint64(bytes.size())) &&
                   journal.add(name.constData(), name.size()) &&
                   journal.add(bytes.constData(), bytes.size());
+        at += CompanionHead + name.size();
+        layout.companions.push_back({name, at, bytes.size()});
+        at += bytes.size();
     }
     written = written && journal.flush();
     if (written)
@@ -453,35 +473,16 @@ void ArchiveFile::writeJournal(const Batch& batch, qint64 sizeBefore) const
     // The journal's name must reach the disk before the records it guards are touched.
     FileCalls::syncFolder(m_folder);
     reached(Step::JournalWritten);
+    return layout;
 }
 
-void ArchiveFile::playJournal(int fd, bool own) const
+void ArchiveFile::playJournal(int fd, int journal, const JournalLayout& layout, bool own) const
 {
-    const int journal = FileCalls::open(m_journal, FileCalls::Open::Read);
-    if (journal < 0) {
-        if (own)
-            fail("the archive's journal cannot be read");
-        return; // the usual case: no write was cut short
-    }
-    const ClosedAtTheEnd closing{journal};
-    FileCalls::Status status;
-    FileCalls::Status archive;
-    if (!FileCalls::status(journal, &status) || !FileCalls::status(fd, &archive))
-        fail("the archive's journal cannot be read");
-    const std::optional<JournalLayout> layout =
-        checkJournal(journal, status.size, archive,
-                     QFileInfo(QString::fromLocal8Bit(m_name)).fileName().toLocal8Bit());
-    if (!layout) {
-        dropJournal();
-        if (own)
-            fail("the archive's journal cannot be read");
-        return;
-    }
     const auto pathOf = [&](const JournalLayout::Part& part) -> QByteArray {
         return m_folder + '/' + part.name;
     };
     const auto dropStaged = [&] {
-        for (const JournalLayout::Part& part : layout->companions)
+        for (const JournalLayout::Part& part : layout.companions)
             FileCalls::remove(pathOf(part) + Staged);
     };
     // What this copy was writing and the disk refused before the archive was touched goes
@@ -496,7 +497,7 @@ void ArchiveFile::playJournal(int fd, bool own) const
     std::vector<char> block(static_cast<std::size_t>(BlockBytes));
 
     // The companions' new bytes beside them, on disk, before anything is replaced.
-    for (const JournalLayout::Part& part : layout->companions) {
+    for (const JournalLayout::Part& part : layout.companions) {
         const QByteArray target = pathOf(part);
         const int existing = FileCalls::open(target, FileCalls::Open::Read);
         FileCalls::Status was;
@@ -524,32 +525,32 @@ void ArchiveFile::playJournal(int fd, bool own) const
     // the file goes back to its former length. Then the cards replaced, which take no new room:
     // a failure there keeps the journal, and the next opening finishes it rather than leave a
     // card half written.
-    const qint64 whole = layout->sizeBefore < 0
+    const qint64 whole = layout.sizeBefore < 0
                              ? std::numeric_limits<qint64>::max()
-                             : layout->sizeBefore - layout->sizeBefore % TScheda::RecordSize;
+                             : layout.sizeBefore - layout.sizeBefore % TScheda::RecordSize;
     const auto writeWhere = [&](bool appended) {
-        for (qint64 first = 0; first < layout->records; first += BlockEntries) {
-            const qint64 n = qMin(BlockEntries, layout->records - first);
-            const qint64 entry = layout->singleOffset >= 0 ? TScheda::RecordSize : JournalEntry;
+        for (qint64 first = 0; first < layout.records; first += BlockEntries) {
+            const qint64 n = qMin(BlockEntries, layout.records - first);
+            const qint64 entry = layout.singleOffset >= 0 ? TScheda::RecordSize : JournalEntry;
             if (!FileCalls::readAt(journal, block.data(), n * entry,
-                                   layout->recordsAt + first * entry))
+                                   layout.recordsAt + first * entry))
                 return false;
             for (qint64 i = 0; i < n; ++i) {
                 const char* at = block.data() + i * entry;
                 const qint64 offset =
-                    layout->singleOffset >= 0 ? layout->singleOffset : qint64(take(at));
-                const char* record = layout->singleOffset >= 0 ? at : at + 8;
+                    layout.singleOffset >= 0 ? layout.singleOffset : qint64(take(at));
+                const char* record = layout.singleOffset >= 0 ? at : at + 8;
                 if ((offset >= whole) == appended &&
                     !FileCalls::writeAt(fd, record, TScheda::RecordSize, offset))
                     return false;
             }
         }
-        return layout->records == 0 || FileCalls::syncData(fd);
+        return layout.records == 0 || FileCalls::syncData(fd);
     };
     if (!writeWhere(true)) {
         const bool noRoom = FileCalls::noRoom();
         if (own)
-            (void)FileCalls::truncate(fd, layout->sizeBefore);
+            (void)FileCalls::truncate(fd, layout.sizeBefore);
         refused("the archive cannot be written", noRoom);
     }
     if (own)
@@ -559,11 +560,11 @@ void ArchiveFile::playJournal(int fd, bool own) const
     if (own)
         reached(Step::CardsReplaced);
 
-    for (const JournalLayout::Part& part : layout->companions) {
+    for (const JournalLayout::Part& part : layout.companions) {
         if (!FileCalls::rename(pathOf(part) + Staged, pathOf(part)))
             fail("a companion file cannot be put in its place");
     }
-    if (!layout->companions.empty())
+    if (!layout.companions.empty())
         FileCalls::syncFolder(m_folder);
     if (own)
         reached(Step::CompanionsPlaced);
@@ -572,7 +573,22 @@ void ArchiveFile::playJournal(int fd, bool own) const
 
 void ArchiveFile::replayJournal(int fd) const
 {
-    playJournal(fd, false);
+    const int journal = FileCalls::open(m_journal, FileCalls::Open::Read);
+    if (journal < 0)
+        return; // the usual case: no write was cut short
+    const ClosedAtTheEnd closing{journal};
+    FileCalls::Status status;
+    FileCalls::Status archive;
+    if (!FileCalls::status(journal, &status) || !FileCalls::status(fd, &archive))
+        fail("the archive's journal cannot be read");
+    const std::optional<JournalLayout> layout =
+        checkJournal(journal, status.size, archive,
+                     QFileInfo(QString::fromLocal8Bit(m_name)).fileName().toLocal8Bit());
+    if (!layout) {
+        dropJournal();
+        return;
+    }
+    playJournal(fd, journal, *layout, false);
 }
 
 void ArchiveFile::dropJournal() const

@@ -10,6 +10,10 @@
 #include <stdexcept>
 #include <vector>
 
+namespace ArchiveJournal {
+struct Layout; // where a journal holds its parts (ArchiveFile.cpp)
+}
+
 // Any failure to open, create, read, position or write the archive.
 class ArchiveAccessError final : public std::runtime_error
 {
@@ -197,11 +201,12 @@ private:
     void readBlock(qint64 firstIndex, qint64 records, char* into) const;
     void writeBatchOut(const Batch& batch, qint64 sizeBefore);
 
-    // The journal of the write in progress; all under the exclusive lock.
-    void writeJournal(const Batch& batch, qint64 sizeBefore) const;
-    // Plays a whole journal on the archive open as fd; `own`: the one this copy has just written,
-    // whose failures before the archive is touched drop it.
-    void playJournal(int fd, bool own) const;
+    // The journal of the write in progress, written whole; all under the exclusive lock.
+    ArchiveJournal::Layout writeJournal(const Batch& batch, qint64 sizeBefore) const;
+    // Plays the whole journal open as `journal` on the archive open as fd. `own`: the one this
+    // copy has just written, whose failures before the archive is touched drop it.
+    void playJournal(int fd, int journal, const ArchiveJournal::Layout& layout, bool own) const;
+    // Plays a journal found beside the archive, once it is found whole and the archive's.
     void replayJournal(int fd) const;
     void dropJournal() const;
     // At opening: a write that a killed copy left half done is finished, if the file allows.
