@@ -323,6 +323,11 @@ void ArchiveFile::close()
     m_fd = -1;
 }
 
+QByteArray ArchiveFile::nameInFolder() const
+{
+    return m_name.mid(m_name.lastIndexOf('/') + 1);
+}
+
 void ArchiveFile::requireOpen() const
 {
     if (m_fd < 0)
@@ -406,8 +411,10 @@ void ArchiveFile::writeBatchOut(const Batch& batch, qint64 sizeBefore)
         }
     }
     for (const Companion& companion : batch.companions) {
-        if (QFileInfo(companion.path).absolutePath().toLocal8Bit() != m_folder)
-            fail("a companion file lies beside the archive");
+        const QFileInfo info(companion.path);
+        if (info.absolutePath().toLocal8Bit() != m_folder ||
+            !validName(info.fileName().toLocal8Bit(), nameInFolder()))
+            fail("a companion file lies beside the archive, under a name of its own");
     }
     const JournalLayout layout = writeJournal(batch, sizeBefore);
     const int journal = FileCalls::open(m_journal, FileCalls::Open::Read);

@@ -197,6 +197,7 @@ private:
     static Batch asBatch(Batch&& batch) { return std::move(batch); }
 
     void requireOpen() const;
+    QByteArray nameInFolder() const; // the archive's file name, without its folder
     qint64 size() const;
     void readBlock(qint64 firstIndex, qint64 records, char* into) const;
     void writeBatchOut(const Batch& batch, qint64 sizeBefore);
