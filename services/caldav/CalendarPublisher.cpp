@@ -63,6 +63,8 @@ bool CalendarPublisher::start(const CalendarSettings& settings, const QString& p
     m_fetchedBodies.clear();
     m_nextFetch = 0;
     m_fetching = 0;
+    m_askAgain.clear();
+    m_leftOut = 0;
     m_sends.clear();
     // Two copies of the program on one folder publish one after the other, never together.
     m_lock = std::make_shared<QLockFile>(files.state + QStringLiteral(".lock"));
@@ -187,18 +189,24 @@ void CalendarPublisher::wantedMade(SyncPlan::Wanted wanted, bool complete, QStri
 void CalendarPublisher::fetchMore()
 {
     while (m_report.stop == PublishReport::Stop::None && m_fetching < FetchesInFlight &&
-           m_nextFetch < m_wanted.fetch.size()) {
-        const QStringList batch = m_wanted.fetch.mid(m_nextFetch, FetchedAtOnce);
-        m_nextFetch += batch.size();
+           (!m_askAgain.isEmpty() || m_nextFetch < m_wanted.fetch.size())) {
+        QStringList batch;
+        if (!m_askAgain.isEmpty()) {
+            batch = m_askAgain.takeFirst();
+        } else {
+            batch = m_wanted.fetch.mid(m_nextFetch, FetchedAtOnce);
+            m_nextFetch += batch.size();
+        }
         ++m_fetching;
-        m_client->objects(batch,
-                          [this](const CalDavClient::Answer& answer) { fetchedBatch(answer); });
+        m_client->objects(batch, [this, batch](const CalDavClient::Answer& answer) {
+            fetchedBatch(answer, batch);
+        });
     }
     if (m_report.stop != PublishReport::Stop::None) {
         finishIfIdle();
         return;
     }
-    if (m_fetching > 0 || m_nextFetch < m_wanted.fetch.size())
+    if (m_fetching > 0 || !m_askAgain.isEmpty() || m_nextFetch < m_wanted.fetch.size())
         return;
     // Everything is at hand: the answers read, the cards written, the changes worked out, the
     // plan made.
@@ -243,9 +251,21 @@ void CalendarPublisher::fetchMore()
     m_fetchedBodies.clear();
 }
 
-void CalendarPublisher::fetchedBatch(const CalDavClient::Answer& answer)
+void CalendarPublisher::fetchedBatch(const CalDavClient::Answer& answer, const QStringList& batch)
 {
     --m_fetching;
+    if (answer.problem == CalDavProblem::TooLarge) {
+        // One object may be larger than the program reads: asked for in halves, down to that
+        // one alone, which is left out; the others are taken in all the same.
+        if (batch.size() > 1) {
+            m_askAgain.append(batch.mid(0, batch.size() / 2));
+            m_askAgain.append(batch.mid(batch.size() / 2));
+        } else {
+            ++m_leftOut;
+        }
+        fetchMore();
+        return;
+    }
     if (answer.problem != CalDavProblem::None) {
         stopWith(PublishReport::Stop::Problem, answer.problem, answer.status, answer.target);
         return;
@@ -273,10 +293,14 @@ void CalendarPublisher::synced(Synced synced)
     m_state = std::move(synced.outcome.state);
     m_links = std::move(synced.outcome.links);
     // What came in is written: the next run asks from here (or for everything again, where the
-    // server gave no token).
-    m_state.syncToken = m_newToken;
-    for (PublishState::Sent& sent : m_state.objects)
-        sent.fresh = false; // the new token has them
+    // server gave no token); with an object left out, from where this run asked, so as to ask
+    // for it again.
+    m_report.failed += m_leftOut;
+    if (m_leftOut == 0) {
+        m_state.syncToken = m_newToken;
+        for (PublishState::Sent& sent : m_state.objects)
+            sent.fresh = false; // the new token has them
+    }
     m_report.taken = synced.outcome.taken;
     m_report.cut = synced.outcome.cut;
     m_sends = std::move(synced.outcome.sends);

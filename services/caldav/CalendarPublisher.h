@@ -23,6 +23,7 @@
 // batch at a time, a bounded number of batches at once; then, on a worker, the cards written in
 // one go through the card store and the changes to send back worked out (SyncPlan). A run that
 // stops before all is fetched writes no card, and the next run asks again from the same token.
+// An object larger than the program reads is left out alone, and asked for again next run.
 class CalendarPublisher final : public QObject
 {
     Q_OBJECT
@@ -94,7 +95,7 @@ private:
     void changesAnswered(const CalDavClient::Answer& answer, bool fromToken);
     void wantedMade(SyncPlan::Wanted wanted, bool complete, QString token);
     void fetchMore();
-    void fetchedBatch(const CalDavClient::Answer& answer);
+    void fetchedBatch(const CalDavClient::Answer& answer, const QStringList& batch);
     void synced(Synced synced);
     void planned(Planned planned);
     void sendMore();
@@ -130,5 +131,7 @@ private:
     QList<QByteArray> m_fetchedBodies; // the answers of the fetches, read on a worker
     qsizetype m_nextFetch = 0;
     int m_fetching = 0;
+    QList<QStringList> m_askAgain; // parts of a batch whose answer was too large
+    int m_leftOut = 0;             // objects too large to be read alone
     QList<SyncPlan::Send> m_sends;
 };

@@ -80,12 +80,14 @@ private slots:
     void anObjectLeftOutOfTheChangesIsNotGone_data();
     void anObjectLeftOutOfTheChangesIsNotGone();
     void repeatedIdentifiersMakeOneCardEach();
+    void anObjectTooLargeToReadIsLeftOutAlone();
     void aFullDiskIsToldAndWritesNothing();
     void aDamagedLinksFileStopsTheRun_data();
     void aDamagedLinksFileStopsTheRun();
 
 private:
-    PublishReport sync(CalendarSettings::Direction direction = CalendarSettings::Direction::Both);
+    PublishReport sync(CalendarSettings::Direction direction = CalendarSettings::Direction::Both,
+                       const CalDavClient::Limits& limits = {});
     CalendarPublisher::Files files() const
     {
         return {m_folder->archivePath(), m_folder->file(PublishState::fileName())};
@@ -116,10 +118,12 @@ void TestCalDavSyncFaults::cleanup()
     m_folder.reset();
 }
 
-PublishReport TestCalDavSyncFaults::sync(CalendarSettings::Direction direction)
+PublishReport TestCalDavSyncFaults::sync(CalendarSettings::Direction direction,
+                                         const CalDavClient::Limits& limits)
 {
     const CalendarSettings settings{m_server->calendar(), QStringLiteral("prova"), true, direction};
     CalendarPublisher publisher;
+    publisher.setLimits(limits);
     QSignalSpy done(&publisher, &CalendarPublisher::finished);
     if (!publisher.start(settings, QStringLiteral("segreta"), files()))
         return {};
@@ -264,6 +268,56 @@ void TestCalDavSyncFaults::repeatedIdentifiersMakeOneCardEach()
     QCOMPARE(bothGone.taken, 1);
     QCOMPARE(withReason(cardsIn(files().archive), QStringLiteral("Doppio")), 0);
     QVERIFY(requestsOf("PUT").isEmpty());
+}
+
+// One object of the calendar larger than the program reads: the others of its batch are asked
+// for again without it and taken in, it is left out and said, and the next run asks for it
+// again, from the same token.
+void TestCalDavSyncFaults::anObjectTooLargeToReadIsLeftOutAlone()
+{
+    m_folder->writeArchive({});
+    putPhoneEvents(6);
+    QByteArray token = "t1";
+    QList<QByteArray> asked;
+    m_server->setScript([&](const MockDavServer::Request& request) -> std::optional<Response> {
+        if (request.method != "REPORT" || !request.body.contains("sync-collection"))
+            return std::nullopt;
+        asked.append(request.body);
+        return m_server->changes(m_server->objects.keys(), token);
+    });
+    CalDavClient::Limits limits;
+    limits.listingBytes = 100 * 1024;
+    QVERIFY(sync(CalendarSettings::Direction::Both, limits).complete());
+
+    // Among the changes since t1, one event more and one too large for the program.
+    m_server->objects.insert(
+        "enorme.ics",
+        calendarOf(vevent("enorme@telefono", "DTSTART;VALUE=DATE:" + icalDay(Clock::today()),
+                          "Enorme", "DESCRIPTION:" + QByteArray(200 * 1024, 'x') + "\r\n")));
+    m_server->objects.insert(
+        "telefono-7.ics",
+        calendarOf(vevent("evento-7@telefono", "DTSTART;VALUE=DATE:" + icalDay(Clock::today()),
+                          "Evento 7")));
+    token = "t2";
+    const PublishReport second = sync(CalendarSettings::Direction::Both, limits);
+    QCOMPARE(second.stop, PublishReport::Stop::None);
+    QCOMPARE(second.failed, 1);
+    QCOMPARE(second.taken, 1);
+    QVERIFY(second.text().contains(QStringLiteral("Non riusciti: 1")));
+    QCOMPARE(cardsIn(files().archive).size(), 7);
+
+    token = "t3";
+    const PublishReport third = sync(CalendarSettings::Direction::Both, limits);
+    QCOMPARE(third.failed, 1);
+    QCOMPARE(third.taken, 0);
+    QVERIFY(asked.last().contains("<d:sync-token>t1</d:sync-token>"));
+    // Once it is gone, the run is whole again, and the token moves on.
+    m_server->objects.remove("enorme.ics");
+    const PublishReport fourth = sync(CalendarSettings::Direction::Both, limits);
+    QVERIFY2(fourth.complete(), qPrintable(fourth.text()));
+    QCOMPARE(fourth.taken, 0);
+    QCOMPARE(PublishState::load(m_server->calendar(), files().state).syncToken, u"t3");
+    QCOMPARE(cardsIn(files().archive).size(), 7);
 }
 
 // The disk takes none of the cards of a run: the run says so, writes nothing and sends nothing;
