@@ -47,6 +47,7 @@ inline QString accessMessageFor(const ArchiveAccessError& error, bool saving = f
     case ArchiveAccessError::Reason::Held:
         return heldArchiveMessage(saving);
     case ArchiveAccessError::Reason::Access:
+    case ArchiveAccessError::Reason::NoRoom:
         break;
     }
     return archiveAccessMessage();

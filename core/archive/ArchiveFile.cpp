@@ -7,39 +7,74 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <optional>
+
+namespace ArchiveJournal {
+
+// Where a whole journal of this archive holds its records and its companions.
+struct Layout
+{
+    qint64 sizeBefore = -1; // -1 in the journals of one record, which do not say it
+    qint64 records = 0;
+    qint64 recordsAt = 0;
+    qint64 singleOffset = -1; // a journal of one record: where it goes
+    struct Part
+    {
+        QByteArray name;
+        qint64 at = 0;
+        qint64 size = 0;
+    };
+    std::vector<Part> companions;
+};
+
+} // namespace ArchiveJournal
 
 namespace {
+
+using JournalLayout = ArchiveJournal::Layout;
 
 [[noreturn]] void fail(const char* what)
 {
     throw ArchiveAccessError(what);
 }
 
-// The journal: a mark, the archive file's device and inode (a journal found beside another
-// file is not its own), the archive's length before the write, how many records follow, each
-// record with its offset, and a checksum of all of them. The journals of earlier versions held
-// one record without the length and the count; they are still played.
-constexpr char JournalMark[8] = {'O', 'r', 'b', 'J', 'r', 'n', 'l', '2'};
-constexpr qsizetype JournalHeader = 8 + 4 * 8;
-constexpr qsizetype JournalEntry = 8 + TScheda::RecordSize;
-constexpr qsizetype journalSize(qsizetype records)
+// A write or a sync that failed; `noRoom` as FileCalls::noRoom() said right after it.
+[[noreturn]] void failWriting(const char* what, bool noRoom)
 {
-    return JournalHeader + records * JournalEntry + 8;
+    throw ArchiveAccessError(what, noRoom ? ArchiveAccessError::Reason::NoRoom
+                                          : ArchiveAccessError::Reason::Access);
 }
+
+std::atomic<void (*)(ArchiveFile::Step)> stepHook{nullptr};
+
+void reached(ArchiveFile::Step step)
+{
+    if (const auto hook = stepHook.load())
+        hook(step);
+}
+
+// The journal: a mark, the archive file's device and inode (a journal found beside another
+// file is not its own), the archive's length before the write, how many records and companion
+// files follow; each record with its offset; each companion with the lengths of its name and of
+// its bytes, the name and the bytes; and a checksum of all of it. It is written and read a
+// block at a time, so a batch may hold any number of cards. The journals of earlier versions
+// (one record without the length and the counts; records without companions) are still played.
+constexpr char JournalMark[8] = {'O', 'r', 'b', 'J', 'r', 'n', 'l', '3'};
+constexpr qsizetype JournalHeader = 8 + 5 * 8;
+constexpr char BatchJournalMark[8] = {'O', 'r', 'b', 'J', 'r', 'n', 'l', '2'};
+constexpr qsizetype BatchJournalHeader = 8 + 4 * 8;
 constexpr char SingleJournalMark[8] = {'O', 'r', 'b', 'J', 'r', 'n', 'l', '1'};
 constexpr qsizetype SingleJournalHeader = 8 + 3 * 8;
 constexpr qsizetype SingleJournalSize = SingleJournalHeader + TScheda::RecordSize + 8;
-
-quint64 checksum(const char* bytes, qsizetype size)
-{
-    quint64 hash = 14695981039346656037ULL; // FNV-1a
-    for (qsizetype i = 0; i < size; ++i) {
-        hash ^= static_cast<unsigned char>(bytes[i]);
-        hash *= 1099511628211ULL;
-    }
-    return hash;
-}
+constexpr qint64 JournalEntry = 8 + TScheda::RecordSize;
+constexpr qint64 CompanionHead = 2 * 8;
+constexpr qint64 LongestName = 255;
+constexpr qint64 BlockEntries = 256;
+constexpr qint64 BlockBytes = BlockEntries * JournalEntry;
+// A companion's bytes wait beside it under this suffix until the cards are written.
+const QByteArray Staged = QByteArrayLiteral(".new");
 
 void put(char* at, quint64 value)
 {
@@ -53,13 +88,202 @@ quint64 take(const char* at)
     return value;
 }
 
-bool sameFile(int fd, quint64 device, quint64 inode)
+class Checksum final // FNV-1a, kept as the bytes go by
 {
-    FileCalls::Status status;
-    return FileCalls::status(fd, &status) && status.device == device && status.inode == inode;
+public:
+    void add(const char* bytes, qint64 size)
+    {
+        for (qint64 i = 0; i < size; ++i) {
+            m_hash ^= static_cast<unsigned char>(bytes[i]);
+            m_hash *= 1099511628211ULL;
+        }
+    }
+    quint64 value() const { return m_hash; }
+
+private:
+    quint64 m_hash = 14695981039346656037ULL;
+};
+
+// The journal written front to back a block at a time, its checksum kept on the way.
+class JournalWriter final
+{
+public:
+    explicit JournalWriter(int fd)
+        : m_fd(fd)
+    {
+        m_block.reserve(std::size_t(BlockBytes));
+    }
+    bool add(const char* bytes, qint64 size)
+    {
+        while (size > 0) {
+            const qint64 n = qMin(size, BlockBytes - qint64(m_block.size()));
+            m_block.insert(m_block.end(), bytes, bytes + n);
+            bytes += n;
+            size -= n;
+            if (qint64(m_block.size()) == BlockBytes && !flush())
+                return false;
+        }
+        return true;
+    }
+    bool add(quint64 value)
+    {
+        char bytes[8];
+        put(bytes, value);
+        return add(bytes, 8);
+    }
+    bool flush()
+    {
+        const qint64 size = qint64(m_block.size());
+        m_sum.add(m_block.data(), size);
+        const bool written = FileCalls::writeAt(m_fd, m_block.data(), size, m_at);
+        m_at += size;
+        m_block.clear();
+        return written;
+    }
+    // After everything else.
+    bool writeChecksum()
+    {
+        char bytes[8];
+        put(bytes, m_sum.value());
+        return FileCalls::writeAt(m_fd, bytes, 8, m_at);
+    }
+
+private:
+    int m_fd;
+    qint64 m_at = 0;
+    std::vector<char> m_block;
+    Checksum m_sum;
+};
+
+// A descriptor closed however the block that opened it ends.
+struct ClosedAtTheEnd
+{
+    int fd;
+    ~ClosedAtTheEnd() { FileCalls::close(fd); }
+};
+
+bool sameFile(const FileCalls::Status& archive, quint64 device, quint64 inode)
+{
+    return archive.device == device && archive.inode == inode;
+}
+
+bool validOffset(qint64 offset, qint64 limit)
+{
+    return offset >= 0 && offset % TScheda::RecordSize == 0 && offset <= limit;
+}
+
+// A companion's name: one file of the archive's folder, neither the archive nor its journal.
+bool validName(const QByteArray& name, const QByteArray& archiveName)
+{
+    return !name.isEmpty() && !name.contains('/') && !name.contains('\0') && name != "." &&
+           name != ".." && name != archiveName && name != archiveName + ".journal" &&
+           !name.endsWith(Staged);
+}
+
+// The layout of the journal open as `journal`, `size` bytes long, when it is whole and of the
+// archive `archive` (named `archiveName` in its folder); none for a journal cut short (it was
+// being written: nothing else was touched yet), damaged, or of another file.
+std::optional<JournalLayout> checkJournal(int journal, qint64 size,
+                                          const FileCalls::Status& archive,
+                                          const QByteArray& archiveName)
+{
+    char head[JournalHeader];
+    if (size < 16 || !FileCalls::readAt(journal, head, 8, 0))
+        return std::nullopt;
+    JournalLayout layout;
+    if (std::memcmp(head, SingleJournalMark, 8) == 0) {
+        char whole[SingleJournalSize];
+        if (size != SingleJournalSize || !FileCalls::readAt(journal, whole, size, 0))
+            return std::nullopt;
+        Checksum sum;
+        sum.add(whole, SingleJournalSize - 8);
+        const qint64 offset = qint64(take(whole + 24));
+        if (take(whole + SingleJournalSize - 8) != sum.value() ||
+            !sameFile(archive, take(whole + 8), take(whole + 16)) ||
+            !validOffset(offset, archive.size))
+            return std::nullopt;
+        layout.records = 1;
+        layout.recordsAt = SingleJournalHeader;
+        layout.singleOffset = offset;
+        return layout;
+    }
+    const bool batchOnly = std::memcmp(head, BatchJournalMark, 8) == 0;
+    if (!batchOnly && std::memcmp(head, JournalMark, 8) != 0)
+        return std::nullopt;
+    const qint64 header = batchOnly ? BatchJournalHeader : JournalHeader;
+    if (size < header + 8 || !FileCalls::readAt(journal, head, header, 0))
+        return std::nullopt;
+    const qint64 end = size - 8; // where the checksum lies
+    const quint64 records = take(head + 32);
+    const quint64 companions = batchOnly ? 0 : take(head + 40);
+    layout.sizeBefore = qint64(take(head + 24));
+    if (!sameFile(archive, take(head + 8), take(head + 16)) || layout.sizeBefore < 0 ||
+        records > quint64((end - header) / JournalEntry))
+        return std::nullopt;
+    // The archive must still be at least as long as before the write, or it is not the file
+    // the journal was made for.
+    const qint64 whole = layout.sizeBefore - layout.sizeBefore % TScheda::RecordSize;
+    if (archive.size < whole)
+        return std::nullopt;
+    layout.records = qint64(records);
+    layout.recordsAt = header;
+
+    qint64 at = header + layout.records * JournalEntry;
+    for (quint64 i = 0; i < companions; ++i) {
+        char lengths[CompanionHead];
+        if (end - at < CompanionHead || !FileCalls::readAt(journal, lengths, CompanionHead, at))
+            return std::nullopt;
+        const quint64 nameSize = take(lengths);
+        const quint64 bytesSize = take(lengths + 8);
+        at += CompanionHead;
+        if (nameSize == 0 || nameSize > quint64(LongestName) || nameSize > quint64(end - at) ||
+            bytesSize > quint64(end - at) - nameSize)
+            return std::nullopt;
+        QByteArray name(qsizetype(nameSize), Qt::Uninitialized);
+        if (!FileCalls::readAt(journal, name.data(), qint64(nameSize), at) ||
+            !validName(name, archiveName))
+            return std::nullopt;
+        at += qint64(nameSize);
+        layout.companions.push_back({name, at, qint64(bytesSize)});
+        at += qint64(bytesSize);
+    }
+    if (at != end)
+        return std::nullopt;
+
+    // The checksum of all of it, read a block at a time; the records' offsets on the way.
+    const qint64 limit = whole + (layout.records - 1) * TScheda::RecordSize;
+    Checksum sum;
+    sum.add(head, header);
+    std::vector<char> block(static_cast<std::size_t>(BlockBytes));
+    for (qint64 first = 0; first < layout.records; first += BlockEntries) {
+        const qint64 n = qMin(BlockEntries, layout.records - first);
+        if (!FileCalls::readAt(journal, block.data(), n * JournalEntry,
+                               header + first * JournalEntry))
+            return std::nullopt;
+        for (qint64 i = 0; i < n; ++i) {
+            if (!validOffset(qint64(take(block.data() + i * JournalEntry)), limit))
+                return std::nullopt;
+        }
+        sum.add(block.data(), n * JournalEntry);
+    }
+    for (qint64 from = header + layout.records * JournalEntry; from < end; from += BlockBytes) {
+        const qint64 n = qMin(BlockBytes, end - from);
+        if (!FileCalls::readAt(journal, block.data(), n, from))
+            return std::nullopt;
+        sum.add(block.data(), n);
+    }
+    char stored[8];
+    if (!FileCalls::readAt(journal, stored, 8, end) || take(stored) != sum.value())
+        return std::nullopt;
+    return layout;
 }
 
 } // namespace
+
+void ArchiveFile::setStepHookForTesting(void (*hook)(Step))
+{
+    stepHook.store(hook);
+}
 
 QString ArchiveFile::defaultPath()
 {
@@ -97,6 +321,11 @@ void ArchiveFile::close()
 {
     FileCalls::close(m_fd);
     m_fd = -1;
+}
+
+QByteArray ArchiveFile::nameInFolder() const
+{
+    return m_name.mid(m_name.lastIndexOf('/') + 1);
 }
 
 void ArchiveFile::requireOpen() const
@@ -166,112 +395,207 @@ TScheda ArchiveFile::read(qint64 n)
     return TScheda::decode(QByteArrayView(record, TScheda::RecordSize));
 }
 
-void ArchiveFile::writeJournal(const std::vector<Entry>& entries, qint64 sizeBefore) const
+void ArchiveFile::writeBatchOut(const Batch& batch, qint64 sizeBefore)
 {
+    if (batch.writes.empty() && batch.companions.empty())
+        return;
+    const qint64 count = sizeBefore / TScheda::RecordSize;
+    qint64 nextAppended = count + 1;
+    for (const Write& write : batch.writes) {
+        if (write.number > count) {
+            if (write.number != nextAppended)
+                fail("appended cards must follow the last one");
+            ++nextAppended;
+        } else if (write.number < 1) {
+            fail("no such card");
+        }
+    }
+    for (const Companion& companion : batch.companions) {
+        const QFileInfo info(companion.path);
+        if (info.absolutePath().toLocal8Bit() != m_folder ||
+            !validName(info.fileName().toLocal8Bit(), nameInFolder()))
+            fail("a companion file lies beside the archive, under a name of its own");
+    }
+    const JournalLayout layout = writeJournal(batch, sizeBefore);
+    const int journal = FileCalls::open(m_journal, FileCalls::Open::Read);
+    if (journal < 0) {
+        dropJournal();
+        fail("the archive's journal cannot be read");
+    }
+    const ClosedAtTheEnd closing{journal};
+    playJournal(m_fd, journal, layout, true);
+    if (!batch.writes.empty())
+        m_position = batch.writes.back().number;
+}
+
+JournalLayout ArchiveFile::writeJournal(const Batch& batch, qint64 sizeBefore) const
+{
+    JournalLayout layout;
+    layout.sizeBefore = sizeBefore;
+    layout.records = qint64(batch.writes.size());
+    layout.recordsAt = JournalHeader;
+    qint64 at = JournalHeader + layout.records * JournalEntry;
     FileCalls::Status status;
     if (!FileCalls::status(m_fd, &status))
         fail("the archive's length cannot be read");
-    const qsizetype total = journalSize(qsizetype(entries.size()));
-    std::vector<char> journal(std::size_t(total), 0);
-    char* const entry = journal.data();
-    std::memcpy(entry, JournalMark, sizeof JournalMark);
-    put(entry + 8, status.device);
-    put(entry + 16, status.inode);
-    put(entry + 24, quint64(sizeBefore));
-    put(entry + 32, quint64(entries.size()));
-    char* at = entry + JournalHeader;
-    for (const Entry& e : entries) {
-        put(at, quint64(e.offset));
-        std::memcpy(at + 8, e.record, TScheda::RecordSize);
-        at += JournalEntry;
-    }
-    put(entry + total - 8, checksum(entry, total - 8));
-
     const int fd = FileCalls::open(m_journal, FileCalls::Open::WriteNew);
-    if (fd < 0) // the folder does not let the journal be made, however writable the archive is
+    if (fd < 0) {
+        // The folder does not let the journal be made, however writable the archive is.
+        if (FileCalls::noRoom())
+            failWriting("the archive's journal cannot be created", true);
         throw ArchiveAccessError("the archive's journal cannot be created",
                                  ArchiveAccessError::Reason::JournalFolder);
-    const bool written = FileCalls::writeAt(fd, entry, total, 0) && FileCalls::syncData(fd);
+    }
+    JournalWriter journal(fd);
+    bool written = journal.add(JournalMark, 8) && journal.add(status.device) &&
+                   journal.add(status.inode) && journal.add(quint64(sizeBefore)) &&
+                   journal.add(quint64(batch.writes.size())) &&
+                   journal.add(quint64(batch.companions.size()));
+    char record[TScheda::RecordSize];
+    for (std::size_t i = 0; written && i < batch.writes.size(); ++i) {
+        batch.writes[i].card.encodeInto(record);
+        written = journal.add(quint64((batch.writes[i].number - 1) * TScheda::RecordSize)) &&
+                  journal.add(record, TScheda::RecordSize);
+    }
+    for (std::size_t i = 0; written && i < batch.companions.size(); ++i) {
+        const QByteArray name = QFileInfo(batch.companions[i].path).fileName().toLocal8Bit();
+        const QByteArray& bytes = batch.companions[i].bytes;
+        written = journal.add(quint64(name.size())) && journal.add(quint64(bytes.size())) &&
+                  journal.add(name.constData(), name.size()) &&
+                  journal.add(bytes.constData(), bytes.size());
+        at += CompanionHead + name.size();
+        layout.companions.push_back({name, at, bytes.size()});
+        at += bytes.size();
+    }
+    written = written && journal.flush();
+    if (written)
+        reached(Step::JournalBegun);
+    written = written && journal.writeChecksum() && FileCalls::syncData(fd);
+    const bool noRoom = !written && FileCalls::noRoom();
     FileCalls::close(fd);
     if (!written) {
         dropJournal();
-        fail("the archive's journal cannot be written");
+        failWriting("the archive's journal cannot be written", noRoom);
     }
     // The journal's name must reach the disk before the records it guards are touched.
     FileCalls::syncFolder(m_folder);
+    reached(Step::JournalWritten);
+    return layout;
 }
 
-namespace {
-
-// The records a whole journal of this archive holds, by offset; none for a journal cut short
-// (it was being written: the archive itself was not touched yet) or of another file.
-std::vector<std::pair<qint64, const char*>> journalRecords(const std::vector<char>& journal, int fd)
+void ArchiveFile::playJournal(int fd, int journal, const JournalLayout& layout, bool own) const
 {
-    const char* const bytes = journal.data();
-    const qsizetype size = qsizetype(journal.size());
-    FileCalls::Status status;
-    if (size < 8 || !FileCalls::status(fd, &status))
-        return {};
-    const auto valid = [&](qint64 offset, qint64 limit) {
-        return offset >= 0 && offset % TScheda::RecordSize == 0 && offset <= limit;
+    const auto pathOf = [&](const JournalLayout::Part& part) -> QByteArray {
+        return m_folder + '/' + part.name;
     };
-    if (std::memcmp(bytes, SingleJournalMark, 8) == 0) {
-        if (size != SingleJournalSize ||
-            take(bytes + SingleJournalSize - 8) != checksum(bytes, SingleJournalSize - 8) ||
-            !sameFile(fd, take(bytes + 8), take(bytes + 16)))
-            return {};
-        const qint64 offset = qint64(take(bytes + 24));
-        if (!valid(offset, status.size))
-            return {};
-        return {{offset, bytes + SingleJournalHeader}};
-    }
-    if (size < JournalHeader + 8 || std::memcmp(bytes, JournalMark, 8) != 0)
-        return {};
-    const quint64 records = take(bytes + 32);
-    if (records > quint64(ArchiveFile::LargestBatch) || size != journalSize(qsizetype(records)) ||
-        take(bytes + size - 8) != checksum(bytes, size - 8) ||
-        !sameFile(fd, take(bytes + 8), take(bytes + 16)))
-        return {};
-    // The archive must still be at least as long as before the write, or it is not the file
-    // the journal was made for.
-    const qint64 before = qint64(take(bytes + 24));
-    if (before < 0 || status.size < before - before % TScheda::RecordSize)
-        return {};
-    const qint64 limit =
-        before - before % TScheda::RecordSize + qint64(records - 1) * TScheda::RecordSize;
-    std::vector<std::pair<qint64, const char*>> found;
-    for (quint64 i = 0; i < records; ++i) {
-        const char* at = bytes + JournalHeader + qsizetype(i) * JournalEntry;
-        const qint64 offset = qint64(take(at));
-        if (!valid(offset, limit))
-            return {};
-        found.emplace_back(offset, at + 8);
-    }
-    return found;
-}
+    const auto dropStaged = [&] {
+        for (const JournalLayout::Part& part : layout.companions)
+            FileCalls::remove(pathOf(part) + Staged);
+    };
+    // What this copy was writing and the disk refused before the archive was touched goes
+    // whole: no later opening finishes a write the user was told did not happen.
+    const auto refused = [&](const char* what, bool noRoom) {
+        if (own) {
+            dropStaged();
+            dropJournal();
+        }
+        failWriting(what, noRoom);
+    };
+    std::vector<char> block(static_cast<std::size_t>(BlockBytes));
 
-} // namespace
+    // The companions' new bytes beside them, on disk, before anything is replaced.
+    for (const JournalLayout::Part& part : layout.companions) {
+        const QByteArray target = pathOf(part);
+        const int existing = FileCalls::open(target, FileCalls::Open::Read);
+        FileCalls::Status was;
+        const bool inTheWay = existing >= 0 && (!FileCalls::status(existing, &was) || !was.regular);
+        FileCalls::close(existing);
+        if (inTheWay)
+            refused("a companion file cannot be replaced", false);
+        const int staged = FileCalls::open(target + Staged, FileCalls::Open::WriteNew);
+        bool written = staged >= 0;
+        for (qint64 done = 0; written && done < part.size; done += BlockBytes) {
+            const qint64 n = qMin(BlockBytes, part.size - done);
+            written = FileCalls::readAt(journal, block.data(), n, part.at + done) &&
+                      FileCalls::writeAt(staged, block.data(), n, done);
+        }
+        written = written && FileCalls::syncData(staged);
+        const bool noRoom = !written && FileCalls::noRoom();
+        FileCalls::close(staged);
+        if (!written)
+            refused("a companion file cannot be written", noRoom);
+    }
+    if (own)
+        reached(Step::CompanionsStaged);
+
+    // The appended records first: a disk that refuses them leaves no half record behind, for
+    // the file goes back to its former length. Then the cards replaced, which take no new room:
+    // a failure there keeps the journal, and the next opening finishes it rather than leave a
+    // card half written.
+    const qint64 whole = layout.sizeBefore < 0
+                             ? std::numeric_limits<qint64>::max()
+                             : layout.sizeBefore - layout.sizeBefore % TScheda::RecordSize;
+    const auto writeWhere = [&](bool appended) {
+        for (qint64 first = 0; first < layout.records; first += BlockEntries) {
+            const qint64 n = qMin(BlockEntries, layout.records - first);
+            const qint64 entry = layout.singleOffset >= 0 ? TScheda::RecordSize : JournalEntry;
+            if (!FileCalls::readAt(journal, block.data(), n * entry,
+                                   layout.recordsAt + first * entry))
+                return false;
+            for (qint64 i = 0; i < n; ++i) {
+                const char* at = block.data() + i * entry;
+                const qint64 offset =
+                    layout.singleOffset >= 0 ? layout.singleOffset : qint64(take(at));
+                const char* record = layout.singleOffset >= 0 ? at : at + 8;
+                if ((offset >= whole) == appended &&
+                    !FileCalls::writeAt(fd, record, TScheda::RecordSize, offset))
+                    return false;
+            }
+        }
+        return layout.records == 0 || FileCalls::syncData(fd);
+    };
+    if (!writeWhere(true)) {
+        const bool noRoom = FileCalls::noRoom();
+        if (own)
+            (void)FileCalls::truncate(fd, layout.sizeBefore);
+        refused("the archive cannot be written", noRoom);
+    }
+    if (own)
+        reached(Step::CardsAppended);
+    if (!writeWhere(false))
+        failWriting("the archive cannot be written", FileCalls::noRoom());
+    if (own)
+        reached(Step::CardsReplaced);
+
+    for (const JournalLayout::Part& part : layout.companions) {
+        if (!FileCalls::rename(pathOf(part) + Staged, pathOf(part)))
+            fail("a companion file cannot be put in its place");
+    }
+    if (!layout.companions.empty())
+        FileCalls::syncFolder(m_folder);
+    if (own)
+        reached(Step::CompanionsPlaced);
+    dropJournal();
+}
 
 void ArchiveFile::replayJournal(int fd) const
 {
     const int journal = FileCalls::open(m_journal, FileCalls::Open::Read);
     if (journal < 0)
         return; // the usual case: no write was cut short
+    const ClosedAtTheEnd closing{journal};
     FileCalls::Status status;
-    const bool sized =
-        FileCalls::status(journal, &status) && status.size <= journalSize(LargestBatch);
-    std::vector<char> bytes(sized ? std::size_t(status.size) : 0);
-    const qint64 got = sized ? FileCalls::readFromStart(journal, bytes.data(), status.size) : 0;
-    FileCalls::close(journal);
-    bytes.resize(std::size_t(std::max<qint64>(got, 0)));
-    const auto records = journalRecords(bytes, fd);
-    for (const auto& [offset, record] : records) {
-        if (!FileCalls::writeAt(fd, record, TScheda::RecordSize, offset))
-            fail("the archive cannot be written");
+    FileCalls::Status archive;
+    if (!FileCalls::status(journal, &status) || !FileCalls::status(fd, &archive))
+        fail("the archive's journal cannot be read");
+    const std::optional<JournalLayout> layout =
+        checkJournal(journal, status.size, archive,
+                     QFileInfo(QString::fromLocal8Bit(m_name)).fileName().toLocal8Bit());
+    if (!layout) {
+        dropJournal();
+        return;
     }
-    if (!records.empty() && !FileCalls::syncData(fd))
-        fail("the archive cannot be written");
-    dropJournal();
+    playJournal(fd, journal, *layout, false);
 }
 
 void ArchiveFile::dropJournal() const
@@ -294,61 +618,6 @@ void ArchiveFile::mendInterruptedWrite() const
     }
     if (fd != m_fd)
         FileCalls::close(fd);
-}
-
-void ArchiveFile::writeCards(const std::vector<Write>& writes, qint64 sizeBefore)
-{
-    if (writes.empty())
-        return;
-    if (qsizetype(writes.size()) > LargestBatch)
-        fail("too many cards for one write");
-    const qint64 count = sizeBefore / TScheda::RecordSize;
-    std::vector<char> records(writes.size() * std::size_t(TScheda::RecordSize));
-    std::vector<Entry> entries;
-    entries.reserve(writes.size());
-    qint64 nextAppended = count + 1;
-    for (std::size_t i = 0; i < writes.size(); ++i) {
-        const qint64 n = writes[i].number;
-        if (n > count) {
-            if (n != nextAppended)
-                fail("appended cards must follow the last one");
-            ++nextAppended;
-        } else if (n < 1) {
-            fail("no such card");
-        }
-        char* record = records.data() + i * std::size_t(TScheda::RecordSize);
-        writes[i].card.encodeInto(record);
-        entries.push_back({(n - 1) * TScheda::RecordSize, record});
-    }
-    writeRecords(entries, sizeBefore);
-    m_position = writes.back().number;
-}
-
-void ArchiveFile::writeRecords(const std::vector<Entry>& entries, qint64 sizeBefore)
-{
-    writeJournal(entries, sizeBefore);
-    const qint64 whole = sizeBefore - sizeBefore % TScheda::RecordSize;
-    // The appended records first: a disk that refuses them leaves no half record behind, for
-    // the file goes back to its former length and its journal goes, so that no later opening
-    // adds a card the user was told is not saved; then the cards replaced, which take no new
-    // room. A failed replacement keeps its journal: the next opening finishes it rather than
-    // leave a card half written.
-    const auto writeWhere = [&](bool appended) {
-        for (const Entry& e : entries) {
-            if ((e.offset >= whole) == appended &&
-                !FileCalls::writeAt(m_fd, e.record, TScheda::RecordSize, e.offset))
-                return false;
-        }
-        return FileCalls::syncData(m_fd);
-    };
-    if (!writeWhere(true)) {
-        (void)FileCalls::truncate(m_fd, sizeBefore);
-        dropJournal();
-        fail("the archive cannot be written");
-    }
-    if (!writeWhere(false))
-        fail("the archive cannot be written");
-    dropJournal();
 }
 
 TScheda ArchiveFile::Locked::read(qint64 n) const

@@ -3,11 +3,16 @@
 #include "core/archive/RecordView.h"
 #include "core/archive/TScheda.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <limits>
 #include <stdexcept>
 #include <vector>
+
+namespace ArchiveJournal {
+struct Layout; // where a journal holds its parts (ArchiveFile.cpp)
+}
 
 // Any failure to open, create, read, position or write the archive.
 class ArchiveAccessError final : public std::runtime_error
@@ -17,6 +22,7 @@ public:
         Access,        // the archive cannot be opened, read or written
         Held,          // another program held its lock beyond the wait's limit (LockWait)
         JournalFolder, // a write's journal cannot be made in the archive's folder
+        NoRoom,        // the disk (a quota, a limit on file sizes) took no more: nothing written
     };
 
     explicit ArchiveAccessError(const char* what, Reason reason = Reason::Access)
@@ -44,7 +50,8 @@ private:
 // So the records of a write go first, whole and with a checksum, to a journal beside the
 // archive, then into the archive; the journal goes once they are on disk. Whoever opens the
 // archive next and finds a whole journal writes its records again, so a card is never left half
-// old, half new, and a batch of cards is never left half written.
+// old, half new, and a batch of cards is never left half written. Files that must change with
+// the cards (Companion) travel in the same journal and are finished with them.
 class ArchiveFile final
 {
 public:
@@ -101,22 +108,45 @@ public:
         const ArchiveFile& m_file;
         qint64 m_count;
     };
-    // The most cards one batch writes; a larger change is made in several.
-    static constexpr qsizetype LargestBatch = 100000;
+    // A file beside the archive that changes with a batch's cards (which appointment each card
+    // came from, say), replaced whole by `bytes`. It travels in the batch's journal: a kill at
+    // any instant leaves the cards and the file both as they were or both as written.
+    struct Companion
+    {
+        QString path; // in the archive's folder
+        QByteArray bytes;
+    };
+    struct Batch
+    {
+        std::vector<Write> writes;
+        std::vector<Companion> companions;
+    };
     // Under one exclusive lock, plan(const Locked&) looks at the archive as it stands and returns
-    // the cards to write (std::vector<Write>); they reach the disk through one journal, all of
-    // them or none: a copy killed midway leaves a journal that the next opening plays whole, and
-    // appends the disk refuses leave the archive as it was. Returns what was written.
+    // the cards to write (std::vector<Write>), or those and their companions (Batch); they reach
+    // the disk through one journal, all of them or none, however many: a copy killed midway
+    // leaves a journal that the next opening plays whole, and what the disk refuses before the
+    // archive is touched leaves everything as it was. Returns what was written.
     template <class Plan> std::vector<Write> writeBatch(Plan&& plan)
     {
         requireOpen();
         Lock lock(m_fd, Lock::Exclusive, m_patience);
         replayJournal(m_fd);
         const qint64 before = size();
-        std::vector<Write> writes = plan(Locked(*this, before / TScheda::RecordSize));
-        writeCards(writes, before);
-        return writes;
+        Batch batch = asBatch(plan(Locked(*this, before / TScheda::RecordSize)));
+        writeBatchOut(batch, before);
+        return std::move(batch.writes);
     }
+
+    // The steps of a batch's write, in their order, for the tests that stop a copy at each.
+    enum class Step {
+        JournalBegun,     // all of the journal but its checksum
+        JournalWritten,   // whole and on disk
+        CompanionsStaged, // their new bytes on disk beside them, not yet in their place
+        CardsAppended,
+        CardsReplaced,
+        CompanionsPlaced, // the journal not yet gone
+    };
+    static void setStepHookForTesting(void (*hook)(Step));
 
     // Hands every card from the first to the last to onRecord(qint64 number, const RecordView&),
     // reading the file in large blocks. Free slots (deleted cards) are passed over.
@@ -163,19 +193,21 @@ private:
         int m_fd;
     };
 
+    static Batch asBatch(std::vector<Write>&& writes) { return {std::move(writes), {}}; }
+    static Batch asBatch(Batch&& batch) { return std::move(batch); }
+
     void requireOpen() const;
+    QByteArray nameInFolder() const; // the archive's file name, without its folder
     qint64 size() const;
     void readBlock(qint64 firstIndex, qint64 records, char* into) const;
-    void writeCards(const std::vector<Write>& writes, qint64 sizeBefore);
-    struct Entry
-    {
-        qint64 offset;
-        const char* record;
-    };
-    void writeRecords(const std::vector<Entry>& entries, qint64 sizeBefore);
+    void writeBatchOut(const Batch& batch, qint64 sizeBefore);
 
-    // The journal of the write in progress; all three under the exclusive lock.
-    void writeJournal(const std::vector<Entry>& entries, qint64 sizeBefore) const;
+    // The journal of the write in progress, written whole; all under the exclusive lock.
+    ArchiveJournal::Layout writeJournal(const Batch& batch, qint64 sizeBefore) const;
+    // Plays the whole journal open as `journal` on the archive open as fd. `own`: the one this
+    // copy has just written, whose failures before the archive is touched drop it.
+    void playJournal(int fd, int journal, const ArchiveJournal::Layout& layout, bool own) const;
+    // Plays a journal found beside the archive, once it is found whole and the archive's.
     void replayJournal(int fd) const;
     void dropJournal() const;
     // At opening: a write that a killed copy left half done is finished, if the file allows.

@@ -1,6 +1,7 @@
 #include "core/archive/FileCalls.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -89,6 +90,8 @@ bool writeAt(int fd, const char* bytes, qint64 size, qint64 offset)
             ::pwrite(fd, bytes + done, size_t(size - done), off_t(offset + done));
         if (written < 0 && errno == EINTR)
             continue;
+        if (written == 0)
+            errno = ENOSPC; // a file that takes nothing more has no room left
         if (written <= 0)
             return false;
         done += written;
@@ -99,6 +102,11 @@ bool writeAt(int fd, const char* bytes, qint64 size, qint64 offset)
 bool truncate(int fd, qint64 size)
 {
     return ::ftruncate(fd, off_t(size)) == 0;
+}
+
+bool noRoom()
+{
+    return errno == ENOSPC || errno == EDQUOT || errno == EFBIG;
 }
 
 bool syncData(int fd)
@@ -123,6 +131,11 @@ bool exists(const QByteArray& path)
 void remove(const QByteArray& path)
 {
     ::unlink(path.constData());
+}
+
+bool rename(const QByteArray& from, const QByteArray& to)
+{
+    return ::rename(from.constData(), to.constData()) == 0;
 }
 
 LockTry tryLock(int fd, LockKind kind)

@@ -36,6 +36,9 @@ qint64 readFromStart(int fd, char* into, qint64 size);
 // All of size bytes at offset, or false.
 bool writeAt(int fd, const char* bytes, qint64 size, qint64 offset);
 bool truncate(int fd, qint64 size);
+// Whether the write or sync that just failed found no room: a full disk, a quota, a limit on
+// the size of files. Asked at once, before any other call.
+bool noRoom();
 
 // The file's data on the disk.
 bool syncData(int fd);
@@ -44,6 +47,8 @@ void syncFolder(const QByteArray& folder);
 
 bool exists(const QByteArray& path);
 void remove(const QByteArray& path);
+// Puts `from` in place of `to` in one step, whatever `to` was; false when it cannot.
+bool rename(const QByteArray& from, const QByteArray& to);
 
 // A lock over the whole file, held by this descriptor: shared for reading, exclusive for
 // writing. It stands against the locks of other descriptors and other programs, both the

@@ -30,36 +30,67 @@ CardStore::CardStore(const QString& archivePath, ArchiveFile::Patience patience)
 {
 }
 
-std::vector<CardStore::Applied> CardStore::apply(const std::vector<Change>& changes)
+namespace {
+
+// The cards the changes write, checked against the archive as it stands, with what goes along.
+ArchiveFile::Batch batchOf(const ArchiveFile::Locked& locked,
+                           const std::vector<CardStore::Change>& changes,
+                           std::vector<CardStore::Applied>& applied,
+                           const CardStore::Alongside& alongside)
 {
-    std::vector<Applied> applied(changes.size());
+    using Change = CardStore::Change;
+    using Outcome = CardStore::Outcome;
+    applied.assign(changes.size(), CardStore::Applied());
+    ArchiveFile::Batch batch;
+    std::vector<ArchiveFile::Write>& writes = batch.writes;
+    qint64 next = locked.count() + 1;
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const Change& change = changes[i];
+        if (change.kind == Change::Kind::Add) {
+            applied[i] = {Outcome::Done, next};
+            writes.push_back({next++, CardRules::normalised(change.card)});
+            continue;
+        }
+        const Outcome outcome = change.asRead ? check(locked, change.number, *change.asRead)
+                                : change.number >= 1 && change.number <= locked.count()
+                                    ? Outcome::Done
+                                    : Outcome::Gone;
+        applied[i] = {outcome, change.number};
+        if (outcome != Outcome::Done)
+            continue;
+        writes.push_back({change.number, change.kind == Change::Kind::Remove
+                                             ? TScheda()
+                                             : CardRules::normalised(change.card)});
+    }
+    // Replacements and deletions first, then the added cards in their order.
+    std::stable_partition(writes.begin(), writes.end(),
+                          [&](const ArchiveFile::Write& w) { return w.number <= locked.count(); });
+    if (alongside)
+        batch.companions = alongside(applied);
+    return batch;
+}
+
+} // namespace
+
+std::vector<CardStore::Applied> CardStore::apply(const std::vector<Change>& changes,
+                                                 const Alongside& alongside)
+{
+    std::vector<Applied> applied;
     ArchiveFile archive(ArchiveFile::Access::ReadWrite, m_path, m_patience);
     archive.writeBatch([&](const ArchiveFile::Locked& locked) {
-        std::vector<ArchiveFile::Write> writes;
-        qint64 next = locked.count() + 1;
-        for (std::size_t i = 0; i < changes.size(); ++i) {
-            const Change& change = changes[i];
-            if (change.kind == Change::Kind::Add) {
-                applied[i] = {Outcome::Done, next};
-                writes.push_back({next++, CardRules::normalised(change.card)});
-                continue;
-            }
-            const Outcome outcome = change.asRead ? check(locked, change.number, *change.asRead)
-                                    : change.number >= 1 && change.number <= locked.count()
-                                        ? Outcome::Done
-                                        : Outcome::Gone;
-            applied[i] = {outcome, change.number};
-            if (outcome != Outcome::Done)
-                continue;
-            writes.push_back({change.number, change.kind == Change::Kind::Remove
-                                                 ? TScheda()
-                                                 : CardRules::normalised(change.card)});
-        }
-        // Replacements and deletions first, then the added cards in their order.
-        std::stable_partition(writes.begin(), writes.end(), [&](const ArchiveFile::Write& w) {
-            return w.number <= locked.count();
-        });
-        return writes;
+        return batchOf(locked, changes, applied, alongside);
+    });
+    archive.close();
+    return applied;
+}
+
+std::vector<CardStore::Applied> CardStore::applyPlanned(const Planned& plan,
+                                                        const Alongside& alongside)
+{
+    std::vector<Applied> applied;
+    ArchiveFile archive(ArchiveFile::Access::ReadWrite, m_path, m_patience);
+    archive.writeBatch([&](const ArchiveFile::Locked& locked) {
+        return batchOf(locked, plan(), applied, alongside);
     });
     archive.close();
     return applied;

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -61,7 +62,16 @@ public:
         Outcome outcome = Outcome::Done;
         qint64 number = 0; // the card's number: for an added card, the new one
     };
-    std::vector<Applied> apply(const std::vector<Change>& changes);
+    // What else changes with the cards of one write, worked out under the archive's exclusive
+    // lock once their numbers are known: files beside the archive written through its journal
+    // together with the cards (ArchiveFile::Companion), all of it or nothing.
+    using Alongside =
+        std::function<std::vector<ArchiveFile::Companion>(const std::vector<Applied>&)>;
+    std::vector<Applied> apply(const std::vector<Change>& changes, const Alongside& alongside = {});
+    // The same for changes worked out under that lock too, by a caller that must see what
+    // another copy wrote last before it decides.
+    using Planned = std::function<std::vector<Change>()>;
+    std::vector<Applied> applyPlanned(const Planned& plan, const Alongside& alongside);
 
     // The card in use after number, or else the last one before it: what the editor shows once
     // a card is deleted.

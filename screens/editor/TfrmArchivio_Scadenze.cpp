@@ -473,6 +473,10 @@ void TfrmArchivio_Scadenze::importPlanned(const CalendarImport::Plan& plan)
         Messages::warning(this, ImportPreview::notACalendarText());
         return;
     }
+    if (!plan.unreadableLinks.isEmpty()) {
+        Messages::warning(this, CalendarImport::unreadableLinksText(plan.unreadableLinks));
+        return;
+    }
     if (plan.fresh().isEmpty()) {
         Messages::information(this, plan.preview() + u'.');
         return;
@@ -497,6 +501,10 @@ void TfrmArchivio_Scadenze::importPlanned(const CalendarImport::Plan& plan)
 
 void TfrmArchivio_Scadenze::imported(const CalendarImport::Written& written)
 {
+    if (!written.unreadableLinks.isEmpty()) {
+        Messages::warning(this, CalendarImport::unreadableLinksText(written.unreadableLinks));
+        return;
+    }
     if (written.cards == 0) {
         // Another copy of the program took the same appointments in meanwhile.
         Messages::information(this, QStringLiteral(u"Nessun appuntamento da importare: sono "
@@ -522,13 +530,6 @@ void TfrmArchivio_Scadenze::imported(const CalendarImport::Written& written)
         text += QStringLiteral(u"\r\n\r\nIn %1 appuntamenti un testo ha perso caratteri che "
                                u"l'archivio non pu\u00F2 contenere.")
                     .arg(written.lost);
-    if (!written.linksKept) {
-        text += QStringLiteral(u"\r\n\r\nNon \u00E8 stato possibile annotare da quale "
-                               u"calendario provengono: importando di nuovo lo stesso file, "
-                               u"gli appuntamenti verrebbero aggiunti una seconda volta.");
-        Messages::warning(this, text);
-        return;
-    }
     Messages::information(this, text);
 }
 

@@ -27,6 +27,11 @@ QString CalendarPublisher::Files::settings() const
     return beside(CalendarSettings::fileName());
 }
 
+QString CalendarPublisher::Files::links() const
+{
+    return beside(CardLinks::fileName());
+}
+
 CalendarPublisher::CalendarPublisher(QObject* parent)
     : QObject(parent)
 {
@@ -52,12 +57,14 @@ bool CalendarPublisher::start(const CalendarSettings& settings, const QString& p
     m_report.bothWays = m_bothWays;
     m_choices = choices;
     m_links = CardLinks();
-    m_linksLoaded = false;
+    m_linkChanges.clear();
     m_newToken.clear();
     m_wanted = SyncPlan::Wanted();
     m_fetchedBodies.clear();
     m_nextFetch = 0;
     m_fetching = 0;
+    m_askAgain.clear();
+    m_leftOut = 0;
     m_sends.clear();
     // Two copies of the program on one folder publish one after the other, never together.
     m_lock = std::make_shared<QLockFile>(files.state + QStringLiteral(".lock"));
@@ -83,7 +90,12 @@ bool CalendarPublisher::start(const CalendarSettings& settings, const QString& p
                 return loaded;
             loaded.state = PublishState::load(collection, files.state);
             loaded.state.adopt(loaded.archive);
-            loaded.links = CardLinks::load(files.beside(CardLinks::fileName()));
+            const std::optional<CardLinks> links =
+                CardLinks::loadAfter(files.archive, files.links());
+            if (links)
+                loaded.links = *links;
+            else
+                loaded.linksRead = false;
             return loaded;
         },
         [this](Loaded loaded) { this->loaded(std::move(loaded)); });
@@ -97,10 +109,13 @@ void CalendarPublisher::loaded(Loaded loaded)
         stopWith(PublishReport::Stop::NoIdentity);
         return;
     }
+    if (!loaded.linksRead) {
+        stopWith(PublishReport::Stop::LinksUnreadable);
+        return;
+    }
     m_state = std::move(loaded.state);
     m_stateLoaded = true;
     m_links = std::move(loaded.links);
-    m_linksLoaded = true;
     askChanges(m_state.syncToken);
 }
 
@@ -174,18 +189,24 @@ void CalendarPublisher::wantedMade(SyncPlan::Wanted wanted, bool complete, QStri
 void CalendarPublisher::fetchMore()
 {
     while (m_report.stop == PublishReport::Stop::None && m_fetching < FetchesInFlight &&
-           m_nextFetch < m_wanted.fetch.size()) {
-        const QStringList batch = m_wanted.fetch.mid(m_nextFetch, FetchedAtOnce);
-        m_nextFetch += batch.size();
+           (!m_askAgain.isEmpty() || m_nextFetch < m_wanted.fetch.size())) {
+        QStringList batch;
+        if (!m_askAgain.isEmpty()) {
+            batch = m_askAgain.takeFirst();
+        } else {
+            batch = m_wanted.fetch.mid(m_nextFetch, FetchedAtOnce);
+            m_nextFetch += batch.size();
+        }
         ++m_fetching;
-        m_client->objects(batch,
-                          [this](const CalDavClient::Answer& answer) { fetchedBatch(answer); });
+        m_client->objects(batch, [this, batch](const CalDavClient::Answer& answer) {
+            fetchedBatch(answer, batch);
+        });
     }
     if (m_report.stop != PublishReport::Stop::None) {
         finishIfIdle();
         return;
     }
-    if (m_fetching > 0 || m_nextFetch < m_wanted.fetch.size())
+    if (m_fetching > 0 || !m_askAgain.isEmpty() || m_nextFetch < m_wanted.fetch.size())
         return;
     // Everything is at hand: the answers read, the cards written, the changes worked out, the
     // plan made.
@@ -210,11 +231,15 @@ void CalendarPublisher::fetchMore()
                         fetched.append({entry.name, entry.etag, entry.calendarData});
                 }
             }
+            // An object the changes left out and the server says is gone is no longer there.
+            const QSet<QString> gone(wanted.gone.begin(), wanted.gone.end());
+            wanted.listing.removeIf(
+                [&](const DavListing::Entry& entry) { return gone.contains(entry.name); });
             synced.planned.complete = true;
             synced.planned.calendar = true;
-            synced.outcome = SyncPlan::reconcile(files.archive, files.beside(CardLinks::fileName()),
-                                                 std::move(state), std::move(links), fetched,
-                                                 wanted.gone, choices, today, now);
+            synced.outcome = SyncPlan::reconcile(files.archive, files.links(), std::move(state),
+                                                 std::move(links), std::move(fetched), wanted.gone,
+                                                 choices, today, now);
             if (!synced.outcome.archiveWritten)
                 return synced;
             synced.planned.plan = PublishPlan::make(
@@ -226,9 +251,21 @@ void CalendarPublisher::fetchMore()
     m_fetchedBodies.clear();
 }
 
-void CalendarPublisher::fetchedBatch(const CalDavClient::Answer& answer)
+void CalendarPublisher::fetchedBatch(const CalDavClient::Answer& answer, const QStringList& batch)
 {
     --m_fetching;
+    if (answer.problem == CalDavProblem::TooLarge) {
+        // One object may be larger than the program reads: asked for in halves, down to that
+        // one alone, which is left out; the others are taken in all the same.
+        if (batch.size() > 1) {
+            m_askAgain.append(batch.mid(0, batch.size() / 2));
+            m_askAgain.append(batch.mid(batch.size() / 2));
+        } else {
+            ++m_leftOut;
+        }
+        fetchMore();
+        return;
+    }
     if (answer.problem != CalDavProblem::None) {
         stopWith(PublishReport::Stop::Problem, answer.problem, answer.status, answer.target);
         return;
@@ -244,17 +281,26 @@ void CalendarPublisher::synced(Synced synced)
         stopWith(PublishReport::Stop::Problem, CalDavProblem::BadListing);
         return;
     }
+    if (!synced.outcome.unreadableLinks.isEmpty()) {
+        stopWith(PublishReport::Stop::LinksUnreadable);
+        return;
+    }
     if (!synced.outcome.archiveWritten) {
-        stopWith(PublishReport::Stop::NoArchive);
+        stopWith(synced.outcome.noRoom ? PublishReport::Stop::NoRoom
+                                       : PublishReport::Stop::NoArchive);
         return;
     }
     m_state = std::move(synced.outcome.state);
     m_links = std::move(synced.outcome.links);
     // What came in is written: the next run asks from here (or for everything again, where the
-    // server gave no token).
-    m_state.syncToken = m_newToken;
-    for (PublishState::Sent& sent : m_state.objects)
-        sent.fresh = false; // the new token has them
+    // server gave no token); with an object left out, from where this run asked, so as to ask
+    // for it again.
+    m_report.failed += m_leftOut;
+    if (m_leftOut == 0) {
+        m_state.syncToken = m_newToken;
+        for (PublishState::Sent& sent : m_state.objects)
+            sent.fresh = false; // the new token has them
+    }
     m_report.taken = synced.outcome.taken;
     m_report.cut = synced.outcome.cut;
     m_report.lost = synced.outcome.lost;
@@ -299,10 +345,16 @@ void CalendarPublisher::listed(const CalDavClient::Answer& answer)
             planned.state = PublishState::load(collection, files.state);
             planned.state.adopt(archive);
             // Cards that came from someone else's objects while the run went both ways stay
-            // theirs: never published a second time as the archive's own.
-            const CardLinks links = CardLinks::load(files.beside(CardLinks::fileName()));
+            // theirs: never published a second time as the archive's own, nor all of them
+            // because the links do not read.
+            const std::optional<CardLinks> links =
+                CardLinks::loadAfter(files.archive, files.links());
+            if (!links) {
+                planned.linksRead = false;
+                return planned;
+            }
             planned.plan = PublishPlan::make(files.archive, planned.state, listing.entries, now,
-                                             SyncPlan::linkedCards(links, planned.state));
+                                             SyncPlan::linkedCards(*links, planned.state));
             return planned;
         },
         [this](Planned planned) { this->planned(std::move(planned)); });
@@ -321,6 +373,10 @@ void CalendarPublisher::planned(Planned planned)
     }
     if (!planned.identity) {
         stopWith(PublishReport::Stop::NoIdentity);
+        return;
+    }
+    if (!planned.linksRead) {
+        stopWith(PublishReport::Stop::LinksUnreadable);
         return;
     }
     if (!m_bothWays) {
@@ -426,9 +482,9 @@ void CalendarPublisher::stepDone(const CalDavClient::Answer& answer, qsizetype i
     if (step.back >= 0) {
         const SyncPlan::Send& send = m_sends[step.back];
         for (const auto& [key, link] : send.relink)
-            m_links.link(key, link);
+            m_linkChanges.append({key, link});
         for (const OccurrenceKey& key : send.unlink)
-            m_links.unlink(key);
+            m_linkChanges.append({key, std::nullopt});
         if (remove)
             m_state.foreign.remove(send.file);
         else
@@ -471,6 +527,8 @@ void CalendarPublisher::stopWith(PublishReport::Stop stop, CalDavProblem problem
 {
     if (m_report.stop == PublishReport::Stop::None) {
         m_report.stop = stop;
+        if (stop == PublishReport::Stop::LinksUnreadable)
+            m_report.links = m_files.links();
         m_report.problem = problem;
         m_report.httpStatus = status;
         m_report.target = target;
@@ -503,10 +561,16 @@ void CalendarPublisher::finishIfIdle()
         this,
         [state = std::move(m_state), loaded = m_stateLoaded, collection = m_collection,
          path = m_files.state, pending = !m_report.complete(), lock = std::move(m_lock),
-         links = std::move(m_links), linksLoaded = m_linksLoaded,
-         linksPath = m_files.beside(CardLinks::fileName())]() mutable {
-            if (linksLoaded)
-                links.save(linksPath);
+         linkChanges = std::move(m_linkChanges), files = m_files]() mutable {
+            // What was sent back is linked anew, on the links as they are now; where that fails,
+            // the next run finds the same change on both sides and links it then.
+            if (!linkChanges.isEmpty()) {
+                try {
+                    CardLinks::write(files.archive, files.links(), linkChanges);
+                } catch (const CardLinks::Unreadable&) {
+                } catch (const ArchiveAccessError&) {
+                }
+            }
             bool write = true;
             if (!loaded) {
                 // A run stopped before its plan still marks the calendar as not up to date,
@@ -524,6 +588,7 @@ void CalendarPublisher::finishIfIdle()
         [this] { saved(); });
     m_state = PublishState();
     m_links = CardLinks();
+    m_linkChanges.clear();
 }
 
 void CalendarPublisher::saved()

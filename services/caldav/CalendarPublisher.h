@@ -23,6 +23,7 @@
 // batch at a time, a bounded number of batches at once; then, on a worker, the cards written in
 // one go through the card store and the changes to send back worked out (SyncPlan). A run that
 // stops before all is fetched writes no card, and the next run asks again from the same token.
+// An object larger than the program reads is left out alone, and asked for again next run.
 class CalendarPublisher final : public QObject
 {
     Q_OBJECT
@@ -40,6 +41,8 @@ public:
         QString beside(const QString& name) const;
         // The calendar settings, which keep the archive's identifier (ArchiveIdentity).
         QString settings() const;
+        // The links between cards and calendar appointments (CardLinks).
+        QString links() const;
     };
     // The archive and the state file in the program's folder.
     static Files defaultFiles();
@@ -67,6 +70,7 @@ private:
         bool complete = false; // the listing read to its end
         bool calendar = false; // and the address is a calendar
         bool identity = true;  // and the archive's identifier is at hand
+        bool linksRead = true; // and the links read
         PublishState state;
         PublishPlan plan;
     };
@@ -77,6 +81,7 @@ private:
         QString archive; // empty: no identifier could be kept
         PublishState state;
         CardLinks links;
+        bool linksRead = true;
     };
     struct Synced
     {
@@ -90,7 +95,7 @@ private:
     void changesAnswered(const CalDavClient::Answer& answer, bool fromToken);
     void wantedMade(SyncPlan::Wanted wanted, bool complete, QString token);
     void fetchMore();
-    void fetchedBatch(const CalDavClient::Answer& answer);
+    void fetchedBatch(const CalDavClient::Answer& answer, const QStringList& batch);
     void synced(Synced synced);
     void planned(Planned planned);
     void sendMore();
@@ -120,11 +125,13 @@ private:
     bool m_bothWays = false;
     SyncPlan::Choices m_choices;
     CardLinks m_links;
-    bool m_linksLoaded = false;
+    QList<CardLinks::Change> m_linkChanges; // of the changes sent back, once the server took them
     QString m_newToken;
     SyncPlan::Wanted m_wanted;
     QList<QByteArray> m_fetchedBodies; // the answers of the fetches, read on a worker
     qsizetype m_nextFetch = 0;
     int m_fetching = 0;
+    QList<QStringList> m_askAgain; // parts of a batch whose answer was too large
+    int m_leftOut = 0;             // objects too large to be read alone
     QList<SyncPlan::Send> m_sends;
 };

@@ -1,5 +1,7 @@
 #include "services/caldav/PublishReport.h"
 
+#include "services/calendar/CardLinks.h"
+
 QString PublishReport::stopText() const
 {
     switch (stop) {
@@ -15,6 +17,12 @@ QString PublishReport::stopText() const
     case Stop::NoIdentity:
         return QStringLiteral(u"Le impostazioni del calendario non possono essere scritte nella "
                               u"cartella del programma: il calendario non è stato toccato.");
+    case Stop::NoRoom:
+        return QStringLiteral(u"Il disco è pieno: nessuna scheda è stata scritta nell'archivio e "
+                              u"il calendario non è stato toccato.");
+    case Stop::LinksUnreadable:
+        return CardLinks::unreadableText(links) +
+               QStringLiteral(u": il calendario non è stato toccato.");
     case Stop::Busy:
         return QStringLiteral(u"Un'altra copia di Orbelia sta pubblicando lo stesso archivio: "
                               u"la pubblicazione riprenderà fra poco.");

@@ -27,11 +27,21 @@ struct PublishReport
     QList<PublishState::Conflict> conflicts;
     bool conflictsKnown = false; // the run read the state: `conflicts` are all there are
 
-    enum class Stop { None, Problem, NoArchive, NoPassword, Busy, NoIdentity };
+    enum class Stop {
+        None,
+        Problem,
+        NoArchive,
+        NoPassword,
+        Busy,
+        NoIdentity,
+        NoRoom,          // the disk took none of the cards: nothing was written
+        LinksUnreadable, // the file of the links between cards and calendar does not read
+    };
     Stop stop = Stop::None;
     CalDavProblem problem = CalDavProblem::None;
     int httpStatus = 0;
-    QUrl target; // where the server pointed, when it pointed elsewhere
+    QUrl target;   // where the server pointed, when it pointed elsewhere
+    QString links; // the links' file, when it does not read
 
     bool complete() const { return stop == Stop::None && failed == 0; }
     int sent() const { return created + updated + removed + overwritten + moved + sentBack; }

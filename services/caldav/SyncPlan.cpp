@@ -110,6 +110,15 @@ QString labelOf(const TScheda& card)
     return card[TScheda::Data] + QStringLiteral(u" – ") + card[TScheda::Causale];
 }
 
+// Someone else's objects the state knows, by the UID of their events: usually one each.
+QMultiHash<QString, QString> filesOfUid(const PublishState& state)
+{
+    QMultiHash<QString, QString> files;
+    for (auto it = state.foreign.constBegin(); it != state.foreign.constEnd(); ++it)
+        files.insert(it->uid, it.key());
+    return files;
+}
+
 bool inThePast(const OccurrenceKey& key, QDate today)
 {
     if (key.recurrenceId.size() < 8)
@@ -208,16 +217,33 @@ SyncPlan::Wanted SyncPlan::wanted(const QList<DavListing::Entry>& answer, bool c
             if (found(entry))
                 wanted.listing.append(entry);
         }
-        // An object made after the token and gone since may be left out of the changes: it is
-        // gone all the same.
+        // An object left out of the changes is not gone: only a 404 says so. One made after the
+        // token may be left out whether it is still there or gone since, so it is asked for, and
+        // the answer tells.
         for (auto it = state.objects.constBegin(); it != state.objects.constEnd(); ++it) {
             const QString name = state.uid(it.key()) + Ics;
             if (it->fresh && !listed.contains(name))
-                wanted.gone.append(name);
+                fetch.insert(name);
         }
     }
 
     const QSet<QString> gone(wanted.gone.begin(), wanted.gone.end());
+    // The objects that carry the UID of one fetched or gone are fetched with it: which of its
+    // appointments are still there is known only from all of them.
+    const QMultiHash<QString, QString> objectsOfUid = filesOfUid(state);
+    if (objectsOfUid.size() > objectsOfUid.uniqueKeys().size()) {
+        QSet<QString> touched = fetch;
+        touched.unite(gone);
+        for (const QString& file : std::as_const(touched)) {
+            const auto known = state.foreign.constFind(file);
+            if (known == state.foreign.constEnd())
+                continue;
+            for (const QString& sibling : objectsOfUid.values(known->uid)) {
+                if (!gone.contains(sibling))
+                    fetch.insert(sibling);
+            }
+        }
+    }
     if (state.window != CalendarOccurrences::lastDay(today)) {
         for (auto it = state.foreign.constBegin(); it != state.foreign.constEnd(); ++it) {
             if (!gone.contains(it.key()))
@@ -255,11 +281,15 @@ SyncPlan::Wanted SyncPlan::wanted(const QList<DavListing::Entry>& answer, bool c
 }
 
 SyncPlan::Outcome SyncPlan::reconcile(const QString& archivePath, const QString& linksPath,
-                                      PublishState state, CardLinks links,
-                                      const QList<Fetched>& fetched, const QStringList& gone,
-                                      const Choices& choices, QDate today, const QDateTime& stamp)
+                                      PublishState state, CardLinks links, QList<Fetched> fetched,
+                                      const QStringList& gone, const Choices& choices, QDate today,
+                                      const QDateTime& stamp)
 {
     Outcome outcome;
+    // In the order of their names, whatever order the answers came in: of two objects with the
+    // same appointment, the same one is taken in every run.
+    std::sort(fetched.begin(), fetched.end(),
+              [](const Fetched& a, const Fetched& b) { return a.file < b.file; });
     // Never take a missing archive for an empty one.
     if (!QFile::exists(archivePath)) {
         outcome.archiveWritten = false;
@@ -388,12 +418,17 @@ SyncPlan::Outcome SyncPlan::reconcile(const QString& archivePath, const QString&
         state.objects.remove(card); // published again, if the card is kept
     }
 
+    // The appointments still in the calendar, by UID, for the UIDs of the objects fetched or
+    // gone; and an object of each.
+    QHash<QString, QSet<OccurrenceKey>> thereOfUid;
+    QHash<QString, QString> objectOfUid;
+    QSet<QString> fetchedFiles;
     for (const QString& file : gone) {
         if (ownCardOf(file, state) || !state.foreign.contains(file))
             continue;
         const QString uid = state.foreign.value(file).uid;
-        for (const OccurrenceKey& key : keysOfUid.values(uid))
-            deletedThere(key, file);
+        (void)thereOfUid[uid]; // nothing of it there, unless another object holds it
+        objectOfUid.insert(uid, file);
         state.foreign.remove(file);
     }
 
@@ -409,12 +444,17 @@ SyncPlan::Outcome SyncPlan::reconcile(const QString& archivePath, const QString&
     };
     std::map<QString, Back> back;
 
+    QSet<OccurrenceKey> seen; // one card for an appointment, however many objects carry it
     for (const Fetched& object : fetched) {
         const CalendarOccurrences::Reading reading = CalendarOccurrences::read(object.text, today);
         if (!reading.read)
             continue; // not taken: tried again next run
         if (const qint64 card = ownCardOf(object.file, state)) {
             const OccurrenceKey key{object.file.chopped(Ics.size()), QString()};
+            // Asked for only to know whether it is still there: it is, as it was sent.
+            const QByteArray& sent = state.objects.value(card).etag;
+            if (!conflicts.contains(key) && (sent.isEmpty() || sent == object.etag))
+                continue;
             const CalendarOccurrence* there = nullptr;
             for (const CalendarOccurrence& occurrence : reading.occurrences) {
                 if (occurrence.key == key)
@@ -449,9 +489,15 @@ SyncPlan::Outcome SyncPlan::reconcile(const QString& archivePath, const QString&
         if (CardUid::cardNumber(uid, state.archive))
             continue;
         state.foreign.insert(object.file, {object.etag, uid});
-        QSet<OccurrenceKey> there;
+        fetchedFiles.insert(object.file);
+        QSet<OccurrenceKey>& there = thereOfUid[uid];
+        if (!objectOfUid.contains(uid))
+            objectOfUid.insert(uid, object.file);
         for (const CalendarOccurrence& occurrence : reading.occurrences) {
             const OccurrenceKey& key = occurrence.key;
+            if (seen.contains(key))
+                continue;
+            seen.insert(key);
             there.insert(key);
             const bool cut = !occurrence.cut.isEmpty();
             const bool lost = !occurrence.lost.isEmpty();
@@ -523,11 +569,22 @@ SyncPlan::Outcome SyncPlan::reconcile(const QString& archivePath, const QString&
             else
                 b.send.relink.append({key, {link->card, digestOf(card)}});
         }
-        // The appointments of this object that are no longer in it. A past occurrence of a
-        // series only left the window: its card stays.
-        for (const OccurrenceKey& key : keysOfUid.values(uid)) {
-            if (!there.contains(key) && !inThePast(key, today))
-                deletedThere(key, object.file);
+    }
+
+    // The appointments no longer in the calendar: those of a UID that none of its objects holds
+    // now, once every object that carries it was read. A past occurrence of a series whose
+    // object is still there only left the window: its card stays.
+    const QMultiHash<QString, QString> objectsOfUid = filesOfUid(state);
+    for (auto it = thereOfUid.constBegin(); it != thereOfUid.constEnd(); ++it) {
+        const QStringList carriers = objectsOfUid.values(it.key());
+        const bool allRead = std::all_of(carriers.begin(), carriers.end(), [&](const QString& f) {
+            return fetchedFiles.contains(f);
+        });
+        if (!allRead)
+            continue; // asked for together next time
+        for (const OccurrenceKey& key : keysOfUid.values(it.key())) {
+            if (!it->contains(key) && (carriers.isEmpty() || !inThePast(key, today)))
+                deletedThere(key, objectOfUid.value(it.key()));
         }
     }
 
@@ -543,35 +600,47 @@ SyncPlan::Outcome SyncPlan::reconcile(const QString& archivePath, const QString&
         outcome.sends.append(std::move(send));
     }
 
-    // All the cards in one write, or none.
-    if (!changes.empty()) {
-        std::vector<CardStore::Applied> applied;
-        try {
-            applied = CardStore(archivePath).apply(changes);
-        } catch (const ArchiveAccessError&) {
-            outcome.archiveWritten = false;
-            return outcome;
-        }
-        for (std::size_t i = 0; i < applied.size() && i < effects.size(); ++i) {
-            if (applied[i].outcome != CardStore::Outcome::Done)
-                continue; // saved here meanwhile: seen again next run
-            const Effect& effect = effects[i];
-            ++outcome.taken;
-            if (effect.own) {
-                // Sent as it now is: the event there is the card's.
-                state.objects[effect.own].etag = effect.etag;
-                ownWritten.insert(effect.own);
+    // The cards and their links in one write, or none: the links as they are on disk under the
+    // archive's lock, with this run's changes made on them.
+    const QList<CardLinks::Change> beforeWrite = links.changes();
+    if (!changes.empty() || !beforeWrite.isEmpty()) {
+        const auto alongside = [&](const std::vector<CardStore::Applied>& applied) {
+            CardLinks onDisk = CardLinks::readForWrite(linksPath);
+            onDisk.apply(beforeWrite);
+            for (std::size_t i = 0; i < applied.size() && i < effects.size(); ++i) {
+                if (applied[i].outcome != CardStore::Outcome::Done)
+                    continue; // saved here meanwhile: seen again next run
+                const Effect& effect = effects[i];
+                ++outcome.taken;
+                if (effect.own) {
+                    // Sent as it now is: the event there is the card's.
+                    state.objects[effect.own].etag = effect.etag;
+                    ownWritten.insert(effect.own);
+                    outcome.cut += effect.cut;
+                    outcome.lost += effect.lost;
+                    continue;
+                }
+                if (effect.unlink) {
+                    onDisk.unlink(effect.key);
+                    continue;
+                }
                 outcome.cut += effect.cut;
                 outcome.lost += effect.lost;
-                continue;
+                onDisk.link(effect.key, {applied[i].number, digestOf(changes[i].card)});
             }
-            if (effect.unlink) {
-                links.unlink(effect.key);
-                continue;
-            }
-            outcome.cut += effect.cut;
-            outcome.lost += effect.lost;
-            links.link(effect.key, {applied[i].number, digestOf(changes[i].card)});
+            links = std::move(onDisk);
+            return links.companions(linksPath);
+        };
+        try {
+            CardStore(archivePath).apply(changes, alongside);
+        } catch (const CardLinks::Unreadable& unreadable) {
+            outcome.archiveWritten = false;
+            outcome.unreadableLinks = unreadable.path();
+            return outcome;
+        } catch (const ArchiveAccessError& error) {
+            outcome.archiveWritten = false;
+            outcome.noRoom = error.reason() == ArchiveAccessError::Reason::NoRoom;
+            return outcome;
         }
     }
     try {
@@ -581,7 +650,6 @@ SyncPlan::Outcome SyncPlan::reconcile(const QString& archivePath, const QString&
     } catch (const ArchiveAccessError&) {
         // Sent again next run, as a card changed here.
     }
-    links.save(linksPath);
     state.window = CalendarOccurrences::lastDay(today);
     state.conflicts = conflicts.values();
     std::sort(state.conflicts.begin(), state.conflicts.end(),

@@ -63,6 +63,8 @@ struct Send
 struct Outcome
 {
     bool archiveWritten = true; // false: the archive could not be read or written; nothing was
+    bool noRoom = false;        // and that for a full disk
+    QString unreadableLinks;    // or the links' file that did not read (CardLinks::load)
     int taken = 0;              // cards added, changed or deleted from the calendar
     int cut = 0;                // of them, cards with a text cut to its field
     int lost = 0;               // and those with characters the archive's code page lacks
@@ -71,11 +73,13 @@ struct Outcome
     QList<Send> sends;
 };
 
-// The fetched objects and those gone taken in: the cards written and the links saved at
-// `linksPath`, the changes to send worked out. `today` is the first day of a series' window,
-// `stamp` the DTSTAMP of what is sent.
+// The fetched objects and those gone taken in: the cards written with their links at
+// `linksPath` (read again under the archive's lock, this run's changes made on them), the
+// changes to send worked out. One card for each appointment (UID and occurrence), however many
+// objects carry it. `today` is the first day of a series' window, `stamp` the DTSTAMP of what is
+// sent.
 Outcome reconcile(const QString& archivePath, const QString& linksPath, PublishState state,
-                  CardLinks links, const QList<Fetched>& fetched, const QStringList& gone,
+                  CardLinks links, QList<Fetched> fetched, const QStringList& gone,
                   const Choices& choices, QDate today, const QDateTime& stamp);
 
 // The cards linked to someone else's objects on the server, which the publishing leaves to

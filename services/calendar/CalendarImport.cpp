@@ -8,6 +8,7 @@
 
 #include <QFile>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -61,6 +62,12 @@ QString Plan::preview() const
     return ImportPreview::text(occurrences, inArchive, lastDay, leftOut);
 }
 
+QString unreadableLinksText(const QString& linksPath)
+{
+    return CardLinks::unreadableText(linksPath) +
+           QStringLiteral(u": nessun appuntamento è stato importato.");
+}
+
 Plan plan(const QString& path, QDate firstDay, const QString& archivePath, const QString& linksPath,
           const QString& settingsPath)
 {
@@ -75,7 +82,12 @@ Plan plan(const QString& path, QDate firstDay, const QString& archivePath, const
         return plan;
     plan.read = true;
     plan.leftOut = reading.leftOut;
-    const CardLinks links = CardLinks::load(linksPath);
+    const std::optional<CardLinks> loaded = CardLinks::loadAfter(archivePath, linksPath);
+    if (!loaded) {
+        plan.unreadableLinks = linksPath;
+        return plan;
+    }
+    const CardLinks& links = *loaded;
     const QString archiveId = ArchiveIdentity::id(settingsPath);
     QSet<OccurrenceKey> seen;
     QSet<OccurrenceKey> linked;
@@ -100,29 +112,47 @@ Plan plan(const QString& path, QDate firstDay, const QString& archivePath, const
 Written write(const Plan& plan, const QString& archivePath, ArchiveFile::Patience patience,
               const QString& linksPath)
 {
-    // Another copy may have taken the same file in since the plan was made.
-    CardLinks links = CardLinks::load(linksPath);
     const QList<CalendarOccurrence> fresh = plan.fresh();
     QList<const CalendarOccurrence*> taken;
-    std::vector<TScheda> cards;
+    CardLinks links;
     Written written;
-    for (const CalendarOccurrence& o : fresh) {
-        const std::optional<CardLinks::Link> link = links.find(o.key);
-        if (link && plan.goneCards.value(o.key) != link->card)
-            continue;
-        taken.append(&o);
-        cards.push_back(CardRules::normalised(o.card));
-        written.cut += !o.cut.isEmpty();
-        written.lost += !o.lost.isEmpty();
-    }
-    if (cards.empty())
+    // Under the archive's lock: another copy may have taken the same file in since the plan was
+    // made, and its links say so.
+    const auto changes = [&] {
+        links = CardLinks::readForWrite(linksPath);
+        std::vector<CardStore::Change> adds;
+        for (const CalendarOccurrence& o : fresh) {
+            const std::optional<CardLinks::Link> link = links.find(o.key);
+            if (link && plan.goneCards.value(o.key) != link->card)
+                continue;
+            taken.append(&o);
+            adds.push_back({CardStore::Change::Kind::Add, 0, o.card, std::nullopt});
+        }
+        return adds;
+    };
+    const auto alongside = [&](const std::vector<CardStore::Applied>& applied) {
+        for (qsizetype i = 0; i < taken.size(); ++i)
+            links.link(taken[i]->key, {applied[std::size_t(i)].number,
+                                       CardLinks::digestOf(CardRules::normalised(taken[i]->card))});
+        return taken.isEmpty() ? std::vector<ArchiveFile::Companion>()
+                               : links.companions(linksPath);
+    };
+    std::vector<CardStore::Applied> applied;
+    try {
+        applied = CardStore(archivePath, patience).applyPlanned(changes, alongside);
+    } catch (const CardLinks::Unreadable&) {
+        written.unreadableLinks = linksPath;
         return written;
-    written.first = CardStore(archivePath, patience).addAll(cards);
-    written.firstCard = cards.front();
-    written.cards = int(cards.size());
-    for (qsizetype i = 0; i < taken.size(); ++i)
-        links.link(taken[i]->key, {written.first + i, CardLinks::digestOf(cards[std::size_t(i)])});
-    written.linksKept = links.save(linksPath);
+    }
+    if (taken.isEmpty())
+        return written;
+    written.first = applied.front().number;
+    written.firstCard = CardRules::normalised(taken.front()->card);
+    written.cards = int(taken.size());
+    for (const CalendarOccurrence* o : std::as_const(taken)) {
+        written.cut += !o->cut.isEmpty();
+        written.lost += !o->lost.isEmpty();
+    }
     return written;
 }
 

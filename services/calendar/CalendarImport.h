@@ -30,12 +30,18 @@ struct Plan
     QHash<OccurrenceKey, qint64> goneCards;
     QDate lastDay;   // of the series' expansion
     int leftOut = 0; // events whose start does not read: never taken in
+    // The links' file when it does not read: nothing can be taken in, for the archive's cards
+    // taken in before would not be told apart from the file's appointments.
+    QString unreadableLinks;
 
     // The occurrences still to be taken in.
     QList<CalendarOccurrence> fresh() const;
     // What taking the file in would do, in plain words.
     QString preview() const;
 };
+
+// What the user is told when the links' file at `linksPath` does not read.
+QString unreadableLinksText(const QString& linksPath);
 
 // Reads the file at `path`, its series expanded from `firstDay` for twelve months. The archive
 // is only looked at when its lock is free; else every link counts as a card in the archive.
@@ -49,15 +55,16 @@ struct Written
     qint64 first = 0; // the number of the first new card; 0 when none was written
     TScheda firstCard;
     int cards = 0;
-    int cut = 0;           // cards with a text cut to its field's capacity
-    int lost = 0;          // cards with characters the archive's code page lacks
-    bool linksKept = true; // false: the links could not be written after the cards
+    int cut = 0;  // cards with a text cut to its field's capacity
+    int lost = 0; // cards with characters the archive's code page lacks
+    // The links' file when it did not read under the archive's lock: nothing was written.
+    QString unreadableLinks;
 };
 
-// Writes the plan's fresh occurrences that no other copy took in meanwhile as new cards after
-// the last one, all of them or none (CardStore::addAll), then links them. Throws
-// ArchiveAccessError when the archive cannot be locked or written; nothing is written then, and
-// no link.
+// Writes the plan's fresh occurrences that no other copy took in meanwhile (as the links read
+// under the archive's lock say) as new cards after the last one, and their links with them, in
+// one write: all of it or nothing. Throws ArchiveAccessError when the archive cannot be locked
+// or written; nothing is written then.
 Written write(const Plan& plan, const QString& archivePath = ArchiveFile::defaultPath(),
               ArchiveFile::Patience patience = ArchiveFile::Patience::WaitBriefly,
               const QString& linksPath = CardLinks::defaultPath());

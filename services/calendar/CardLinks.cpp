@@ -1,20 +1,39 @@
 #include "services/calendar/CardLinks.h"
 
 #include "core/base/ProgramFolder.h"
+#include "core/card/CardStore.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
+
+#include <algorithm>
 
 namespace {
 const QString LinksKey = QStringLiteral("collegamenti");
+const QString ChecksumKey = QStringLiteral("verifica");
 const QString UidKey = QStringLiteral("uid");
 const QString OccurrenceKeyName = QStringLiteral("occorrenza");
 const QString CardKey = QStringLiteral("scheda");
 const QString DigestKey = QStringLiteral("impronta");
+
+enum class Found { Missing, Damaged, Read };
+
+Found readFile(const QString& path, std::optional<CardLinks>* into)
+{
+    if (!QFileInfo::exists(path))
+        return Found::Missing;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > CardLinks::LargestFile)
+        return Found::Damaged;
+    *into = CardLinks::fromBytes(file.read(CardLinks::LargestFile + 1));
+    return *into ? Found::Read : Found::Damaged;
+}
+
 } // namespace
 
 QString CardLinks::defaultPath()
@@ -22,39 +41,112 @@ QString CardLinks::defaultPath()
     return ProgramFolder::file(fileName());
 }
 
-CardLinks CardLinks::load(const QString& path)
+QString CardLinks::copyOf(const QString& path)
 {
-    CardLinks links;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const QFileInfo info(path);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".copia.") + info.suffix());
+}
+
+std::optional<CardLinks> CardLinks::load(const QString& path)
+{
+    std::optional<CardLinks> links;
+    const Found file = readFile(path, &links);
+    if (file == Found::Read)
         return links;
-    const QJsonArray list =
-        QJsonDocument::fromJson(file.readAll()).object().value(LinksKey).toArray();
-    for (const QJsonValue& value : list) {
-        const QJsonObject o = value.toObject();
-        const qint64 card = o.value(CardKey).toInteger();
-        const QString uid = o.value(UidKey).toString();
-        if (card < 1 || uid.isEmpty())
-            continue;
-        links.link({uid, o.value(OccurrenceKeyName).toString()},
-                   {card, o.value(DigestKey).toString().toLatin1()});
+    const Found copy = readFile(copyOf(path), &links);
+    if (copy == Found::Read)
+        return links;
+    if (file == Found::Missing && copy == Found::Missing)
+        return CardLinks();
+    return std::nullopt;
+}
+
+std::optional<CardLinks> CardLinks::loadAfter(const QString& archivePath, const QString& path)
+{
+    // Opening the archive plays a journal left behind; a missing archive is not made here.
+    if (QFileInfo::exists(archivePath)) {
+        try {
+            ArchiveFile(ArchiveFile::Access::Read, archivePath).close();
+        } catch (const ArchiveAccessError&) {
+            // The reader of the archive that follows meets the failure and tells it.
+        }
     }
+    return load(path);
+}
+
+QString CardLinks::unreadableText(const QString& path)
+{
+    return QStringLiteral(u"Il file dei collegamenti con il calendario (%1) è danneggiato e non "
+                          u"può essere letto")
+        .arg(QFileInfo(path).fileName());
+}
+
+QByteArray CardLinks::checksum() const
+{
+    // Of the links themselves, in the cards' order: independent of how the file spells them.
+    QList<qint64> cards = m_byCard.keys();
+    std::sort(cards.begin(), cards.end());
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const qint64 card : std::as_const(cards)) {
+        const OccurrenceKey& key = m_byCard[card];
+        hash.addData(
+            (key.uid + u'\x1f' + key.recurrenceId + u'\x1f' + QString::number(card) + u'\x1f')
+                .toUtf8());
+        hash.addData(m_links[key].recordDigest);
+        hash.addData("\x1e");
+    }
+    return hash.result().toHex();
+}
+
+std::optional<CardLinks> CardLinks::fromBytes(const QByteArray& bytes)
+{
+    if (bytes.size() > LargestFile)
+        return std::nullopt;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    const QJsonObject root = document.object();
+    if (error.error != QJsonParseError::NoError || !document.isObject() ||
+        !root.value(LinksKey).isArray())
+        return std::nullopt;
+    CardLinks links;
+    for (const QJsonValue& value : root.value(LinksKey).toArray()) {
+        const QJsonObject o = value.toObject();
+        const QJsonValue card = o.value(CardKey);
+        const QString uid = o.value(UidKey).toString();
+        if (!value.isObject() || !card.isDouble() || card.toInteger() < 1 || uid.isEmpty() ||
+            !o.value(OccurrenceKeyName).isString() || !o.value(DigestKey).isString())
+            return std::nullopt;
+        links.set({uid, o.value(OccurrenceKeyName).toString()},
+                  {card.toInteger(), o.value(DigestKey).toString().toLatin1()});
+    }
+    // A file of earlier versions has no checksum; one that has it must match it.
+    const QJsonValue checksum = root.value(ChecksumKey);
+    if (!checksum.isUndefined() && checksum.toString().toLatin1() != links.checksum())
+        return std::nullopt;
     return links;
 }
 
-bool CardLinks::save(const QString& path) const
+QByteArray CardLinks::bytes() const
 {
+    QList<qint64> cards = m_byCard.keys();
+    std::sort(cards.begin(), cards.end());
     QJsonArray list;
-    for (auto it = m_links.constBegin(); it != m_links.constEnd(); ++it)
-        list.append(QJsonObject{{UidKey, it.key().uid},
-                                {OccurrenceKeyName, it.key().recurrenceId},
-                                {CardKey, it->card},
-                                {DigestKey, QString::fromLatin1(it->recordDigest)}});
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(QJsonDocument(QJsonObject{{LinksKey, list}}).toJson(QJsonDocument::Compact));
-    return file.commit();
+    for (const qint64 card : std::as_const(cards)) {
+        const OccurrenceKey& key = m_byCard[card];
+        list.append(QJsonObject{{UidKey, key.uid},
+                                {OccurrenceKeyName, key.recurrenceId},
+                                {CardKey, card},
+                                {DigestKey, QString::fromLatin1(m_links[key].recordDigest)}});
+    }
+    return QJsonDocument(
+               QJsonObject{{LinksKey, list}, {ChecksumKey, QString::fromLatin1(checksum())}})
+        .toJson(QJsonDocument::Compact);
+}
+
+std::vector<ArchiveFile::Companion> CardLinks::companions(const QString& path) const
+{
+    const QByteArray written = bytes();
+    return {{path, written}, {copyOf(path), written}};
 }
 
 std::optional<CardLinks::Link> CardLinks::find(const OccurrenceKey& key) const
@@ -75,20 +167,62 @@ std::optional<OccurrenceKey> CardLinks::keyOf(qint64 card) const
 
 void CardLinks::link(const OccurrenceKey& key, const Link& link)
 {
-    unlink(key);
+    set(key, link);
+    m_changes.append({key, link});
+}
+
+void CardLinks::unlink(const OccurrenceKey& key)
+{
+    remove(key);
+    m_changes.append({key, std::nullopt});
+}
+
+void CardLinks::apply(const QList<Change>& changes)
+{
+    for (const Change& change : changes) {
+        if (change.link)
+            link(change.key, *change.link);
+        else
+            unlink(change.key);
+    }
+}
+
+void CardLinks::set(const OccurrenceKey& key, const Link& link)
+{
+    remove(key);
     if (const auto other = keyOf(link.card))
         m_links.remove(*other); // one appointment to a card
     m_links.insert(key, link);
     m_byCard.insert(link.card, key);
 }
 
-void CardLinks::unlink(const OccurrenceKey& key)
+void CardLinks::remove(const OccurrenceKey& key)
 {
     const auto found = m_links.constFind(key);
     if (found == m_links.constEnd())
         return;
     m_byCard.remove(found->card);
     m_links.erase(found);
+}
+
+CardLinks CardLinks::readForWrite(const QString& path)
+{
+    std::optional<CardLinks> links = load(path);
+    if (!links)
+        throw Unreadable(path);
+    return std::move(*links);
+}
+
+CardLinks CardLinks::write(const QString& archivePath, const QString& path,
+                           const QList<Change>& changes)
+{
+    CardLinks written;
+    CardStore(archivePath).apply({}, [&](const std::vector<CardStore::Applied>&) {
+        written = readForWrite(path);
+        written.apply(changes);
+        return written.companions(path);
+    });
+    return written;
 }
 
 QByteArray CardLinks::digestOf(const TScheda& card)

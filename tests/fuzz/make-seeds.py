@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the seed corpus: records as the card editor saves them, small archives, calendar
-servers' listings and publishing state files."""
+"""Writes the seed corpus: records as the card editor saves them, small archives, journals of
+the archive's writes, calendar servers' listings, publishing state files and calendar links."""
+import hashlib
+import json
 import os
+import struct
 
 LAYOUT = [("Data", 10), ("OreApp", 2), ("MinutiApp", 2), ("Ora", 5), ("Avviso", 3),
           ("Tipologia", 50), ("Causale", 250), ("Dettagli", 250), ("Contatto", 50),
@@ -96,3 +99,53 @@ for folder, files in (("listing", LISTINGS), ("state", STATES)):
     for name, text in files.items():
         with open(os.path.join(here, "corpus", folder, name), "w", encoding="utf-8") as f:
             f.write(text)
+
+
+# Journals as a killed copy leaves them, of each form; the fuzz target puts the archive's device
+# and inode and the checksum in place.
+def u64(*values):
+    return b"".join(struct.pack("<Q", v) for v in values)
+
+
+def companion(name, data):
+    return u64(len(name), len(data)) + name + data
+
+
+JOURNALS = {
+    "one-record.jrnl": b"OrbJrnl1" + u64(0, 0, 1265) + CARDS[1] + u64(0),
+    "batch.jrnl": b"OrbJrnl2" + u64(0, 0, 3 * 1265, 2, 1265) + CARDS[0] + u64(3 * 1265) +
+    CARDS[2] + u64(0),
+    "with-companions.jrnl": b"OrbJrnl3" + u64(0, 0, 3 * 1265, 1, 2) + u64(3 * 1265) + CARDS[3] +
+    companion(b"Calendario_collegamenti.json", b'{"collegamenti":[]}') +
+    companion(b"Calendario_collegamenti.copia.json", b'{"collegamenti":[]}') + u64(0),
+}
+os.makedirs(os.path.join(here, "corpus", "journal"), exist_ok=True)
+for name, data in JOURNALS.items():
+    with open(os.path.join(here, "corpus", "journal", name), "wb") as f:
+        f.write(data)
+
+
+# Links files: as the program writes them (with the checksum of the links), as earlier versions
+# wrote them (none), and one cut short.
+def links_file(links, checked=True):
+    digest = hashlib.sha256()
+    for uid, occurrence, card, impronta in sorted(links, key=lambda link: link[2]):
+        digest.update(f"{uid}\x1f{occurrence}\x1f{card}\x1f".encode() + impronta.encode() + b"\x1e")
+    document = {"collegamenti": [{"impronta": i, "occorrenza": o, "scheda": c, "uid": u}
+                                 for u, o, c, i in sorted(links, key=lambda link: link[2])]}
+    if checked:
+        document["verifica"] = digest.hexdigest()
+    return json.dumps(document, separators=(",", ":"), ensure_ascii=False)
+
+
+LINKS = [("abc@telefono", "", 7, "a" * 64), ("serie@telefono", "20270105T090000Z", 8, "b" * 64),
+         ("èvento@agenda", "20270301", 12, "c" * 64)]
+LINK_FILES = {
+    "checked.json": links_file(LINKS),
+    "earlier-version.json": links_file(LINKS[:2], checked=False),
+    "cut.json": links_file(LINKS)[:-30],
+}
+os.makedirs(os.path.join(here, "corpus", "links"), exist_ok=True)
+for name, text in LINK_FILES.items():
+    with open(os.path.join(here, "corpus", "links", name), "w", encoding="utf-8") as f:
+        f.write(text)

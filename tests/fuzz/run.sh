@@ -10,7 +10,7 @@ seconds=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
-for pair in record:1265 archive:16000 listing:65536 state:65536; do
+for pair in record:1265 archive:16000 journal:65536 listing:65536 state:65536 links:65536; do
     name=${pair%%:*}
     mkdir -p "$work/$name"
     if (cd "$work" && "$build/tests/fuzz/fuzz_$name" -max_total_time="$seconds" \

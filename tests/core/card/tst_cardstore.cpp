@@ -312,7 +312,8 @@ void TestCardStore::aFullDiskLeavesTheArchiveAsItWas()
     limit.rlim_cur = saved;
     ::setrlimit(RLIMIT_FSIZE, &limit);
 
-    QCOMPARE(reason, std::optional(ArchiveAccessError::Reason::Access));
+    // Told as a full disk, not as an archive that cannot be reached.
+    QCOMPARE(reason, std::optional(ArchiveAccessError::Reason::NoRoom));
     QCOMPARE(folder.archiveBytes(), before);
     QVERIFY(!QFile::exists(folder.archivePath() + QStringLiteral(".journal")));
     // And the archive opens as it was: no journal left to add the cards later.

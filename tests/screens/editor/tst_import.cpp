@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -44,7 +45,7 @@ private slots:
     void theSameFileAgainAddsNothing();
     void aDeletedCardIsTakenInAgain();
     void charactersTheArchiveLacksAreCounted();
-    void linksThatCannotBeKeptAreSaid();
+    void linksThatDoNotReadStopTheImport();
     void whatIsNotTakenIn_data();
     void whatIsNotTakenIn();
     void heldLockWritesNothing();
@@ -252,7 +253,7 @@ void TestImport::anotherDiarysFileBecomesCards()
     QVERIFY(focus && focus->isVisible() && focus->window() == f->editor());
 
     // Each card is linked to its appointment, the moved occurrence by its own original start.
-    const CardLinks links = CardLinks::load(linksPath());
+    const CardLinks links = *CardLinks::load(linksPath());
     QCOMPARE(links.all().size(), 7);
     const auto moved = links.find(
         {QStringLiteral("b2e1c0de-0003@studioferri.esempio"), QStringLiteral("20270222T173000Z")});
@@ -301,7 +302,7 @@ void TestImport::theSameFileAgainAddsNothing()
     QCOMPARE(after.left(once.size()), once);
     QCOMPARE(f->position(), QStringLiteral("10"));
     QCOMPARE(f->text("txtCausale"), QStringLiteral("Fiera del mobile"));
-    QCOMPARE(CardLinks::load(linksPath()).all().size(), 8);
+    QCOMPARE(CardLinks::load(linksPath())->all().size(), 8);
 }
 
 void TestImport::aDeletedCardIsTakenInAgain()
@@ -329,7 +330,7 @@ void TestImport::aDeletedCardIsTakenInAgain()
     QVERIFY(after.sliced(deleted.size()) == expectedCards().at(1).encode());
     QCOMPARE(f->position(), QStringLiteral("10"));
     const auto link = CardLinks::load(linksPath())
-                          .find({QStringLiteral("b2e1c0de-0002@studioferri.esempio"), QString()});
+                          ->find({QStringLiteral("b2e1c0de-0002@studioferri.esempio"), QString()});
     QVERIFY(link);
     QCOMPARE(link->card, qint64(10));
 }
@@ -372,20 +373,21 @@ void TestImport::charactersTheArchiveLacksAreCounted()
         QStringLiteral(u"Caf\u00E9 M\u00FCller ?") + QString(250 - 13, u'x'));
 }
 
-void TestImport::linksThatCannotBeKeptAreSaid()
+void TestImport::linksThatDoNotReadStopTheImport()
 {
-    // Something else stands where the links are kept.
+    // Something else stands where the links are kept: the cards taken in before could not be
+    // told from the file's appointments, so nothing is taken in.
     QVERIFY(QDir().mkdir(linksPath()));
     const QByteArray before = f->folder.archiveBytes();
-    importFile(AnotherDiary, 2);
-    QCOMPARE(f->boxes.shown[1].kind, MessageKind::Warning);
-    QCOMPARE(f->boxes.shown[1].text,
-             sevenImported() +
-                 QStringLiteral(u"\r\n\r\nNon \u00E8 stato possibile annotare da quale "
-                                u"calendario provengono: importando di nuovo lo stesso file, gli "
-                                u"appuntamenti verrebbero aggiunti una seconda volta."));
-    QVERIFY(f->folder.archiveBytes().sliced(before.size()) == recordsOf(expectedCards()));
-    QCOMPARE(f->position(), QStringLiteral("3"));
+    importFile(AnotherDiary, 1);
+    QCOMPARE(f->boxes.shown[0].kind, MessageKind::Warning);
+    QCOMPARE(f->boxes.shown[0].text,
+             QStringLiteral(u"Il file dei collegamenti con il calendario "
+                            u"(Calendario_collegamenti.json) è danneggiato e non può essere "
+                            u"letto: nessun appuntamento è stato importato."));
+    QCOMPARE(f->folder.archiveBytes(), before);
+    QVERIFY(QFileInfo(linksPath()).isDir());
+    QCOMPARE(f->position(), QString());
 }
 
 void TestImport::whatIsNotTakenIn_data()

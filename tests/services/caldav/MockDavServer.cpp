@@ -100,6 +100,12 @@ MockDavServer::Response MockDavServer::redirect(int status, const QUrl& target)
     return {status, {{"Location", target.toEncoded()}}, {}, Response::Delivery::Whole, 0};
 }
 
+void MockDavServer::store(const QByteArray& name, const QByteArray& text)
+{
+    objects.insert(name, text);
+    ++m_versions[name];
+}
+
 void MockDavServer::release()
 {
     const auto held = std::exchange(m_held, {});
@@ -238,6 +244,24 @@ QByteArray MockDavServer::listing(bool members) const
     return xml + "</d:multistatus>\n";
 }
 
+MockDavServer::Response MockDavServer::changes(const QList<QByteArray>& names,
+                                               const QByteArray& token) const
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                     "<d:multistatus xmlns:d=\"DAV:\">";
+    for (const QByteArray& name : names) {
+        xml += "<d:response><d:href>" + collectionPath() + name + "</d:href>";
+        if (objects.contains(name))
+            xml += "<d:propstat><d:prop><d:getetag>" + etagOf(name) +
+                   "</d:getetag></d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat>";
+        else
+            xml += "<d:status>HTTP/1.1 404 Not Found</d:status>";
+        xml += "</d:response>";
+    }
+    xml += "<d:sync-token>" + token + "</d:sync-token></d:multistatus>\n";
+    return {207, {{"Content-Type", "application/xml; charset=utf-8"}}, xml, {}, 0};
+}
+
 MockDavServer::Response MockDavServer::calendarAnswer(const Request& request)
 {
     const QByteArray own = collectionPath();
@@ -252,12 +276,20 @@ MockDavServer::Response MockDavServer::calendarAnswer(const Request& request)
         // Each object asked for, with its tag and its text.
         QByteArray xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<d:multistatus "
                          "xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\">";
-        for (auto it = objects.constBegin(); it != objects.constEnd(); ++it) {
-            if (!request.body.contains("<d:href>" + own + it.key() + "</d:href>"))
+        // As a server does, a 404 for a member asked for that is not there.
+        const QByteArray opening = "<d:href>" + own;
+        for (qsizetype at = request.body.indexOf(opening); at >= 0;
+             at = request.body.indexOf(opening, at + 1)) {
+            const qsizetype from = at + opening.size();
+            const QByteArray name = request.body.mid(from, request.body.indexOf('<', from) - from);
+            xml += "<d:response><d:href>" + own + name + "</d:href>";
+            if (!objects.contains(name)) {
+                xml += "<d:status>HTTP/1.1 404 Not Found</d:status></d:response>";
                 continue;
-            xml += "<d:response><d:href>" + own + it.key() + "</d:href><d:propstat><d:prop>" +
-                   "<d:getetag>" + etagOf(it.key()) + "</d:getetag><c:calendar-data>" +
-                   QString::fromUtf8(*it).toHtmlEscaped().toUtf8() +
+            }
+            xml += "<d:propstat><d:prop><d:getetag>" + etagOf(name) +
+                   "</d:getetag><c:calendar-data>" +
+                   QString::fromUtf8(objects.value(name)).toHtmlEscaped().toUtf8() +
                    "</c:calendar-data></d:prop><d:status>HTTP/1.1 200 OK</d:status>"
                    "</d:propstat></d:response>";
         }

@@ -69,6 +69,8 @@ public:
 
     // The calendar's objects by name, as stored.
     QMap<QByteArray, QByteArray> objects;
+    // An object stored by another client, under a new tag.
+    void store(const QByteArray& name, const QByteArray& text);
     QList<Request> requests;
     // Requests of one method.
     QList<Request> requestsOf(const QByteArray& method) const;
@@ -77,6 +79,9 @@ public:
     static Response redirect(int status, const QUrl& target);
     // The multi-status answer listing the calendar and, when `members`, its objects.
     QByteArray listing(bool members = true) const;
+    // The answer to a sync-collection report that lists the objects named, each with its tag or,
+    // for one that is not there, a 404, and gives the token to ask from next time.
+    Response changes(const QList<QByteArray>& names, const QByteArray& token) const;
 
 signals:
     void received(const MockDavServer::Request& request);

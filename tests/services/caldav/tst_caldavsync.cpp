@@ -273,7 +273,7 @@ void TestCalDavSync::eventsComeInChangesGoBothWays()
 
     // Changed here: the whole day, one lesson changed and one deleted. The series stays as it
     // is, with an occurrence of its own and an exception date.
-    const CardLinks links = CardLinks::load(files().beside(CardLinks::fileName()));
+    const CardLinks links = *CardLinks::load(files().links());
     const auto numberOf = [&](const QString& uid, const QString& occurrence = {}) {
         return links.find({uid, occurrence})->card;
     };

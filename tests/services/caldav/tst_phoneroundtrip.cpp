@@ -113,11 +113,12 @@ void TestPhoneRoundTrip::onlyWhatChangedHereChangesThere()
 
     const QString linksPath = m_folder->file(CardLinks::fileName());
     for (const FieldChange& change : fieldChanges()) {
-        const CardLinks links = CardLinks::load(linksPath);
+        const std::optional<CardLinks> links = CardLinks::load(linksPath);
+        QVERIFY(links);
         CardStore store(m_folder->archivePath());
         ArchiveFile reader(ArchiveFile::Access::Read, m_folder->archivePath());
         for (const PhoneEvent& event : events) {
-            const std::optional<CardLinks::Link> link = links.find(event.key);
+            const std::optional<CardLinks::Link> link = links->find(event.key);
             QVERIFY(link);
             const TScheda asRead = reader.read(link->card);
             TScheda card = asRead;
