@@ -22,7 +22,7 @@ struct PublishState
         QByteArray etag;   // as the server gave it; empty when the server gave none
         QByteArray digest; // of the card as sent (PublishPlan::digest)
         // Made on the server after the sync token was taken: a list of the changes since that
-        // token leaves it out if it is gone meanwhile.
+        // token may leave it out, still there or gone meanwhile, so the next run asks for it.
         bool fresh = false;
         bool operator==(const Sent&) const = default;
     };

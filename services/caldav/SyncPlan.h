@@ -25,7 +25,9 @@ enum class Choice { KeepCard, KeepCalendar };
 using Choices = QHash<OccurrenceKey, Choice>;
 
 // What to fetch, from the server's answer: its whole listing (PROPFIND, or a sync-collection
-// report without a token) or its changes since the state's token.
+// report without a token) or its changes since the state's token. Only a 404 in the answer, or
+// an object missing from a whole listing, is gone: a list of changes that leaves out an object
+// made after the token says nothing of it, and the object is fetched to know.
 struct Wanted
 {
     QStringList fetch; // other objects new or changed there, or whose cards changed here
