@@ -1,5 +1,6 @@
 #include "core/archive/ArchiveFile.h"
 #include "core/archive/LockWait.h"
+#include "core/base/Async.h"
 #include "core/base/Clock.h"
 #include "core/text/Trim.h"
 #include "services/calendar/CardLinks.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFutureWatcher>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -42,6 +44,7 @@ private slots:
 
     void anotherDiarysFileBecomesCards();
     void theSameFileAgainAddsNothing();
+    void eachBoxOpensOnceTheReadingIsOver();
     void aDeletedCardIsTakenInAgain();
     void linksThatCannotBeKeptAreSaid();
     void whatIsNotTakenIn_data();
@@ -297,6 +300,37 @@ void TestImport::theSameFileAgainAddsNothing()
     QCOMPARE(f->position(), QStringLiteral("10"));
     QCOMPARE(f->text("txtCausale"), QStringLiteral("Fiera del mobile"));
     QCOMPARE(CardLinks::load(linksPath()).all().size(), 8);
+}
+
+void TestImport::eachBoxOpensOnceTheReadingIsOver()
+{
+    // A real box runs a loop of its own: whatever the reading's worker reports meanwhile is
+    // delivered inside it. The reading has let go of its work before the window asks.
+    int open = 0;
+    const auto asARealBox = [&] {
+        ++open;
+        QVERIFY(f->editor()->findChildren<QFutureWatcherBase*>().isEmpty());
+        Async::workers()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+    QStringList expected;
+    for (int round = 0; round < 4; ++round) {
+        const int boxes = round == 0 ? 2 : 1;
+        for (int i = 0; i < boxes; ++i)
+            f->boxes.onNext(asARealBox);
+        importFile(AnotherDiary, int(expected.size()) + boxes);
+        if (round == 0)
+            expected << question(QStringLiteral("7 appuntamenti da importare, 4 da una serie "
+                                                "fino al 19/01/2028"))
+                     << sevenImported();
+        else
+            expected << QStringLiteral(u"Nessun appuntamento da importare: 7 gi\u00E0 in "
+                                       u"archivio.");
+        QCOMPARE(f->boxes.texts(), expected);
+    }
+    QCOMPARE(open, 5);
+    QCOMPARE(CardLinks::load(linksPath()).all().size(), 7);
 }
 
 void TestImport::aDeletedCardIsTakenInAgain()
