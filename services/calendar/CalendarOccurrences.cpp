@@ -144,7 +144,7 @@ private:
     void readEvent(icalcomponent* e, const QString& uid, const QList<icalcomponent*>& changes)
     {
         const icaltimetype start = icalcomponent_get_dtstart(e);
-        if (icaltime_is_null_time(start)) {
+        if (!EventTime::isReadable(start)) {
             ++m_reading.leftOut;
             return;
         }
@@ -174,7 +174,7 @@ private:
         icaltimetype start = icalcomponent_get_dtstart(c);
         if (icaltime_is_null_time(start))
             start = original;
-        if (icaltime_is_null_time(start)) {
+        if (!EventTime::isReadable(start)) {
             ++m_reading.leftOut;
             return;
         }
