@@ -1,5 +1,6 @@
 #include "services/calendar/CalendarOccurrences.h"
 
+#include "services/calendar/EventIdentity.h"
 #include "services/calendar/EventReader.h"
 #include "services/calendar/EventTime.h"
 #include "services/calendar/IcalHandle.h"
@@ -27,7 +28,7 @@ struct Window
 
 QString uidOf(icalcomponent* event)
 {
-    return QString::fromUtf8(icalcomponent_get_uid(event));
+    return EventIdentity::uidOf(event);
 }
 
 bool isCancelled(icalcomponent* event)

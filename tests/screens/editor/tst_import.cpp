@@ -45,6 +45,7 @@ private slots:
     void anotherDiarysFileBecomesCards();
     void theSameFileAgainAddsNothing();
     void eachBoxOpensOnceTheReadingIsOver();
+    void eventsWithoutUidsAreOneCardEach();
     void aDeletedCardIsTakenInAgain();
     void linksThatCannotBeKeptAreSaid();
     void whatIsNotTakenIn_data();
@@ -331,6 +332,47 @@ void TestImport::eachBoxOpensOnceTheReadingIsOver()
     }
     QCOMPARE(open, 5);
     QCOMPARE(CardLinks::load(linksPath()).all().size(), 7);
+}
+
+void TestImport::eventsWithoutUidsAreOneCardEach()
+{
+    // calcurse's export: no UID and no DTSTAMP; an appointment written twice, one in a series.
+    const QString file = QStringLiteral(IMPORT_DATA "/calcurse.ics");
+    const QByteArray before = f->folder.archiveBytes();
+    importFile(file, 2);
+    QCOMPARE(f->boxes.texts(),
+             (QStringList{question(QStringLiteral("11 appuntamenti da importare, 4 da una serie "
+                                                  "fino al 19/01/2028")),
+                          QStringLiteral("Sono stati importati 11 appuntamenti.")}));
+    const QByteArray after = f->folder.archiveBytes();
+    QCOMPARE(after.size(), before.size() + 11 * TScheda::RecordSize);
+    QStringList lines;
+    for (int i = 0; i < 11; ++i) {
+        const TScheda card = TScheda::decode(
+            after.mid(before.size() + i * TScheda::RecordSize, TScheda::RecordSize));
+        lines << Trim::text(card[TScheda::Data]) + u' ' + Trim::text(card[TScheda::Ora]) + u' ' +
+                     Trim::text(card[TScheda::Causale]) + u' ' +
+                     Trim::text(card[TScheda::Dettagli]);
+    }
+    QCOMPARE(lines, (QStringList{QStringLiteral("12/02/2027 : Tre "),
+                                 QStringLiteral("17/02/2027 20:00 Corso di yoga "),
+                                 QStringLiteral("24/02/2027 20:00 Corso di yoga "),
+                                 QStringLiteral("03/03/2027 20:00 Corso di yoga "),
+                                 QStringLiteral("10/03/2027 20:00 Corso di yoga "),
+                                 QStringLiteral("10/02/2027 09:00 Uno "),
+                                 QStringLiteral("11/02/2027 14:30 Due "),
+                                 QStringLiteral("15/02/2027 18:00 Riunione di condominio "),
+                                 QStringLiteral("16/02/2027 18:00 Riunione di condominio "),
+                                 QStringLiteral("18/02/2027 10:00 Dentista Portare le lastre"),
+                                 QStringLiteral("19/02/2027 10:00 Dentista ")}));
+
+    // Again: each of them is known.
+    f->boxes.shown.clear();
+    importFile(file, 1);
+    QCOMPARE(f->boxes.texts(),
+             QStringList{QStringLiteral(u"Nessun appuntamento da importare: 11 gi\u00E0 in "
+                                        u"archivio.")});
+    QCOMPARE(f->folder.archiveBytes(), after);
 }
 
 void TestImport::aDeletedCardIsTakenInAgain()
