@@ -157,6 +157,9 @@ bool withinTheYears(const EventRules::LocalStart& start, icaldurationtype length
                     const MachineZone& zone)
 {
     const qint64 last = qint64(icaldurationtype_as_int(length)) - 1;
+    // Days from the end of the years: no zone is a day from UTC.
+    if (start.date.daysTo(QDate(9999, 12, 31)) > last / 86400 + 1)
+        return true;
     const QDateTime wall(start.date, start.time.value_or(QTime(0, 0)), QTimeZone::utc());
     if (wall.addSecs(last).date().year() > 9999)
         return false;
