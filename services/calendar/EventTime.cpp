@@ -58,9 +58,11 @@ icaltimetype icalUtc(qint64 seconds)
 }
 
 // The zone of the zone database a calendar's zone names (by its TZID, or the location libical
-// keeps for it), found once per thread and name; an invalid zone for a name it does not know.
+// keeps for it), kept per thread for the last few names; an invalid zone for a name it does not
+// know. A file may name any number of zones: the names kept are bounded.
 QTimeZone databaseZone(const icaltimezone* zone)
 {
+    constexpr qsizetype MostKept = 64;
     thread_local QHash<QByteArray, QTimeZone> known;
     auto* z = const_cast<icaltimezone*>(zone);
     for (const char* name : {icaltimezone_get_tzid(z), icaltimezone_get_location(z)}) {
@@ -68,8 +70,11 @@ QTimeZone databaseZone(const icaltimezone* zone)
             continue;
         const QByteArray id(name);
         auto it = known.constFind(id);
-        if (it == known.constEnd())
+        if (it == known.constEnd()) {
+            if (known.size() >= MostKept)
+                known.clear();
             it = known.insert(id, QTimeZone(id));
+        }
         if (it->isValid())
             return *it;
     }
