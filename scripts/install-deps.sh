@@ -23,14 +23,14 @@ packages+=(
 # session with the accessibility bus and its Python client for the screen-reader test (the
 # session also carries the notification service of the live warnings' tests), and two calendar
 # servers (Radicale, Xandikos), an HTTP client and the maker of a certificate for the
-# publishing tests.
+# publishing tests, and python-icalendar to read the published time zones as another program.
 if [ "${1-}" = --test ]; then
   packages+=(
     xvfb xauth xdotool x11-utils poppler-utils
     desktop-file-utils appstream libglib2.0-bin
     clang libclang-rt-14-dev clang-format shellcheck
     dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
-    radicale xandikos curl openssl
+    radicale xandikos curl openssl python3-icalendar
   )
 fi
 

@@ -53,14 +53,39 @@ template <class Work, class Done> void run(QObject* context, Work work, Done don
 {
     using Result = std::invoke_result_t<Work&>;
     auto* watcher = new QFutureWatcher<Result>(context);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, context,
-                     [watcher, done = std::move(done)]() mutable {
-                         watcher->deleteLater();
-                         if constexpr (std::is_void_v<Result>)
-                             done();
-                         else
-                             done(watcher->future().takeResult());
-                     });
+    // The watcher may say twice that the work is over: taking the result empties the future,
+    // and the worker, letting go of its promise afterwards, reports the end once more. So the
+    // first report alone counts, the result is taken only when it is there, and the callback
+    // runs from the event loop once this has returned and the watcher is gone: a box it opens
+    // (a loop of its own) finds nothing of this still running.
+    QObject::connect(
+        watcher, &QFutureWatcherBase::finished, context,
+        [watcher, context, done = std::move(done)]() mutable {
+            QObject::disconnect(watcher, nullptr, context, nullptr);
+            QFuture<Result> future = watcher->future();
+            if constexpr (std::is_void_v<Result>) {
+                QMetaObject::invokeMethod(
+                    context,
+                    [watcher, done = std::move(done)]() mutable {
+                        delete watcher;
+                        done();
+                    },
+                    Qt::QueuedConnection);
+            } else {
+                if (future.resultCount() == 0) {
+                    watcher->deleteLater(); // ended without a result: nothing to hand over
+                    return;
+                }
+                auto result = std::make_shared<Result>(future.takeResult());
+                QMetaObject::invokeMethod(
+                    context,
+                    [watcher, result, done = std::move(done)]() mutable {
+                        delete watcher;
+                        done(std::move(*result));
+                    },
+                    Qt::QueuedConnection);
+            }
+        });
     watcher->setFuture(start(std::move(work)));
 }
 

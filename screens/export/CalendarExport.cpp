@@ -18,10 +18,20 @@
 
 namespace {
 
-QString doneText(qint64 leftOut)
+QString doneText(qint64 leftOut, const QList<qint64>& beyond)
 {
     QString text = QStringLiteral("Gli appuntamenti sono stati esportati con successo nel file "
                                   "del calendario.\r\n\r\n");
+    if (beyond.size() == 1)
+        text += QStringLiteral(u"La scheda %1 non \u00E8 stata esportata perch\u00E9 il suo "
+                               u"appuntamento va oltre l'anno 9999, che il calendario non pu\u00F2 "
+                               u"contenere.\r\n\r\n")
+                    .arg(CalendarEvents::cardNumbers(beyond));
+    else if (beyond.size() > 1)
+        text += QStringLiteral(u"Le schede %1 non sono state esportate perch\u00E9 il loro "
+                               u"appuntamento va oltre l'anno 9999, che il calendario non pu\u00F2 "
+                               u"contenere.\r\n\r\n")
+                    .arg(CalendarEvents::cardNumbers(beyond));
     if (leftOut == 1)
         text += QStringLiteral(u"Una scheda non \u00E8 stata esportata perch\u00E9 la sua data "
                                u"non \u00E8 valida.\r\n\r\n");
@@ -121,7 +131,7 @@ void CalendarExport::run(QWidget* owner, const ExportProfile& profile, const Exp
                 Messages::notice(owner, failureText());
                 return;
             }
-            if (Messages::confirm(owner, doneText(result.leftOut)))
+            if (Messages::confirm(owner, doneText(result.leftOut, result.beyondTheCalendar)))
                 TMisc::Open(u'"' + path + u'"');
         });
 }

@@ -391,6 +391,14 @@ void CalendarPublisher::planned(Planned planned)
         stopWith(PublishReport::Stop::NoArchive);
         return;
     }
+    // A card no calendar can hold is named once, at the first run that leaves it out.
+    if (m_stateLoaded) {
+        for (const qint64 card : std::as_const(m_plan.beyondTheCalendar)) {
+            if (!m_state.beyondTheCalendar.contains(card))
+                m_report.beyondTheCalendar.append(card);
+        }
+        m_state.beyondTheCalendar = m_plan.beyondTheCalendar;
+    }
     for (const qint64 card : std::as_const(m_plan.forgotten))
         m_state.objects.remove(card);
     for (const qint64 card : std::as_const(m_plan.forgottenOldNames))

@@ -3,6 +3,7 @@
 #include "core/archive/ArchiveFile.h"
 #include "services/calendar/CalendarEvents.h"
 #include "services/calendar/CardUid.h"
+#include "services/calendar/EventBuilder.h"
 
 #include <QFile>
 
@@ -128,10 +129,13 @@ PublishPlan PublishPlan::make(const QString& archivePath, const PublishState& st
             // A deleted card (an empty record) and a card whose date does not read have no
             // object: whatever was published for them goes.
             const QString uid = state.uid(number);
-            std::optional<QByteArray> object =
-                CalendarEvents::object(uid, view.card(), stamp, zone);
-            if (!object)
+            const TScheda card = view.card();
+            std::optional<QByteArray> object = CalendarEvents::object(uid, card, stamp, zone);
+            if (!object) {
+                if (EventBuilder::beyondTheCalendar(card, zone))
+                    plan.beyondTheCalendar.append(number);
                 return;
+            }
             published[number] = true;
             Kind kind;
             if (!k.there)

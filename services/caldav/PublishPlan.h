@@ -41,6 +41,9 @@ struct PublishPlan
     QList<qint64> forgotten;
     // Objects under the old form of the UID that are no longer on the server: only forgotten.
     QList<qint64> forgottenOldNames;
+    // Cards whose appointment runs past the year 9999 (EventBuilder::beyondTheCalendar): no
+    // calendar holds them, so they have no object.
+    QList<qint64> beyondTheCalendar;
     bool archiveRead = true; // false: the archive could not be read, and nothing is planned
 
     // Scans the archive at `archivePath` (an empty record is no card, a card whose date does

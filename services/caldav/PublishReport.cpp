@@ -1,6 +1,27 @@
 #include "services/caldav/PublishReport.h"
 
+#include "services/calendar/CalendarEvents.h"
 #include "services/calendar/CardLinks.h"
+
+namespace {
+
+// The cards no calendar can hold, named.
+QString beyondText(const QList<qint64>& cards)
+{
+    if (cards.isEmpty())
+        return {};
+    if (cards.size() == 1)
+        return QStringLiteral(u"\n\nLa scheda %1 non è stata inviata al calendario perché il "
+                              u"suo appuntamento va oltre l'anno 9999, che il calendario non può "
+                              u"contenere.")
+            .arg(CalendarEvents::cardNumbers(cards));
+    return QStringLiteral(u"\n\nLe schede %1 non sono state inviate al calendario perché il "
+                          u"loro appuntamento va oltre l'anno 9999, che il calendario non può "
+                          u"contenere.")
+        .arg(CalendarEvents::cardNumbers(cards));
+}
+
+} // namespace
 
 QString PublishReport::stopText() const
 {
@@ -45,6 +66,7 @@ QString PublishReport::text() const
                     .arg(lost)
                     .arg(conflicts.size())
                     .arg(failed);
+        text += beyondText(beyondTheCalendar);
         if (stop != Stop::None)
             text += QStringLiteral("\n\n") + stopText();
         return text;
@@ -60,6 +82,7 @@ QString PublishReport::text() const
                 .arg(failed);
     if (moved > 0)
         text += QStringLiteral(u"\nSpostati al nuovo identificativo: %1").arg(moved);
+    text += beyondText(beyondTheCalendar);
     if (stop != Stop::None)
         text += QStringLiteral("\n\n") + stopText();
     return text;

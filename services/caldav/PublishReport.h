@@ -26,6 +26,8 @@ struct PublishReport
     int sentBack = 0;
     QList<PublishState::Conflict> conflicts;
     bool conflictsKnown = false; // the run read the state: `conflicts` are all there are
+    // Cards left out for the first time as no calendar can hold them (past the year 9999).
+    QList<qint64> beyondTheCalendar;
 
     enum class Stop {
         None,

@@ -30,6 +30,7 @@ const QString OccurrenceKeyName = QStringLiteral("occorrenza");
 const QString CardKey = QStringLiteral("scheda");
 const QString LabelKey = QStringLiteral("descrizione");
 const QString GoneKey = QStringLiteral("eliminato");
+const QString BeyondKey = QStringLiteral("oltreIlCalendario");
 } // namespace
 
 qint64 PublishState::cardOf(QStringView name, QStringView archive, QStringView suffix,
@@ -122,6 +123,11 @@ PublishState PublishState::fromBytes(const QUrl& collection, const QByteArray& b
         if (!conflict.key.uid.isEmpty() && conflict.card > 0 && !state.conflicts.contains(conflict))
             state.conflicts.append(conflict);
     }
+    for (const QJsonValue& value : root.value(BeyondKey).toArray()) {
+        const qint64 card = value.toInteger();
+        if (card > 0 && !state.beyondTheCalendar.contains(card))
+            state.beyondTheCalendar.append(card);
+    }
     return state;
 }
 
@@ -167,6 +173,12 @@ QByteArray PublishState::bytes() const
                                     {LabelKey, c.label},
                                     {GoneKey, c.gone}});
         root.insert(ConflictsKey, both);
+    }
+    if (!beyondTheCalendar.isEmpty()) {
+        QJsonArray cards;
+        for (const qint64 card : beyondTheCalendar)
+            cards.append(card);
+        root.insert(BeyondKey, cards);
     }
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }

@@ -65,6 +65,9 @@ struct PublishState
         bool operator==(const Conflict&) const = default;
     };
     QList<Conflict> conflicts;
+    // The cards left out as no calendar can hold them (PublishPlan::beyondTheCalendar) that a
+    // run has named already.
+    QList<qint64> beyondTheCalendar;
 
     // The card whose object is named `name` (the UID of one of the archive's cards, in either
     // form, and `suffix`); 0 for a name no card of this archive has. `oldForm`, where given,

@@ -3,6 +3,10 @@
 #include "services/calendar/CardUid.h"
 #include "services/calendar/EventBuilder.h"
 
+#include <QStringList>
+
+#include <algorithm>
+
 QString CalendarEvents::uid(qint64 number)
 {
     return CardUid::oldForm(number);
@@ -67,4 +71,19 @@ QByteArray CalendarEvents::calendarOpening()
 QByteArray CalendarEvents::calendarClosing()
 {
     return EventBuilder::closing();
+}
+
+QString CalendarEvents::cardNumbers(const QList<qint64>& cards)
+{
+    constexpr qsizetype Named = 10;
+    QStringList named;
+    for (qsizetype i = 0; i < std::min(cards.size(), Named); ++i)
+        named << QString::number(cards[i]);
+    if (cards.size() > Named)
+        return named.join(QStringLiteral(", ")) +
+               QStringLiteral(" e altre %1").arg(cards.size() - Named);
+    if (named.size() <= 1)
+        return named.join(QString());
+    const QString last = named.takeLast();
+    return named.join(QStringLiteral(", ")) + QStringLiteral(" e ") + last;
 }

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QMap>
 #include <QString>
 
@@ -47,5 +48,10 @@ std::optional<QByteArray> event(qint64 number, const TScheda& card, const QDateT
 // opening holds the definition of this machine's time zone, which the events' starts name.
 QByteArray calendarOpening();
 QByteArray calendarClosing();
+
+// The numbers of cards left out because their appointment runs past the year 9999
+// (EventBuilder::beyondTheCalendar), as a message names them: "12", "12, 15 e 20", at most ten
+// and then how many more ("... e altre 5").
+QString cardNumbers(const QList<qint64>& cards);
 
 } // namespace CalendarEvents

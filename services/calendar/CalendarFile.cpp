@@ -21,6 +21,7 @@ struct Chunk
     QByteArray text;
     qint64 events = 0;
     qint64 leftOut = 0;
+    QList<qint64> beyondTheCalendar;
 };
 
 Chunk makeChunk(qint64 first, qint64 last, const CalendarFile::EntryAt& at, const QDateTime& stamp,
@@ -34,7 +35,10 @@ Chunk makeChunk(qint64 first, qint64 last, const CalendarFile::EntryAt& at, cons
         const QString uid = entry.uid.isEmpty() ? CalendarEvents::uid(entry.number) : entry.uid;
         const auto event = EventBuilder::eventText(uid, entry.card, stamp, entry.typed, zone);
         if (!event) {
-            ++chunk.leftOut;
+            if (EventBuilder::beyondTheCalendar(entry.card, zone, entry.typed))
+                chunk.beyondTheCalendar.append(entry.number);
+            else
+                ++chunk.leftOut;
             continue;
         }
         ++chunk.events;
@@ -102,6 +106,7 @@ CalendarFile::Result CalendarFile::write(QIODevice* device, qint64 count, const 
         startMore();
         result.events += chunk.events;
         result.leftOut += chunk.leftOut;
+        result.beyondTheCalendar += chunk.beyondTheCalendar;
         if (!chunk.text.isEmpty() && !put(device, chunk.text))
             return result;
         done = std::min(count, done + ChunkEntries);

@@ -3,6 +3,7 @@
 #include "services/calendar/CalendarEvents.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <atomic>
@@ -42,6 +43,9 @@ public:
         bool cancelled = false;
         qint64 events = 0;
         qint64 leftOut = 0; // cards whose date does not read
+        // Cards whose appointment runs past the year 9999 (EventBuilder::beyondTheCalendar),
+        // left out too, by number.
+        QList<qint64> beyondTheCalendar;
     };
 
     // False in written at the first write the device does not take whole, or when cancelled;

@@ -1,5 +1,6 @@
 #include "services/calendar/CalendarOccurrences.h"
 
+#include "services/calendar/EventIdentity.h"
 #include "services/calendar/EventReader.h"
 #include "services/calendar/EventTime.h"
 #include "services/calendar/IcalHandle.h"
@@ -27,7 +28,7 @@ struct Window
 
 QString uidOf(icalcomponent* event)
 {
-    return QString::fromUtf8(icalcomponent_get_uid(event));
+    return EventIdentity::uidOf(event);
 }
 
 bool isCancelled(icalcomponent* event)
@@ -144,7 +145,7 @@ private:
     void readEvent(icalcomponent* e, const QString& uid, const QList<icalcomponent*>& changes)
     {
         const icaltimetype start = icalcomponent_get_dtstart(e);
-        if (icaltime_is_null_time(start)) {
+        if (!EventTime::isReadable(start)) {
             ++m_reading.leftOut;
             return;
         }
@@ -174,7 +175,7 @@ private:
         icaltimetype start = icalcomponent_get_dtstart(c);
         if (icaltime_is_null_time(start))
             start = original;
-        if (icaltime_is_null_time(start)) {
+        if (!EventTime::isReadable(start)) {
             ++m_reading.leftOut;
             return;
         }

@@ -9,6 +9,7 @@
 #include "services/calendar/OwnProperties.h"
 
 #include <QList>
+#include <QTimeZone>
 
 #include <cstring>
 
@@ -140,7 +141,41 @@ void addOwnWhereNeeded(icalcomponent* event, const TScheda& shown,
     }
 }
 
+// The card as the event shows it: each field trimmed, or what was typed in its place.
+TScheda shownOf(const TScheda& card, const TypedTexts& extra)
+{
+    TScheda shown;
+    for (int f = 0; f < TScheda::FieldCount; ++f)
+        shown.fields[f] = fieldText(card, extra, TScheda::Field(f));
+    return shown;
+}
+
+// Whether the appointment's last moment, on its own clock and in UTC, is within the year 9999:
+// past it, calendars refuse the event (a server answers 400).
+bool withinTheYears(const EventRules::LocalStart& start, icaldurationtype length,
+                    const MachineZone& zone)
+{
+    const qint64 last = qint64(icaldurationtype_as_int(length)) - 1;
+    // Days from the end of the years: no zone is a day from UTC.
+    if (start.date.daysTo(QDate(9999, 12, 31)) > last / 86400 + 1)
+        return true;
+    const QDateTime wall(start.date, start.time.value_or(QTime(0, 0)), QTimeZone::utc());
+    if (wall.addSecs(last).date().year() > 9999)
+        return false;
+    if (!start.time)
+        return true;
+    const qint64 instant = EventTime::instantOf(zone.timeOf(start)) + last;
+    return QDateTime::fromSecsSinceEpoch(instant, QTimeZone::utc()).date().year() <= 9999;
+}
+
 } // namespace
+
+bool EventBuilder::beyondTheCalendar(const TScheda& card, const MachineZone& zone,
+                                     const TypedTexts& extra)
+{
+    const auto start = EventRules::startOf(shownOf(card, extra));
+    return start && !withinTheYears(*start, defaultLength(!start->time), zone);
+}
 
 Ical::Component EventBuilder::calendar()
 {
@@ -192,18 +227,18 @@ std::optional<QByteArray> EventBuilder::eventText(const QString& uid, const TSch
 bool EventBuilder::setCard(icalcomponent* e, const TScheda& card, const TypedTexts& extra,
                            const MachineZone& zone, std::optional<icaldurationtype> length)
 {
-    TScheda shown;
-    for (int f = 0; f < TScheda::FieldCount; ++f)
-        shown.fields[f] = fieldText(card, extra, TScheda::Field(f));
+    const TScheda shown = shownOf(card, extra);
     const auto start = EventRules::startOf(shown);
     if (!start)
         return false;
+    const bool wholeDay = !start->time;
+    const icaldurationtype lasts = length.value_or(defaultLength(wholeDay));
+    if (!withinTheYears(*start, lasts, zone))
+        return false;
     removeCard(e);
 
-    const bool wholeDay = !start->time;
     icalcomponent_add_property(e, zone.startProperty(*start));
-    icalcomponent_add_property(e,
-                               icalproperty_new_duration(length.value_or(defaultLength(wholeDay))));
+    icalcomponent_add_property(e, icalproperty_new_duration(lasts));
     const QString& reason = shown[TScheda::Causale];
     addText(e, icalproperty_new_summary, reason);
     // One property for all the categories: libical writes their commas as the list's own.

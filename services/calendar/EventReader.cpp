@@ -8,6 +8,7 @@
 #include "services/calendar/EventDescription.h"
 #include "services/calendar/EventRules.h"
 #include "services/calendar/EventTime.h"
+#include "services/calendar/MachineZone.h"
 #include "services/calendar/OwnProperties.h"
 #include "services/calendar/UnshownTimes.h"
 
@@ -78,7 +79,9 @@ std::optional<qint64> alarmDays(icalcomponent* event, const icaltimetype& start)
 }
 
 // The start's fields: what the event's start shows on this machine's clock, or the card's own
-// texts of them when they still give that start.
+// texts of them when they still give that start. A card's time the clock skips (02:30 on the
+// night the clock goes from 02:00 to 03:00) is published as it stands and shows as the hour
+// after: the event still starts when the card does.
 void setStart(TScheda& card, const QHash<TScheda::Field, QString>& own,
               const EventRules::LocalStart& start)
 {
@@ -92,7 +95,10 @@ void setStart(TScheda& card, const QHash<TScheda::Field, QString>& own,
             any = true;
         }
     }
-    if (any && EventRules::startOf(written) == start)
+    if (!any)
+        return;
+    const std::optional<EventRules::LocalStart> ownStart = EventRules::startOf(written);
+    if (ownStart && (*ownStart == start || MachineZone::current().clockShows(*ownStart) == start))
         card = written;
 }
 

@@ -9,10 +9,16 @@
 #include <optional>
 
 // The times of events as this machine reads them: a time with a zone or in UTC is converted to
-// the machine's clock, a floating time is taken as it is written, a date is a whole day.
+// the machine's clock, a floating time is taken as it is written, a date is a whole day. A time
+// of a zone reads as RFC 5545 says: one its clock skips with the offset of before the change,
+// one its clock shows twice as the first; a zone the zone database knows by name by its rules.
 namespace EventTime {
 
 EventRules::LocalStart localOf(const icaltimetype& time);
+
+// Whether the time is a card's start: a real date (and time of day) that falls, on this
+// machine's clock, in the years 1 to 9999.
+bool isReadable(const icaltimetype& time);
 
 // Seconds since 1970 (a floating time, or a date's first second, on this machine's clock).
 qint64 instantOf(const icaltimetype& time);

@@ -32,13 +32,22 @@ public:
     // A DTSTART at that time, with the zone's TZID where it has one.
     icalproperty* startProperty(const EventRules::LocalStart& start) const;
 
-    // The VTIMEZONE a calendar with times of this zone carries, only from `from` on when valid
-    // (the rules of the years before are left out); nullptr for UTC and floating times.
+    // The VTIMEZONE a calendar with times of this zone carries: with a valid `from`, the zone
+    // database's changes of the clock from the day before to a year on, one part each with no
+    // rule to expand (other programs misread the ends of libical's rules, and its cut leaves
+    // the wrong rule in force on some dates), so long as libical reads it as the zone database
+    // does; else, and for a calendar of many dates, the whole zone. nullptr for UTC and
+    // floating times.
     Ical::Component definition(QDate from = {}) const;
     // The TZID the zone's times carry; empty for UTC and floating times.
     const QByteArray& tzid() const { return m_tzid; }
 
 private:
+    Ical::Component definitionAround(QDate date) const;
+    // Whether the definition, read as libical reads a calendar's zone, gives the machine's
+    // clock's offsets from the day before `date` to the day after.
+    bool givesClocksOffsets(icalcomponent* definition, QDate date) const;
+
     icaltimezone* m_zone = nullptr; // nullptr: floating
     QTimeZone m_clock;              // the machine's, when its times are not floating
     // With forManyEvents(): the Julian days from firstDay to lastDay on which the clock may

@@ -1,8 +1,34 @@
 #include "core/base/Async.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QSemaphore>
 #include <QTest>
 #include <QThread>
+
+#include <memory>
+
+namespace {
+
+// Work whose last copy, when the worker lets go of it, waits until its hold's `release` is
+// given: the callback then runs while the worker is between the end of the work and its cleanup.
+struct HeldWork
+{
+    struct Hold
+    {
+        std::shared_ptr<QSemaphore> release;
+        ~Hold()
+        {
+            if (release)
+                release->acquire();
+        }
+    };
+    std::shared_ptr<Hold> hold;
+    std::unique_ptr<int> operator()() { return std::make_unique<int>(5); }
+};
+
+} // namespace
+
 class TestAsync : public QObject
 {
     Q_OBJECT
@@ -52,6 +78,34 @@ private slots:
             [&](std::unique_ptr<int> v) { got = std::move(v); });
         QTRY_VERIFY(got);
         QCOMPARE(*got, 7);
+    }
+    // The worker's cleanup after the callback has taken the result told the watcher a second
+    // time that the work was over; a callback holding a box open (its own event loop) got it
+    // and took a result that was no longer there.
+    void eachResultTakenOnce()
+    {
+        QObject context;
+        auto release = std::make_shared<QSemaphore>();
+        HeldWork work{std::make_shared<HeldWork::Hold>()};
+        work.hold->release = release;
+        int calls = 0;
+        int taken = 0;
+        Async::run(&context, std::move(work), [&](std::unique_ptr<int> value) {
+            ++calls;
+            taken = value ? *value : -1;
+            // What a modal box does: the worker finishes its cleanup while this loop runs.
+            release->release();
+            Async::workers()->waitForDone();
+            QEventLoop inner;
+            QCoreApplication::sendPostedEvents();
+            inner.processEvents(QEventLoop::AllEvents);
+        });
+        QTRY_COMPARE(calls, 1);
+        Async::workers()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(calls, 1);
+        QCOMPARE(taken, 5);
     }
 };
 QTEST_GUILESS_MAIN(TestAsync)

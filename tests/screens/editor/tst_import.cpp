@@ -1,5 +1,6 @@
 #include "core/archive/ArchiveFile.h"
 #include "core/archive/LockWait.h"
+#include "core/base/Async.h"
 #include "core/base/Clock.h"
 #include "core/text/Trim.h"
 #include "services/calendar/CardLinks.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -43,6 +45,8 @@ private slots:
 
     void anotherDiarysFileBecomesCards();
     void theSameFileAgainAddsNothing();
+    void eachBoxOpensOnceTheReadingIsOver();
+    void eventsWithoutUidsAreOneCardEach();
     void aDeletedCardIsTakenInAgain();
     void charactersTheArchiveLacksAreCounted();
     void linksThatDoNotReadStopTheImport();
@@ -303,6 +307,78 @@ void TestImport::theSameFileAgainAddsNothing()
     QCOMPARE(f->position(), QStringLiteral("10"));
     QCOMPARE(f->text("txtCausale"), QStringLiteral("Fiera del mobile"));
     QCOMPARE(CardLinks::load(linksPath())->all().size(), 8);
+}
+
+void TestImport::eachBoxOpensOnceTheReadingIsOver()
+{
+    // A real box runs a loop of its own: whatever the reading's worker reports meanwhile is
+    // delivered inside it. The reading has let go of its work before the window asks.
+    int open = 0;
+    const auto asARealBox = [&] {
+        ++open;
+        QVERIFY(f->editor()->findChildren<QFutureWatcherBase*>().isEmpty());
+        Async::workers()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+    QStringList expected;
+    for (int round = 0; round < 4; ++round) {
+        const int boxes = round == 0 ? 2 : 1;
+        for (int i = 0; i < boxes; ++i)
+            f->boxes.onNext(asARealBox);
+        importFile(AnotherDiary, int(expected.size()) + boxes);
+        if (round == 0)
+            expected << question(QStringLiteral("7 appuntamenti da importare, 4 da una serie "
+                                                "fino al 19/01/2028"))
+                     << sevenImported();
+        else
+            expected << QStringLiteral(u"Nessun appuntamento da importare: 7 gi\u00E0 in "
+                                       u"archivio.");
+        QCOMPARE(f->boxes.texts(), expected);
+    }
+    QCOMPARE(open, 5);
+    QCOMPARE(CardLinks::load(linksPath())->all().size(), 7);
+}
+
+void TestImport::eventsWithoutUidsAreOneCardEach()
+{
+    // calcurse's export: no UID and no DTSTAMP; an appointment written twice, one in a series.
+    const QString file = QStringLiteral(IMPORT_DATA "/calcurse.ics");
+    const QByteArray before = f->folder.archiveBytes();
+    importFile(file, 2);
+    QCOMPARE(f->boxes.texts(),
+             (QStringList{question(QStringLiteral("11 appuntamenti da importare, 4 da una serie "
+                                                  "fino al 19/01/2028")),
+                          QStringLiteral("Sono stati importati 11 appuntamenti.")}));
+    const QByteArray after = f->folder.archiveBytes();
+    QCOMPARE(after.size(), before.size() + 11 * TScheda::RecordSize);
+    QStringList lines;
+    for (int i = 0; i < 11; ++i) {
+        const TScheda card = TScheda::decode(
+            after.mid(before.size() + i * TScheda::RecordSize, TScheda::RecordSize));
+        lines << Trim::text(card[TScheda::Data]) + u' ' + Trim::text(card[TScheda::Ora]) + u' ' +
+                     Trim::text(card[TScheda::Causale]) + u' ' +
+                     Trim::text(card[TScheda::Dettagli]);
+    }
+    QCOMPARE(lines, (QStringList{QStringLiteral("12/02/2027 : Tre "),
+                                 QStringLiteral("17/02/2027 20:00 Corso di yoga "),
+                                 QStringLiteral("24/02/2027 20:00 Corso di yoga "),
+                                 QStringLiteral("03/03/2027 20:00 Corso di yoga "),
+                                 QStringLiteral("10/03/2027 20:00 Corso di yoga "),
+                                 QStringLiteral("10/02/2027 09:00 Uno "),
+                                 QStringLiteral("11/02/2027 14:30 Due "),
+                                 QStringLiteral("15/02/2027 18:00 Riunione di condominio "),
+                                 QStringLiteral("16/02/2027 18:00 Riunione di condominio "),
+                                 QStringLiteral("18/02/2027 10:00 Dentista Portare le lastre"),
+                                 QStringLiteral("19/02/2027 10:00 Dentista ")}));
+
+    // Again: each of them is known.
+    f->boxes.shown.clear();
+    importFile(file, 1);
+    QCOMPARE(f->boxes.texts(),
+             QStringList{QStringLiteral(u"Nessun appuntamento da importare: 11 gi\u00E0 in "
+                                        u"archivio.")});
+    QCOMPARE(f->folder.archiveBytes(), after);
 }
 
 void TestImport::aDeletedCardIsTakenInAgain()

@@ -264,6 +264,33 @@ private slots:
         QCOMPARE(events[0].trigger, u"-P15D"_s);
     }
 
+    // A card whose hour runs past the year 9999 is no calendar's: left out, and named.
+    void aCardPastTheLastYearIsNamed()
+    {
+        TScheda pastIt = appointment(u"31/12/9999"_s, u"23:30"_s, u"0"_s, u"Fine dei tempi"_s);
+        pastIt[TScheda::OreApp] = u"23"_s;
+        pastIt[TScheda::MinutiApp] = u"30"_s;
+        TScheda lastYear = pastIt;
+        lastYear[TScheda::OreApp] = u"10"_s;
+        lastYear[TScheda::MinutiApp] = u"00"_s;
+        lastYear[TScheda::Ora] = u"10:00"_s;
+        m_folder->writeArchive({cards().first(), pastIt, lastYear, pastIt});
+        const auto window = open(factory<TfrmExpScadenzario>());
+        exportCalendar(window.get());
+        QCOMPARE(m_boxes->texts(),
+                 QStringList{Done +
+                             u"Le schede 2 e 4 non sono state esportate perch\u00E9 il loro "
+                             u"appuntamento va oltre l'anno 9999, che il calendario non pu\u00F2 "
+                             u"contenere.\r\n\r\n"_s +
+                             Question});
+        QStringList errors;
+        const QList<ReadEvent> events =
+            readCalendar(fileBytes(m_folder->file(u"Riepilogo_Appuntamenti.ics"_s)), &errors);
+        QCOMPARE(errors, QStringList());
+        QCOMPARE(events.size(), 2);
+        QCOMPARE(events[1].start, u"99991231T100000"_s);
+    }
+
     void refusedFileLeavesThePreviousOne()
     {
         m_folder->writeArchive(cards());

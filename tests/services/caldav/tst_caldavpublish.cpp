@@ -59,6 +59,7 @@ private slots:
     void cleanup();
 
     void publishesEveryCardOnceAndNothingTwice();
+    void aCardPastTheLastYearIsNamedOnce();
     void aChangeAndADeletionSendExactlyThat();
     void objectChangedOnTheServerIsReplacedAndCounted();
     void serverStoppedMidRunFinishesLaterWithoutDuplicates();
@@ -166,6 +167,37 @@ void TestCalDavPublish::publishesEveryCardOnceAndNothingTwice()
     QCOMPARE(second.sent(), 0);
     QCOMPARE(m_server->stored(objectFile(2)), storedBefore);
     QCOMPARE(m_folder->archiveBytes(), archiveBefore);
+}
+
+void TestCalDavPublish::aCardPastTheLastYearIsNamedOnce()
+{
+    // The last year is published with its date; an hour from 23:30 on its last day runs into a
+    // year no calendar holds, and the server would refuse it.
+    TScheda lastYear = card(1, QStringLiteral("Fine dei tempi"), QStringLiteral("10:00"));
+    lastYear[TScheda::Data] = QStringLiteral("31/12/9999");
+    TScheda pastIt = lastYear;
+    pastIt[TScheda::Ora] = QStringLiteral("23:30");
+    pastIt[TScheda::OreApp] = QStringLiteral("23");
+    pastIt[TScheda::MinutiApp] = QStringLiteral("30");
+    m_folder->writeArchiveBytes(archiveOf({card(2, QStringLiteral("Dentista")), pastIt, lastYear}));
+
+    const PublishReport first = publish();
+    QVERIFY2(first.complete(), qPrintable(first.text()));
+    QCOMPARE(first.created, 2);
+    QCOMPARE(first.text(),
+             QStringLiteral(u"Pubblicazione completata.\n\nCreati: 2\nAggiornati: 0\n"
+                            u"Rimossi: 0\nSovrascritti: 0\nNon riusciti: 0\n\nLa scheda 2 non "
+                            u"è stata inviata al calendario perché il suo appuntamento va oltre "
+                            u"l'anno 9999, che il calendario non può contenere."));
+    QCOMPARE(m_server->storedNames(), QStringList({objectFile(1), objectFile(3)}));
+    QVERIFY(eventIn(m_server->stored(objectFile(3))).start.startsWith(u"99991231T"));
+
+    // Said once: the next run sends nothing and names nothing.
+    const PublishReport second = publish();
+    QVERIFY(second.complete());
+    QCOMPARE(second.sent(), 0);
+    QCOMPARE(second.beyondTheCalendar, QList<qint64>());
+    QVERIFY(!second.text().contains(u"9999"));
 }
 
 void TestCalDavPublish::aChangeAndADeletionSendExactlyThat()

@@ -72,6 +72,21 @@ QList<std::pair<QString, TScheda>> roundTripCards()
     card[TScheda::MinutiApp] = QStringLiteral("59");
     card[TScheda::Ora] = QStringLiteral("23:59");
     add("last minute of the day summer time ends", card);
+    card[TScheda::Data] = QStringLiteral("28/03/2027");
+    card[TScheda::OreApp] = QStringLiteral("02");
+    card[TScheda::MinutiApp] = QStringLiteral("30");
+    card[TScheda::Ora] = QStringLiteral("02:30");
+    add("a time the clock skips", card);
+    card[TScheda::Data] = QStringLiteral("31/12/2999");
+    card[TScheda::OreApp] = QStringLiteral("23");
+    card[TScheda::MinutiApp] = QStringLiteral("59");
+    card[TScheda::Ora] = QStringLiteral("23:59");
+    add("the last minute of 2999", card);
+    card[TScheda::Data] = QStringLiteral("31/12/9999");
+    card[TScheda::OreApp] = QStringLiteral("10");
+    card[TScheda::MinutiApp] = QStringLiteral("00");
+    card[TScheda::Ora] = QStringLiteral("10:00");
+    add("the last year", card);
     for (const QString& type :
          {QStringLiteral("Casa, ufficio"), QStringLiteral("Casa,ufficio; privato"),
           QStringLiteral("Casa ,, ufficio ;"), QStringLiteral(u"Spese; \\ €, varie")}) {

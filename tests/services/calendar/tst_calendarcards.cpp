@@ -378,6 +378,60 @@ private slots:
                            u"fino al 31/12/2027"));
     }
 
+    // An event without a UID goes by its content: the same text (whatever its DTSTAMP) is the
+    // same appointment, any other difference another.
+    void eventsWithoutUids_data()
+    {
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<bool>("same");
+
+        QTest::addRow("the same text") << QByteArray() << QByteArray() << true;
+        QTest::addRow("made at another moment")
+            << QByteArray("SUMMARY:Uno") << QByteArray("DTSTAMP:20270301T120000Z\nSUMMARY:Uno")
+            << true;
+        QTest::addRow("another summary")
+            << QByteArray("SUMMARY:Uno") << QByteArray("SUMMARY:Due") << false;
+        QTest::addRow("another start") << QByteArray("DTSTART:20270210T090000")
+                                       << QByteArray("DTSTART:20270210T091500") << false;
+        QTest::addRow("a description")
+            << QByteArray("SUMMARY:Uno") << QByteArray("SUMMARY:Uno\nDESCRIPTION:Sala 2") << false;
+    }
+    void eventsWithoutUids()
+    {
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QFETCH(bool, same);
+        const QByteArray event = "BEGIN:VEVENT\nDTSTART:20270210T090000\nDURATION:P0DT1H0M0S\n"
+                                 "SUMMARY:Uno\nEND:VEVENT\n";
+        QByteArray other = event;
+        other.replace(from, to);
+        const QByteArray text = "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//calcurse//NONSGML "
+                                "v4.7.1//EN\n" +
+                                event + other + "END:VCALENDAR\n";
+        const CalendarOccurrences::Reading reading = CalendarOccurrences::read(text, firstDay);
+        QCOMPARE(reading.occurrences.size(), 2);
+        const OccurrenceKey first = reading.occurrences[0].key;
+        QVERIFY(first.uid.startsWith(QStringLiteral("no-uid-sha256-")));
+        QCOMPARE(first.uid.size(), 14 + 64);
+        QCOMPARE(reading.occurrences[1].key == first, same);
+        // Read again, the same keys.
+        QCOMPARE(keysOf(CalendarOccurrences::read(text, firstDay).occurrences),
+                 keysOf(reading.occurrences));
+    }
+
+    // calcurse's export: each event an appointment of its own, the one written twice one.
+    void aFileWithoutUids()
+    {
+        const CalendarOccurrences::Reading reading =
+            CalendarOccurrences::read(data(QStringLiteral("calcurse.ics")), firstDay);
+        QCOMPARE(reading.occurrences.size(), 12);
+        QSet<OccurrenceKey> keys;
+        for (const CalendarOccurrence& o : reading.occurrences)
+            keys.insert(o.key);
+        QCOMPARE(keys.size(), 11);
+    }
+
     void previewWords_data()
     {
         QTest::addColumn<int>("single");
