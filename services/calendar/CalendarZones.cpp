@@ -1,0 +1,184 @@
+#include "services/calendar/CalendarZones.h"
+
+#include "services/calendar/RuleCheck.h"
+
+#include <QDate>
+#include <QList>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int LastYear = 9999;
+// libical works a zone out five years past the year it is asked about.
+constexpr int YearsAhead = 5;
+
+constexpr icalproperty_kind DateKinds[] = {ICAL_DTSTART_PROPERTY, ICAL_DTEND_PROPERTY,
+                                           ICAL_RECURRENCEID_PROPERTY, ICAL_EXDATE_PROPERTY,
+                                           ICAL_RDATE_PROPERTY};
+
+QDate dateOf(const icaltimetype& time)
+{
+    return QDate(time.year, time.month, time.day);
+}
+
+icaltimetype valueTime(icalproperty* property)
+{
+    const icalvalue* value = icalproperty_get_value(property);
+    if (!value)
+        return icaltime_null_time();
+    switch (icalvalue_isa(value)) {
+    case ICAL_DATE_VALUE:
+    case ICAL_DATETIME_VALUE:
+        return icalvalue_get_datetime(value);
+    case ICAL_PERIOD_VALUE:
+        return icalvalue_get_period(value).start;
+    case ICAL_DATETIMEPERIOD_VALUE: {
+        const icaldatetimeperiodtype both = icalvalue_get_datetimeperiod(value);
+        return icaltime_is_null_time(both.time) ? both.period.start : both.time;
+    }
+    default:
+        return icaltime_null_time();
+    }
+}
+
+// The latest year the calendar's events name, and the TZIDs their dates name.
+int latestYear(icalcomponent* calendar, QSet<QByteArray>* named)
+{
+    int latest = 0;
+    for (icalcomponent* e = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); e;
+         e = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
+        for (const icalproperty_kind kind : DateKinds) {
+            for (icalproperty* p = icalcomponent_get_first_property(e, kind); p;
+                 p = icalcomponent_get_next_property(e, kind)) {
+                latest = std::max(latest, std::min(LastYear, valueTime(p).year));
+                if (icalparameter* tzid = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER))
+                    named->insert(QByteArray(icalparameter_get_tzid(tzid)));
+            }
+        }
+    }
+    return latest;
+}
+
+// A zone's rule told to stop at the end of `year`, an earlier end of its own kept.
+void stopAt(icalproperty* rrule, icalrecurrencetype rule, int year)
+{
+    if (!icaltime_is_null_time(rule.until) && rule.until.year <= year)
+        return;
+    icaltimetype until = icaltime_null_time();
+    until.year = year;
+    until.month = 12;
+    until.day = 31;
+    until.hour = 23;
+    until.minute = 59;
+    until.second = 59;
+    rule.until = until;
+    icalproperty_set_rrule(rrule, rule);
+}
+
+// The changes of offset a zone's definition makes up to the end of `year`, its rules stopped
+// there; std::nullopt for a rule that is not valid, more often than daily, or for more than
+// `most` changes.
+std::optional<qint64> changesOf(icalcomponent* zone, int year, qint64 most)
+{
+    qint64 changes = 0;
+    for (icalcomponent* part = icalcomponent_get_first_component(zone, ICAL_ANY_COMPONENT); part;
+         part = icalcomponent_get_next_component(zone, ICAL_ANY_COMPONENT)) {
+        changes += 1 + icalcomponent_count_properties(part, ICAL_RDATE_PROPERTY);
+        icalproperty* dtstart = icalcomponent_get_first_property(part, ICAL_DTSTART_PROPERTY);
+        if (!dtstart)
+            continue;
+        const icaltimetype start = icalproperty_get_dtstart(dtstart);
+        for (icalproperty* p = icalcomponent_get_first_property(part, ICAL_RRULE_PROPERTY); p;
+             p = icalcomponent_get_next_property(part, ICAL_RRULE_PROPERTY)) {
+            const icalrecurrencetype rule = icalproperty_get_rrule(p);
+            if (rule.freq < ICAL_DAILY_RECURRENCE)
+                return std::nullopt;
+            const std::optional<qint64> beyond =
+                RuleCheck::stepsBeyond(rule, start, dateOf(start), QDate(year, 12, 31));
+            if (!beyond || changes + *beyond > most)
+                return std::nullopt;
+            changes += *beyond;
+            stopAt(p, rule, year);
+            icalrecur_iterator* steps = icalrecur_iterator_new(icalproperty_get_rrule(p), start);
+            while (steps && !icaltime_is_null_time(icalrecur_iterator_next(steps))) {
+                if (++changes > most) {
+                    icalrecur_iterator_free(steps);
+                    return std::nullopt;
+                }
+            }
+            if (steps)
+                icalrecur_iterator_free(steps);
+        }
+    }
+    return changes > most ? std::nullopt : std::optional(changes);
+}
+
+// libical's zone worked out up to the end of `year` now, once, rather than again each time a
+// later year is asked about.
+void workOut(icaltimezone* zone, int year)
+{
+    if (!zone)
+        return;
+    icaltimetype time = icaltime_null_time();
+    time.year = std::max(1, year - YearsAhead);
+    time.month = 1;
+    time.day = 1;
+    int daylight = 0;
+    icaltimezone_get_utc_offset(zone, &time, &daylight);
+}
+
+} // namespace
+
+QSet<QByteArray> CalendarZones::settle(icalcomponent* calendar, int lastYear)
+{
+    QSet<QByteArray> named;
+    const int year = std::max(lastYear, latestYear(calendar, &named)) + YearsAhead;
+    QList<icalcomponent*> zones;
+    for (icalcomponent* z = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT);
+         z; z = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT))
+        zones << z;
+    QSet<QByteArray> refused;
+    QList<QByteArray> kept;
+    qint64 left = MostChangesInAll;
+    for (icalcomponent* zone : std::as_const(zones)) {
+        icalproperty* id = icalcomponent_get_first_property(zone, ICAL_TZID_PROPERTY);
+        const QByteArray tzid = id ? QByteArray(icalproperty_get_tzid(id)) : QByteArray();
+        bool keep = false;
+        if (!tzid.isEmpty() && !icaltimezone_get_builtin_timezone(tzid.constData())) {
+            const std::optional<qint64> changes =
+                changesOf(zone, year, std::min(MostChanges, left));
+            keep = changes.has_value();
+            if (keep)
+                left -= *changes;
+            else
+                refused.insert(tzid);
+        }
+        if (keep) {
+            kept << tzid;
+        } else {
+            icalcomponent_remove_component(calendar, zone);
+            icalcomponent_free(zone);
+        }
+    }
+    for (const QByteArray& tzid : std::as_const(kept))
+        workOut(icalcomponent_get_timezone(calendar, tzid.constData()), year);
+    for (const QByteArray& tzid : std::as_const(named)) {
+        if (!kept.contains(tzid))
+            workOut(icaltimezone_get_builtin_timezone(tzid.constData()), year);
+    }
+    return refused;
+}
+
+bool CalendarZones::namesAny(icalcomponent* event, const QSet<QByteArray>& zones)
+{
+    if (zones.isEmpty())
+        return false;
+    for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_ANY_PROPERTY); p;
+         p = icalcomponent_get_next_property(event, ICAL_ANY_PROPERTY)) {
+        icalparameter* tzid = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER);
+        if (tzid && zones.contains(QByteArray(icalparameter_get_tzid(tzid))))
+            return true;
+    }
+    return false;
+}

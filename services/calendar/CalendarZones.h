@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSet>
+
+#include <libical/ical.h>
+
+// The time zones a calendar defines (VTIMEZONE), settled before any of its times is read. libical
+// works out every change of a zone's offset from the start of its rules (often 1601) up to the
+// year it is asked about, and a few bytes of rules can ask for a change every hour. A TZID that
+// names a zone of this machine's zone database is read in that zone, whatever the calendar says
+// of it; any other definition is followed only up to the years the calendar's events need, and
+// only when its rules are valid, of a day or longer, and make few changes.
+namespace CalendarZones {
+
+// The most changes of offset worked out for one zone, and for all the zones of a calendar.
+constexpr qint64 MostChanges = 50000;
+constexpr qint64 MostChangesInAll = 100000;
+
+// Settles the zones of `calendar` for times up to the end of `lastYear` or of the latest year
+// its events name: a zone of the machine's database takes the place of the calendar's
+// definition, any other definition kept has its rules stopped at those years and is worked out
+// once. Returns the TZIDs whose definitions were refused: times in them cannot be read.
+QSet<QByteArray> settle(icalcomponent* calendar, int lastYear);
+
+// Whether any date of `event` is in one of `zones`.
+bool namesAny(icalcomponent* event, const QSet<QByteArray>& zones);
+
+} // namespace CalendarZones
