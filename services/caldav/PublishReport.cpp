@@ -1,5 +1,8 @@
 #include "services/caldav/PublishReport.h"
 
+#include "services/calendar/ImportPreview.h"
+#include "services/calendar/SeriesExpansion.h"
+
 QString PublishReport::stopText() const
 {
     switch (stop) {
@@ -35,6 +38,11 @@ QString PublishReport::text() const
                     .arg(cut)
                     .arg(conflicts.size())
                     .arg(failed);
+        if (!bounded.isEmpty())
+            text += QStringLiteral(u"\nSerie prese solo in parte (al più %1 appuntamenti per "
+                                   u"serie): %2")
+                        .arg(SeriesExpansion::MostCards)
+                        .arg(ImportPreview::seriesNames(bounded));
         if (stop != Stop::None)
             text += QStringLiteral("\n\n") + stopText();
         return text;

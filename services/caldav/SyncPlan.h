@@ -65,6 +65,7 @@ struct Outcome
     bool archiveWritten = true; // false: the archive could not be read or written; nothing was
     int taken = 0;              // cards added, changed or deleted from the calendar
     int cut = 0;                // of them, cards with a text cut to its field
+    QStringList bounded;        // the series of which only the first occurrences were taken
     PublishState state;         // with the objects taken in and the conflicts
     CardLinks links;            // as written beside the archive
     QList<Send> sends;

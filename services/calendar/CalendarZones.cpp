@@ -96,7 +96,9 @@ std::optional<qint64> changesOf(icalcomponent* zone, int year, qint64 most)
                 return std::nullopt;
             const std::optional<qint64> beyond =
                 RuleCheck::stepsBeyond(rule, start, dateOf(start), QDate(year, 12, 31));
-            if (!beyond || changes + *beyond > most)
+            const qint64 candidates =
+                RuleCheck::candidatesBetween(rule, dateOf(start), QDate(year, 12, 31));
+            if (!beyond || changes + *beyond > most || changes + candidates > most)
                 return std::nullopt;
             changes += *beyond;
             stopAt(p, rule, year);

@@ -147,7 +147,7 @@ QList<int> monthsLooked(const Shape& s, const icaltimetype& start)
 {
     QList<int> months;
     // A monthly rule every `interval` months sees the months of one class modulo their gcd.
-    const int step = s.freq == ICAL_MONTHLY_RECURRENCE ? std::gcd(s.interval, 12) : 12;
+    const int step = s.freq == ICAL_MONTHLY_RECURRENCE ? std::gcd(s.interval, 12) : 1;
     for (int m = 1; m <= 12; ++m) {
         const bool reached = (m - start.month) % step == 0;
         bool named = !has(s.rule.by_month);
@@ -307,4 +307,12 @@ std::optional<qint64> RuleCheck::stepsBeyond(const icalrecurrencetype& rule,
     const qint64 months = qint64(from.daysTo(until)) * 12 / 365 + 1;
     const qint64 periods = (monthly ? months : months / 12 + 1) / rule.interval + 2;
     return (periods + PeriodsToWait) * PeriodSteps;
+}
+
+qint64 RuleCheck::candidatesBetween(const icalrecurrencetype& rule, QDate from, QDate until)
+{
+    const Shape shape{rule, rule.freq, std::max<int>(1, rule.interval)};
+    if (!shape.before(ICAL_MONTHLY_RECURRENCE))
+        return 0;
+    return shape.candidates(std::max<qint64>(1, from.daysTo(until) + 1)) + 2;
 }

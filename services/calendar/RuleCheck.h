@@ -36,4 +36,8 @@ qint64 stepWeight(const icalrecurrencetype& rule, const icaltimetype& start, QDa
 std::optional<qint64> stepsBeyond(const icalrecurrencetype& rule, const icaltimetype& start,
                                   QDate from, QDate until);
 
+// For a valid rule of a week or less, the most candidate times libical steps through from the
+// day `from` until the day `until`, occurrences or not; 0 for a monthly or yearly one.
+qint64 candidatesBetween(const icalrecurrencetype& rule, QDate from, QDate until);
+
 } // namespace RuleCheck
