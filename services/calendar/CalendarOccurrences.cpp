@@ -91,6 +91,8 @@ public:
         }
     }
 
+    qint64 stepsTaken() const { return SeriesExpansion::Budget().steps - m_budget.steps; }
+
 private:
     void readEvent(icalcomponent* e, const QString& uid, const QList<icalcomponent*>& changes)
     {
@@ -195,9 +197,10 @@ CalendarOccurrences::Reading CalendarOccurrences::read(const QByteArray& text, Q
     const Window window{firstDay, lastDay(firstDay)};
     QSet<QByteArray> refusedZones;
     for (icalcomponent* calendar : calendars)
-        refusedZones += CalendarZones::settle(calendar, window.last.year());
+        refusedZones += CalendarZones::settle(calendar, window.last.year(), &reading.steps);
     Reader reader(reading, window, refusedZones);
     for (icalcomponent* calendar : calendars)
         reader.read(calendar);
+    reading.steps += reader.stepsTaken();
     return reading;
 }

@@ -54,6 +54,9 @@ struct Reading
     int leftOut = 0; // events without a start that reads, or whose rule or zone is refused
     // The names (summaries) of the series of which only the first occurrences are taken.
     QStringList bounded;
+    // What the reading asked of libical: the steps its series took (SeriesExpansion::Budget)
+    // and the changes of offset of the zones it defines (CalendarZones).
+    qint64 steps = 0;
 };
 
 // The last day of the twelve months from `firstDay` on.

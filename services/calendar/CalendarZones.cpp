@@ -132,7 +132,7 @@ void workOut(icaltimezone* zone, int year)
 
 } // namespace
 
-QSet<QByteArray> CalendarZones::settle(icalcomponent* calendar, int lastYear)
+QSet<QByteArray> CalendarZones::settle(icalcomponent* calendar, int lastYear, qint64* changes)
 {
     QSet<QByteArray> named;
     const int year = std::max(lastYear, latestYear(calendar, &named)) + YearsAhead;
@@ -148,13 +148,14 @@ QSet<QByteArray> CalendarZones::settle(icalcomponent* calendar, int lastYear)
         const QByteArray tzid = id ? QByteArray(icalproperty_get_tzid(id)) : QByteArray();
         bool keep = false;
         if (!tzid.isEmpty() && !icaltimezone_get_builtin_timezone(tzid.constData())) {
-            const std::optional<qint64> changes =
-                changesOf(zone, year, std::min(MostChanges, left));
-            keep = changes.has_value();
-            if (keep)
-                left -= *changes;
-            else
+            const std::optional<qint64> made = changesOf(zone, year, std::min(MostChanges, left));
+            keep = made.has_value();
+            if (keep) {
+                left -= *made;
+                *changes += *made;
+            } else {
                 refused.insert(tzid);
+            }
         }
         if (keep) {
             kept << tzid;

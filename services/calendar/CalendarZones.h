@@ -20,8 +20,9 @@ constexpr qint64 MostChangesInAll = 100000;
 // Settles the zones of `calendar` for times up to the end of `lastYear` or of the latest year
 // its events name: a zone of the machine's database takes the place of the calendar's
 // definition, any other definition kept has its rules stopped at those years and is worked out
-// once. Returns the TZIDs whose definitions were refused: times in them cannot be read.
-QSet<QByteArray> settle(icalcomponent* calendar, int lastYear);
+// once. Returns the TZIDs whose definitions were refused: times in them cannot be read; the
+// changes worked out are added to `changes`.
+QSet<QByteArray> settle(icalcomponent* calendar, int lastYear, qint64* changes);
 
 // Whether any date of `event` is in one of `zones`.
 bool namesAny(icalcomponent* event, const QSet<QByteArray>& zones);

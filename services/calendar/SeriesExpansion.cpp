@@ -35,30 +35,35 @@ icalrecurrencetype stoppingBy(icalrecurrencetype rule, const icaltimetype& start
 constexpr qint64 RuleSetUp = 4;
 
 // Where a rule without a count is taken up again: on the day `from`, at the series' start time
-// of day. A rule of less than a day is taken up at the first of its times from the window's
-// first moment (`first` at midnight on this machine's clock) on, reckoned as libical steps
-// through them: by the clock of the series' start, whatever its zone says of the hours that
-// clock skips or repeats.
-icaltimetype restartAt(const icalrecurrencetype& rule, const icaltimetype& start, QDate from,
-                       QDate first)
+// of day (libical keeps that time, whatever the time given).
+icaltimetype restartAt(const icaltimetype& start, QDate from)
 {
     icaltimetype there = start;
     there.year = from.year();
     there.month = from.month();
     there.day = from.day();
-    if (rule.freq >= ICAL_DAILY_RECURRENCE)
-        return there;
+    return there;
+}
+
+// A start for a rule of less than a day without a count, in place of its own: the first of its
+// times from the window's first moment (`first` at midnight on this machine's clock) on. libical
+// steps through those times by the clock of the series' start, whatever its zone says of the
+// hours that clock skips or repeats, and so they are reckoned here; its parts give the same
+// times from there (the default minute and second of the start are kept).
+icaltimetype subDailyStart(const icalrecurrencetype& rule, const icaltimetype& start, QDate first)
+{
     const qint64 midnight = QDateTime(first, QTime(0, 0), Qt::LocalTime).toSecsSinceEpoch();
+    icaltimetype there = start;
     if (start.zone) {
         there = icaltime_from_timet_with_zone(time_t(midnight), 0,
                                               const_cast<icaltimezone*>(start.zone));
-    } else if (!icaltime_is_utc(start)) {
+    } else if (icaltime_is_utc(start)) {
+        there = icaltime_from_timet_with_zone(time_t(midnight), 0, icaltimezone_get_utc_timezone());
+    } else {
         there.year = first.year();
         there.month = first.month();
         there.day = first.day();
         there.hour = there.minute = there.second = 0;
-    } else {
-        there = icaltime_from_timet_with_zone(time_t(midnight), 0, icaltimezone_get_utc_timezone());
     }
     const auto clockSeconds = [](icaltimetype time) {
         time.zone = nullptr;
@@ -135,11 +140,13 @@ public:
             return true;
         }
         m_budget.steps -= setUp;
-        icalrecur_iterator* steps = icalrecur_iterator_new(stoppingBy(rule, start, end), start);
+        const bool subDaily = rule.freq < ICAL_DAILY_RECURRENCE;
+        const icaltimetype origin = skip && subDaily ? subDailyStart(rule, start, m_first) : start;
+        icalrecur_iterator* steps = icalrecur_iterator_new(stoppingBy(rule, start, end), origin);
         if (!steps)
             return true;
-        if (skip)
-            icalrecur_iterator_set_start(steps, restartAt(rule, start, from, m_first));
+        if (skip && !subDaily)
+            icalrecur_iterator_set_start(steps, restartAt(start, from));
         qint64 spent = *beyond;
         for (;;) {
             spent += weight;
