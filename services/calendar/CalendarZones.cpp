@@ -116,6 +116,21 @@ std::optional<qint64> changesOf(icalcomponent* zone, int year, qint64 most)
     return changes > most ? std::nullopt : std::optional(changes);
 }
 
+QByteArray tzidOf(icalcomponent* zone)
+{
+    icalproperty* id = icalcomponent_get_first_property(zone, ICAL_TZID_PROPERTY);
+    return id ? QByteArray(icalproperty_get_tzid(id)) : QByteArray();
+}
+
+// A definition of a zone the machine's database holds under that name.
+icaltimezone* knownZone(icalcomponent* zone)
+{
+    const QByteArray tzid = tzidOf(zone);
+    icaltimezone* known =
+        tzid.isEmpty() ? nullptr : icaltimezone_get_builtin_timezone(tzid.constData());
+    return known && icaltimezone_get_component(known) ? known : nullptr;
+}
+
 // libical's zone worked out up to the end of `year` now, once, rather than again each time a
 // later year is asked about.
 void workOut(icaltimezone* zone, int year)
@@ -144,10 +159,9 @@ QSet<QByteArray> CalendarZones::settle(icalcomponent* calendar, int lastYear, qi
     QList<QByteArray> kept;
     qint64 left = MostChangesInAll;
     for (icalcomponent* zone : std::as_const(zones)) {
-        icalproperty* id = icalcomponent_get_first_property(zone, ICAL_TZID_PROPERTY);
-        const QByteArray tzid = id ? QByteArray(icalproperty_get_tzid(id)) : QByteArray();
+        const QByteArray tzid = tzidOf(zone);
         bool keep = false;
-        if (!tzid.isEmpty() && !icaltimezone_get_builtin_timezone(tzid.constData())) {
+        if (!tzid.isEmpty() && !knownZone(zone)) {
             const std::optional<qint64> made = changesOf(zone, year, std::min(MostChanges, left));
             keep = made.has_value();
             if (keep) {
@@ -171,6 +185,26 @@ QSet<QByteArray> CalendarZones::settle(icalcomponent* calendar, int lastYear, qi
             workOut(icaltimezone_get_builtin_timezone(tzid.constData()), year);
     }
     return refused;
+}
+
+void CalendarZones::defineKnownZones(icalcomponent* calendar)
+{
+    QList<icalcomponent*> known;
+    for (icalcomponent* z = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT);
+         z; z = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT)) {
+        if (knownZone(z))
+            known << z;
+    }
+    for (icalcomponent* zone : std::as_const(known)) {
+        const QByteArray tzid = tzidOf(zone);
+        icalcomponent* own = icalcomponent_new_clone(
+            icaltimezone_get_component(icaltimezone_get_builtin_timezone(tzid.constData())));
+        icalproperty_set_tzid(icalcomponent_get_first_property(own, ICAL_TZID_PROPERTY),
+                              tzid.constData());
+        icalcomponent_remove_component(calendar, zone);
+        icalcomponent_free(zone);
+        icalcomponent_add_component(calendar, own);
+    }
 }
 
 bool CalendarZones::namesAny(icalcomponent* event, const QSet<QByteArray>& zones)

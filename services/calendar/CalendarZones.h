@@ -24,6 +24,11 @@ constexpr qint64 MostChangesInAll = 100000;
 // changes worked out are added to `changes`.
 QSet<QByteArray> settle(icalcomponent* calendar, int lastYear, qint64* changes);
 
+// In a calendar that is changed and sent back, the definition of each zone of the machine's
+// database given in the calendar's place by the machine's own under the same TZID: its times
+// are worked out as the reading worked them out, and what goes back defines them rightly.
+void defineKnownZones(icalcomponent* calendar);
+
 // Whether any date of `event` is in one of `zones`.
 bool namesAny(icalcomponent* event, const QSet<QByteArray>& zones);
 

@@ -1,6 +1,7 @@
 #include "services/calendar/SeriesChanges.h"
 
 #include "services/calendar/CalendarLines.h"
+#include "services/calendar/CalendarZones.h"
 #include "services/calendar/EventBuilder.h"
 #include "services/calendar/EventRules.h"
 #include "services/calendar/EventTime.h"
@@ -26,6 +27,7 @@ std::optional<Series> open(const QByteArray& object, const OccurrenceKey& key)
     series.calendar.reset(icalparser_parse_string(CalendarLines::folded(object).constData()));
     if (!series.calendar || icalcomponent_isa(series.calendar.get()) != ICAL_VCALENDAR_COMPONENT)
         return std::nullopt;
+    CalendarZones::defineKnownZones(series.calendar.get());
     const QByteArray uid = key.uid.toUtf8();
     icalcomponent* calendar = series.calendar.get();
     QList<icalcomponent*> changes;
@@ -154,6 +156,7 @@ std::optional<QByteArray> SeriesChanges::withEventChange(const QByteArray& objec
     const auto start = EventRules::startOf(card);
     if (!calendar || icalcomponent_isa(calendar.get()) != ICAL_VCALENDAR_COMPONENT || !start)
         return std::nullopt;
+    CalendarZones::defineKnownZones(calendar.get());
     const QByteArray wanted = uid.toUtf8();
     icalcomponent* event = nullptr;
     for (icalcomponent* e =

@@ -20,13 +20,13 @@ constexpr int MostCards = 1000;
 // second; a rule that may take more is not followed.
 constexpr qint64 MostRuleSteps = 25000;
 
-// What is left to the series of one reading, about half a second of libical's steps and as much
-// of making cards: its steps (those a rule may take besides its occurrences, and one for each
-// occurrence looked at) and the cards made.
+// What is left to the series of one reading, about a second of work in all: libical's steps
+// (those a rule may take besides its occurrences, and one for each occurrence looked at) and the
+// cards made.
 struct Budget
 {
-    qint64 steps = 300000;
-    qint64 cards = 50000;
+    qint64 steps = 200000;
+    qint64 cards = 25000;
 };
 
 struct Expanded

@@ -3,6 +3,7 @@
 #include "services/calendar/CalendarZones.h"
 #include "services/calendar/ImportPreview.h"
 #include "services/calendar/RuleCheck.h"
+#include "services/calendar/SeriesChanges.h"
 #include "services/calendar/SeriesExpansion.h"
 
 #include <QTest>
@@ -29,6 +30,7 @@ private slots:
     void rulesOutsideTheRfcAreRefused_data();
     void rulesOutsideTheRfcAreRefused();
     void theBoundIsSaidWithTheSeriesNames();
+    void aChangeGoesBackInTheMachinesZone();
 };
 
 namespace {
@@ -318,6 +320,35 @@ void TestHostileCalendar::theBoundIsSaidWithTheSeriesNames()
              QStringLiteral(u"2000 appuntamenti da importare, 2000 da 2 serie fino al 03/01/2028, "
                             u"delle serie \u00AB(senza titolo)\u00BB, \u00ABSveglia\u00BB vengono "
                             u"importati solo i primi appuntamenti, al pi\u00F9 1000 per serie"));
+}
+
+void TestHostileCalendar::aChangeGoesBackInTheMachinesZone()
+{
+    // The series' object defines Europe/Rome with a change every minute since 1601: the change
+    // made here to one occurrence goes back with the machine's definition of Europe/Rome, and
+    // names the occurrence as the reading did.
+    const QByteArray object =
+        zoned("Europe/Rome", "FREQ=MINUTELY")
+            .replace("SUMMARY:Riunione\r\n", "SUMMARY:Riunione\r\nRRULE:FREQ=WEEKLY\r\n");
+    const CalendarOccurrences::Reading reading = CalendarOccurrences::read(object, firstDay);
+    QCOMPARE(reading.occurrences.size(), 30);
+    const CalendarOccurrence& second = reading.occurrences[1];
+    QCOMPARE(second.key.recurrenceId, QStringLiteral("20270617T080000Z"));
+    TScheda card = second.card;
+    card[TScheda::Causale] = QStringLiteral("Riunione spostata");
+    const std::optional<QByteArray> changed = SeriesChanges::withChange(
+        object, second.key, card, QDateTime(firstDay, QTime(8, 0), Qt::UTC));
+    QVERIFY(changed);
+    QVERIFY(!changed->contains("FREQ=MINUTELY"));
+    QVERIFY(changed->contains("TZID:Europe/Rome\r\n"));
+    QVERIFY(changed->contains("RECURRENCE-ID;TZID=Europe/Rome:20270617T100000\r\n"));
+    const CalendarOccurrences::Reading back = CalendarOccurrences::read(*changed, firstDay);
+    QCOMPARE(back.occurrences.size(), 30);
+    const auto moved =
+        std::find_if(back.occurrences.begin(), back.occurrences.end(),
+                     [&](const CalendarOccurrence& o) { return o.key == second.key; });
+    QVERIFY(moved != back.occurrences.end());
+    QCOMPARE(moved->card[TScheda::Causale], QStringLiteral("Riunione spostata"));
 }
 
 QTEST_GUILESS_MAIN(TestHostileCalendar)
