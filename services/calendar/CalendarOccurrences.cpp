@@ -197,7 +197,7 @@ CalendarOccurrences::Reading CalendarOccurrences::read(const QByteArray& text, Q
     const Window window{firstDay, lastDay(firstDay)};
     QSet<QByteArray> refusedZones;
     for (icalcomponent* calendar : calendars)
-        refusedZones += CalendarZones::settle(calendar, window.last.year(), &reading.steps);
+        refusedZones += CalendarZones::settle(calendar, window.last.year(), &reading.zoneChanges);
     Reader reader(reading, window, refusedZones);
     for (icalcomponent* calendar : calendars)
         reader.read(calendar);

@@ -54,9 +54,10 @@ struct Reading
     int leftOut = 0; // events without a start that reads, or whose rule or zone is refused
     // The names (summaries) of the series of which only the first occurrences are taken.
     QStringList bounded;
-    // What the reading asked of libical: the steps its series took (SeriesExpansion::Budget)
-    // and the changes of offset of the zones it defines (CalendarZones).
+    // What the reading asked of libical: the steps its series took (SeriesExpansion::Budget),
+    // the changes of offset of the zones its times are in (CalendarZones).
     qint64 steps = 0;
+    qint64 zoneChanges = 0;
 };
 
 // The last day of the twelve months from `firstDay` on.

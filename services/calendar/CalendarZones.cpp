@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QMap>
 
 #include <algorithm>
 
@@ -12,6 +13,9 @@ namespace {
 constexpr int LastYear = 9999;
 // libical works a zone out five years past the year it is asked about.
 constexpr int YearsAhead = 5;
+// The changes of a zone of the machine's database before 1900, and more than its history holds
+// since, besides two a year.
+constexpr qint64 KnownZoneChanges = 300;
 
 constexpr icalproperty_kind DateKinds[] = {ICAL_DTSTART_PROPERTY, ICAL_DTEND_PROPERTY,
                                            ICAL_RECURRENCEID_PROPERTY, ICAL_EXDATE_PROPERTY,
@@ -42,18 +46,20 @@ icaltimetype valueTime(icalproperty* property)
     }
 }
 
-// The latest year the calendar's events name, and the TZIDs their dates name.
-int latestYear(icalcomponent* calendar, QSet<QByteArray>* named)
+// The TZIDs the calendar's events name, each with the latest year of a date in it.
+QMap<QByteArray, int> latestYears(icalcomponent* calendar)
 {
-    int latest = 0;
+    QMap<QByteArray, int> latest;
     for (icalcomponent* e = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); e;
          e = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
         for (const icalproperty_kind kind : DateKinds) {
             for (icalproperty* p = icalcomponent_get_first_property(e, kind); p;
                  p = icalcomponent_get_next_property(e, kind)) {
-                latest = std::max(latest, std::min(LastYear, valueTime(p).year));
-                if (icalparameter* tzid = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER))
-                    named->insert(QByteArray(icalparameter_get_tzid(tzid)));
+                icalparameter* tzid = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER);
+                if (!tzid)
+                    continue;
+                int& year = latest[QByteArray(icalparameter_get_tzid(tzid))];
+                year = std::max(year, std::min(LastYear, valueTime(p).year));
             }
         }
     }
@@ -149,20 +155,24 @@ void workOut(icaltimezone* zone, int year)
 
 QSet<QByteArray> CalendarZones::settle(icalcomponent* calendar, int lastYear, qint64* changes)
 {
-    QSet<QByteArray> named;
-    const int year = std::max(lastYear, latestYear(calendar, &named)) + YearsAhead;
+    const QMap<QByteArray, int> latest = latestYears(calendar);
+    // Each zone is worked out up to the latest year a date in it needs.
+    const auto yearOf = [&](const QByteArray& tzid) {
+        return std::max(lastYear, latest.value(tzid)) + YearsAhead;
+    };
     QList<icalcomponent*> zones;
     for (icalcomponent* z = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT);
          z; z = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT))
         zones << z;
     QSet<QByteArray> refused;
-    QList<QByteArray> kept;
+    QSet<QByteArray> kept;
     qint64 left = MostChangesInAll;
     for (icalcomponent* zone : std::as_const(zones)) {
         const QByteArray tzid = tzidOf(zone);
         bool keep = false;
         if (!tzid.isEmpty() && !knownZone(zone)) {
-            const std::optional<qint64> made = changesOf(zone, year, std::min(MostChanges, left));
+            const std::optional<qint64> made =
+                changesOf(zone, yearOf(tzid), std::min(MostChanges, left));
             keep = made.has_value();
             if (keep) {
                 left -= *made;
@@ -172,17 +182,31 @@ QSet<QByteArray> CalendarZones::settle(icalcomponent* calendar, int lastYear, qi
             }
         }
         if (keep) {
-            kept << tzid;
+            kept.insert(tzid);
         } else {
             icalcomponent_remove_component(calendar, zone);
             icalcomponent_free(zone);
         }
     }
-    for (const QByteArray& tzid : std::as_const(kept))
-        workOut(icalcomponent_get_timezone(calendar, tzid.constData()), year);
-    for (const QByteArray& tzid : std::as_const(named)) {
-        if (!kept.contains(tzid))
-            workOut(icaltimezone_get_builtin_timezone(tzid.constData()), year);
+    for (auto it = latest.constBegin(); it != latest.constEnd(); ++it) {
+        const QByteArray& tzid = it.key();
+        if (kept.contains(tzid)) {
+            workOut(icalcomponent_get_timezone(calendar, tzid.constData()), yearOf(tzid));
+            continue;
+        }
+        icaltimezone* known = icaltimezone_get_builtin_timezone(tzid.constData());
+        if (!known)
+            continue;
+        // Its changes from its history to the year asked: taken from what the calendar may
+        // cost, though libical works a zone of its own out once for all the readings.
+        const qint64 made = KnownZoneChanges + 2 * qint64(std::max(0, yearOf(tzid) - 1900));
+        if (made > left) {
+            refused.insert(tzid);
+            continue;
+        }
+        left -= made;
+        *changes += made;
+        workOut(known, yearOf(tzid));
     }
     return refused;
 }

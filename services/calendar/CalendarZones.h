@@ -17,11 +17,11 @@ namespace CalendarZones {
 constexpr qint64 MostChanges = 50000;
 constexpr qint64 MostChangesInAll = 100000;
 
-// Settles the zones of `calendar` for times up to the end of `lastYear` or of the latest year
-// its events name: a zone of the machine's database takes the place of the calendar's
-// definition, any other definition kept has its rules stopped at those years and is worked out
-// once. Returns the TZIDs whose definitions were refused: times in them cannot be read; the
-// changes worked out are added to `changes`.
+// Settles the zones of `calendar`, each for times up to the end of `lastYear` or of the latest
+// year its events name in it: a zone of the machine's database takes the place of the
+// calendar's definition, any other definition kept has its rules stopped at that year, and each
+// zone is worked out once. All of them make at most MostChangesInAll changes. Returns the TZIDs
+// refused, whose times cannot be read; the changes worked out are added to `changes`.
 QSet<QByteArray> settle(icalcomponent* calendar, int lastYear, qint64* changes);
 
 // In a calendar that is changed and sent back, the definition of each zone of the machine's

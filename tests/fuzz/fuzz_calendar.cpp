@@ -25,8 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const CalendarOccurrences::Reading reading = CalendarOccurrences::read(bytes, firstDay);
     const SeriesExpansion::Budget budget;
-    require(reading.steps <= budget.steps + CalendarZones::MostChangesInAll,
-            "libical is asked for no more than the budget");
+    require(reading.steps <= budget.steps, "the series ask no more of libical than the budget");
+    require(reading.zoneChanges <= CalendarZones::MostChangesInAll,
+            "the zones ask no more of libical than the budget");
     require(reading.read || (reading.occurrences.isEmpty() && reading.bounded.isEmpty()),
             "what is no calendar gives nothing");
     // Each event needs more bytes than it makes cards, but for the series.

@@ -23,6 +23,7 @@ private slots:
     void hostileSeriesAndZones_data();
     void hostileSeriesAndZones();
     void oneReadingSharesOneBudget();
+    void farYearsInManyZonesShareOneBudget();
     void aSubDailySeriesKeepsItsTimes();
     void longLinesReachTheParserShort_data();
     void longLinesReachTheParserShort();
@@ -84,7 +85,7 @@ void TestHostileCalendar::hostileSeriesAndZones_data()
     QTest::addColumn<QString>("first"); // the first card's start
     QTest::addColumn<int>("leftOut");
     QTest::addColumn<bool>("bounded");
-    QTest::addColumn<qint64>("mostSteps"); // asked of libical
+    QTest::addColumn<qint64>("mostSteps"); // asked of libical for the series
 
     const qint64 cap = SeriesExpansion::MostCards;
     // Series that never end: a card a minute, a second, every 31 seconds.
@@ -141,7 +142,7 @@ void TestHostileCalendar::hostileSeriesAndZones_data()
         << zoned("Ora di casa", "FREQ=DAILY") << 0 << "" << 1 << false << qint64(0);
     QTest::addRow("a zone of its own as Outlook writes it")
         << zoned("W. Europe Standard Time", "FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU") << 1
-        << "10/06/2027 10:00" << 0 << false << CalendarZones::MostChanges;
+        << "10/06/2027 10:00" << 0 << false << qint64(0);
 }
 
 void TestHostileCalendar::hostileSeriesAndZones()
@@ -160,6 +161,7 @@ void TestHostileCalendar::hostileSeriesAndZones()
     QCOMPARE(reading.leftOut, leftOut);
     QCOMPARE(reading.bounded, bounded ? QStringList{QStringLiteral("Promemoria")} : QStringList());
     QVERIFY2(reading.steps <= mostSteps, qPrintable(QString::number(reading.steps)));
+    QVERIFY(reading.zoneChanges <= CalendarZones::MostChangesInAll);
 }
 
 void TestHostileCalendar::oneReadingSharesOneBudget()
@@ -185,6 +187,34 @@ void TestHostileCalendar::oneReadingSharesOneBudget()
         const QString uid = QStringLiteral("serie-%1").arg(i);
         QVERIFY(std::any_of(reading.occurrences.begin(), reading.occurrences.end(),
                             [&](const CalendarOccurrence& o) { return o.key.uid == uid; }));
+    }
+}
+
+void TestHostileCalendar::farYearsInManyZonesShareOneBudget()
+{
+    // A zone is worked out from its history up to the year asked: to 9999, each of the
+    // machine's zones makes some 16,000 changes, and only a few fit in one reading; the
+    // appointments in the others are left out. In the years of now, all of them fit.
+    const QList<QByteArray> zones{
+        "Europe/Rome",    "Europe/Paris",        "Europe/Berlin",    "Europe/Madrid",
+        "Europe/London",  "Europe/Lisbon",       "Europe/Vienna",    "Europe/Zurich",
+        "Europe/Athens",  "Europe/Helsinki",     "America/New_York", "America/Chicago",
+        "America/Denver", "America/Los_Angeles", "Asia/Tokyo",       "Asia/Shanghai",
+        "Asia/Kolkata",   "Australia/Sydney",    "Africa/Cairo",     "America/Sao_Paulo"};
+    for (const QByteArray& year : {QByteArray("9999"), QByteArray("2027")}) {
+        QByteArray body;
+        for (const QByteArray& zone : zones)
+            body += vevent(zone, zone, ";TZID=" + zone + ":" + year + "0610T100000");
+        const CalendarOccurrences::Reading reading =
+            CalendarOccurrences::read(calendarOf(body), firstDay);
+        QVERIFY(reading.zoneChanges <= CalendarZones::MostChangesInAll);
+        if (year == "2027") {
+            QCOMPARE(reading.occurrences.size(), zones.size());
+        } else {
+            QVERIFY(reading.occurrences.size() >= 4);
+            QVERIFY(reading.occurrences.size() < zones.size());
+        }
+        QCOMPARE(reading.leftOut, zones.size() - reading.occurrences.size());
     }
 }
 
