@@ -51,11 +51,14 @@ icaltimetype timeOf(icalproperty* property, icalcomponent* event)
     return SeriesExpansion::timeOf(property, event);
 }
 
-// A series' name in what is said of it: its summary.
+// A series' name in what is said of it: its summary, its first characters when long.
 QString nameOf(icalcomponent* event)
 {
+    constexpr qsizetype MostShown = 60;
     const QString summary = QString::fromUtf8(icalcomponent_get_summary(event)).simplified();
-    return summary.isEmpty() ? QStringLiteral("(senza titolo)") : summary;
+    if (summary.isEmpty())
+        return QStringLiteral("(senza titolo)");
+    return summary.size() > MostShown ? summary.left(MostShown - 1) + u'\u2026' : summary;
 }
 
 class Reader final
@@ -193,6 +196,7 @@ CalendarOccurrences::Reading CalendarOccurrences::read(const QByteArray& text, Q
     }
     if (calendars.isEmpty())
         return reading;
+    CalendarZones::dropStray(root.get());
     reading.read = true;
     const Window window{firstDay, lastDay(firstDay)};
     QSet<QByteArray> refusedZones;

@@ -1,5 +1,6 @@
 #include "services/calendar/CalendarZones.h"
 
+#include "services/calendar/IcalHandle.h"
 #include "services/calendar/RuleCheck.h"
 
 #include <QDate>
@@ -211,23 +212,64 @@ QSet<QByteArray> CalendarZones::settle(icalcomponent* calendar, int lastYear, qi
     return refused;
 }
 
-void CalendarZones::defineKnownZones(icalcomponent* calendar)
+void CalendarZones::dropStray(icalcomponent* root)
 {
-    QList<icalcomponent*> known;
-    for (icalcomponent* z = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT);
-         z; z = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT)) {
-        if (knownZone(z))
-            known << z;
+    const bool several = icalcomponent_isa(root) == ICAL_XROOT_COMPONENT;
+    const auto isCalendar = [&](icalcomponent* c) {
+        return icalcomponent_isa(c) == ICAL_VCALENDAR_COMPONENT &&
+               (c == root || (several && icalcomponent_get_parent(c) == root));
+    };
+    QList<icalcomponent*> walk{root};
+    QList<std::pair<icalcomponent*, icalcomponent*>> stray;
+    while (!walk.isEmpty()) {
+        icalcomponent* c = walk.takeLast();
+        for (icalcomponent* child = icalcomponent_get_first_component(c, ICAL_ANY_COMPONENT); child;
+             child = icalcomponent_get_next_component(c, ICAL_ANY_COMPONENT)) {
+            if (icalcomponent_isa(child) != ICAL_VTIMEZONE_COMPONENT)
+                walk << child;
+            else if (!isCalendar(c))
+                stray << std::pair(c, child);
+        }
     }
-    for (icalcomponent* zone : std::as_const(known)) {
+    for (const auto& [parent, zone] : std::as_const(stray)) {
+        icalcomponent_remove_component(parent, zone);
+        icalcomponent_free(zone);
+    }
+}
+
+void CalendarZones::settleForChange(icalcomponent* calendar, int lastYear)
+{
+    dropStray(calendar);
+    const QMap<QByteArray, int> latest = latestYears(calendar);
+    QList<icalcomponent*> zones;
+    for (icalcomponent* z = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT);
+         z; z = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT))
+        zones << z;
+    qint64 left = MostChangesInAll;
+    for (icalcomponent* zone : std::as_const(zones)) {
         const QByteArray tzid = tzidOf(zone);
-        icalcomponent* own = icalcomponent_new_clone(
-            icaltimezone_get_component(icaltimezone_get_builtin_timezone(tzid.constData())));
-        icalproperty_set_tzid(icalcomponent_get_first_property(own, ICAL_TZID_PROPERTY),
-                              tzid.constData());
+        if (tzid.isEmpty())
+            continue;
+        icalcomponent* replacement = nullptr;
+        if (icaltimezone* known = knownZone(zone)) {
+            replacement = icalcomponent_new_clone(icaltimezone_get_component(known));
+            icalproperty_set_tzid(icalcomponent_get_first_property(replacement, ICAL_TZID_PROPERTY),
+                                  tzid.constData());
+        } else {
+            // Checked on a copy: what goes back keeps the sender's rules as they are.
+            Ical::Component copy(icalcomponent_new_clone(zone));
+            const int year = std::max(lastYear, latest.value(tzid)) + YearsAhead;
+            const std::optional<qint64> made =
+                changesOf(copy.get(), year, std::min(MostChanges, left));
+            if (made) {
+                left -= *made;
+                continue;
+            }
+        }
         icalcomponent_remove_component(calendar, zone);
         icalcomponent_free(zone);
-        icalcomponent_add_component(calendar, own);
+        if (replacement)
+            icalcomponent_add_component(calendar, replacement);
     }
 }
 

@@ -24,10 +24,18 @@ constexpr qint64 MostChangesInAll = 100000;
 // refused, whose times cannot be read; the changes worked out are added to `changes`.
 QSet<QByteArray> settle(icalcomponent* calendar, int lastYear, qint64* changes);
 
-// In a calendar that is changed and sent back, the definition of each zone of the machine's
-// database given in the calendar's place by the machine's own under the same TZID: its times
-// are worked out as the reading worked them out, and what goes back defines them rightly.
-void defineKnownZones(icalcomponent* calendar);
+// Takes out every VTIMEZONE that is no zone of a calendar (one inside an event, in a calendar
+// within another, outside any calendar): libical looks a TZID up in each component above a time,
+// and such a zone would be worked out unchecked. The root is a VCALENDAR, or several of them.
+void dropStray(icalcomponent* root);
+
+// Settles the zones of a calendar that is changed and sent back, for times up to the end of
+// `lastYear` or of the latest year its events name in a zone: the stray zones taken out, the
+// definition of a zone of the machine's database replaced by the machine's own under the same
+// TZID (its times are worked out as the reading worked them out, and what goes back defines
+// them rightly), any other definition kept as it is when it passes the reading's checks and
+// taken out when it does not.
+void settleForChange(icalcomponent* calendar, int lastYear);
 
 // Whether any date of `event` is in one of `zones`.
 bool namesAny(icalcomponent* event, const QSet<QByteArray>& zones);

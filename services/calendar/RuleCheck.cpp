@@ -30,7 +30,7 @@ template <std::size_t N> bool has(const short (&list)[N])
     return list[0] != End;
 }
 
-// Every value in [-most, most], zero only where `zero` allows it.
+// Every value in [least, most], zero only where `zero` allows it.
 template <std::size_t N> bool within(const short (&list)[N], int least, int most, bool zero)
 {
     for (int i = 0; i < sizeOf(list); ++i) {

@@ -1,5 +1,6 @@
 #include "services/calendar/SeriesChanges.h"
 
+#include "core/base/Clock.h"
 #include "services/calendar/CalendarLines.h"
 #include "services/calendar/CalendarZones.h"
 #include "services/calendar/EventBuilder.h"
@@ -27,7 +28,7 @@ std::optional<Series> open(const QByteArray& object, const OccurrenceKey& key)
     series.calendar.reset(icalparser_parse_string(CalendarLines::folded(object).constData()));
     if (!series.calendar || icalcomponent_isa(series.calendar.get()) != ICAL_VCALENDAR_COMPONENT)
         return std::nullopt;
-    CalendarZones::defineKnownZones(series.calendar.get());
+    CalendarZones::settleForChange(series.calendar.get(), Clock::today().year() + 1);
     const QByteArray uid = key.uid.toUtf8();
     icalcomponent* calendar = series.calendar.get();
     QList<icalcomponent*> changes;
@@ -156,7 +157,7 @@ std::optional<QByteArray> SeriesChanges::withEventChange(const QByteArray& objec
     const auto start = EventRules::startOf(card);
     if (!calendar || icalcomponent_isa(calendar.get()) != ICAL_VCALENDAR_COMPONENT || !start)
         return std::nullopt;
-    CalendarZones::defineKnownZones(calendar.get());
+    CalendarZones::settleForChange(calendar.get(), Clock::today().year() + 1);
     const QByteArray wanted = uid.toUtf8();
     icalcomponent* event = nullptr;
     for (icalcomponent* e =

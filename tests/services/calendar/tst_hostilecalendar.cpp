@@ -140,6 +140,13 @@ void TestHostileCalendar::hostileSeriesAndZones_data()
         << zoned("Ora di casa", "FREQ=MINUTELY") << 0 << "" << 1 << false << qint64(0);
     QTest::addRow("a zone of its own changing every day since 1601")
         << zoned("Ora di casa", "FREQ=DAILY") << 0 << "" << 1 << false << qint64(0);
+    QByteArray inside = zoned("Ora di casa", "FREQ=MINUTELY");
+    const qsizetype zone = inside.indexOf("BEGIN:VTIMEZONE");
+    const QByteArray definition = inside.mid(zone, inside.indexOf("BEGIN:VEVENT") - zone);
+    inside.remove(zone, definition.size())
+        .replace("END:VEVENT", QByteArray(definition + "END:VEVENT"));
+    QTest::addRow("a zone of its own inside the event, read as the machine's clock")
+        << inside << 1 << "10/06/2027 10:00" << 0 << false << qint64(0);
     QTest::addRow("a zone of its own as Outlook writes it")
         << zoned("W. Europe Standard Time", "FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU") << 1
         << "10/06/2027 10:00" << 0 << false << qint64(0);
@@ -162,6 +169,8 @@ void TestHostileCalendar::hostileSeriesAndZones()
     QCOMPARE(reading.bounded, bounded ? QStringList{QStringLiteral("Promemoria")} : QStringList());
     QVERIFY2(reading.steps <= mostSteps, qPrintable(QString::number(reading.steps)));
     QVERIFY(reading.zoneChanges <= CalendarZones::MostChangesInAll);
+    if (QByteArray(QTest::currentDataTag()).contains("inside"))
+        QCOMPARE(reading.zoneChanges, 0);
 }
 
 void TestHostileCalendar::oneReadingSharesOneBudget()
