@@ -63,9 +63,10 @@ QStringList cardEditorParagraphs()
             u"appuntamenti contiene, quanti sono già in archivio e quanti vengono da una serie "
             u"che si ripete; dopo la conferma crea in un solo passaggio tutte le nuove schede e "
             u"mostra la prima. Gli orari sono riportati all'ora di questo computer, di una serie "
-            u"vengono create le schede dei dodici mesi a partire da oggi e un testo più lungo "
-            u"del suo campo viene accorciato. Importando di nuovo lo stesso file, gli "
-            u"appuntamenti già importati non vengono aggiunti una seconda volta."),
+            u"vengono create le schede dei dodici mesi a partire da oggi, al più 1000, e un "
+            u"testo più lungo del suo campo viene accorciato. Importando di nuovo lo stesso "
+            u"file, gli appuntamenti già importati non vengono aggiunti una seconda volta; un "
+            u"file di oltre 64 MB non viene importato."),
         QStringLiteral(
             u"Nel software è disponibile una funzione di ricerca avanzata che permette di ottenere "
             u"riepiloghi impostando più criteri contemporaneamente, ad esempio per tipologia, per "

@@ -470,7 +470,8 @@ void TfrmArchivio_Scadenze::cmdImportaClick()
 void TfrmArchivio_Scadenze::importPlanned(const CalendarImport::Plan& plan)
 {
     if (!plan.read) {
-        Messages::warning(this, ImportPreview::notACalendarText());
+        Messages::warning(this, plan.tooLarge ? ImportPreview::tooLargeText()
+                                              : ImportPreview::notACalendarText());
         return;
     }
     if (!plan.unreadableLinks.isEmpty()) {

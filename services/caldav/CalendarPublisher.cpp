@@ -304,6 +304,7 @@ void CalendarPublisher::synced(Synced synced)
     m_report.taken = synced.outcome.taken;
     m_report.cut = synced.outcome.cut;
     m_report.lost = synced.outcome.lost;
+    m_report.bounded = synced.outcome.bounded;
     m_sends = std::move(synced.outcome.sends);
     for (qsizetype i = 0; i < m_sends.size(); ++i) {
         const SyncPlan::Send& send = m_sends[i];

@@ -449,6 +449,10 @@ SyncPlan::Outcome SyncPlan::reconcile(const QString& archivePath, const QString&
         const CalendarOccurrences::Reading reading = CalendarOccurrences::read(object.text, today);
         if (!reading.read)
             continue; // not taken: tried again next run
+        for (const QString& name : reading.bounded) {
+            if (!outcome.bounded.contains(name))
+                outcome.bounded.append(name);
+        }
         if (const qint64 card = ownCardOf(object.file, state)) {
             const OccurrenceKey key{object.file.chopped(Ics.size()), QString()};
             // Asked for only to know whether it is still there: it is, as it was sent.

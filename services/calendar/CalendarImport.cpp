@@ -59,7 +59,7 @@ QList<CalendarOccurrence> Plan::fresh() const
 
 QString Plan::preview() const
 {
-    return ImportPreview::text(occurrences, inArchive, lastDay, leftOut);
+    return ImportPreview::text(occurrences, inArchive, lastDay, leftOut, bounded);
 }
 
 QString unreadableLinksText(const QString& linksPath)
@@ -76,12 +76,20 @@ Plan plan(const QString& path, QDate firstDay, const QString& archivePath, const
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return plan;
-    const CalendarOccurrences::Reading reading =
-        CalendarOccurrences::read(file.readAll(), firstDay);
+    plan.tooLarge = file.size() > MostFileBytes;
+    if (plan.tooLarge)
+        return plan;
+    // One byte more than the most tells a file that grew, or a device, from one that fits.
+    const QByteArray text = file.read(MostFileBytes + 1);
+    plan.tooLarge = text.size() > MostFileBytes;
+    if (plan.tooLarge)
+        return plan;
+    const CalendarOccurrences::Reading reading = CalendarOccurrences::read(text, firstDay);
     if (!reading.read)
         return plan;
     plan.read = true;
     plan.leftOut = reading.leftOut;
+    plan.bounded = reading.bounded;
     const std::optional<CardLinks> loaded = CardLinks::loadAfter(archivePath, linksPath);
     if (!loaded) {
         plan.unreadableLinks = linksPath;

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 // A calendar file of another diary taken into the archive: first read and weighed against the
 // archive (which of its appointments are there already), then, once the user agrees, its new
@@ -18,9 +19,13 @@
 // so the same file taken in again adds nothing. Both steps may run off the GUI thread.
 namespace CalendarImport {
 
+// The largest file taken in, as the largest listing of a calendar server.
+constexpr qint64 MostFileBytes = 64LL * 1024 * 1024;
+
 struct Plan
 {
-    bool read = false; // false: the file cannot be read or is no calendar
+    bool read = false;     // false: the file cannot be read or is no calendar
+    bool tooLarge = false; // not read: larger than MostFileBytes
     // Every occurrence of the file, each appointment once, in the file's order.
     QList<CalendarOccurrence> occurrences;
     // Those the archive holds already: taken in before, or this archive's own cards.
@@ -33,6 +38,8 @@ struct Plan
     // The links' file when it does not read: nothing can be taken in, for the archive's cards
     // taken in before would not be told apart from the file's appointments.
     QString unreadableLinks;
+    // The series of which only the first occurrences are taken in, by name.
+    QStringList bounded;
 
     // The occurrences still to be taken in.
     QList<CalendarOccurrence> fresh() const;

@@ -7,6 +7,7 @@
 #include <QHashFunctions>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // Which appointment of a calendar a card is: the event's UID and, for an occurrence of a
 // repeating event (a series), which one. An occurrence is named by its original start (its
@@ -40,16 +41,25 @@ struct CalendarOccurrence
 // file). Each event that does not repeat gives its card whatever its date; a series gives one
 // for each of its occurrences from a first day to twelve months ahead (its RRULEs and RDATEs
 // but its EXDATEs, as libical expands them), an occurrence changed in the calendar (a VEVENT
-// with its RECURRENCE-ID) with its own fields and start, one cancelled there none; a rule is
-// followed for at most 100,000 steps. Other
-// components (tasks, notes, time zones but as the events' zones) are not looked at.
+// with its RECURRENCE-ID) with its own fields and start, one cancelled there none. What a few
+// bytes can cost is bounded: no line the parser reads is long (CalendarLines), the zones are
+// settled first (CalendarZones), a series makes at most SeriesExpansion::MostCards cards and all
+// the series of one reading share one budget; an event whose rule libical is not given, or
+// whose time is in a zone refused, is left out. Other components (tasks, notes, time zones but
+// as the events' zones) are not looked at.
 namespace CalendarOccurrences {
 
 struct Reading
 {
     bool read = false; // false: the text is no calendar
     QList<CalendarOccurrence> occurrences;
-    int leftOut = 0; // events without a start that reads
+    int leftOut = 0; // events without a start that reads, or whose rule or zone is refused
+    // The names (summaries) of the series of which only the first occurrences are taken.
+    QStringList bounded;
+    // What the reading asked of libical: the steps its series took (SeriesExpansion::Budget),
+    // the changes of offset of the zones its times are in (CalendarZones).
+    qint64 steps = 0;
+    qint64 zoneChanges = 0;
 };
 
 // The last day of the twelve months from `firstDay` on.

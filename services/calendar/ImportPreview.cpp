@@ -2,11 +2,52 @@
 
 #include "core/text/Counted.h"
 #include "core/text/TextFormats.h"
+#include "services/calendar/SeriesExpansion.h"
 
 #include <QStringList>
 
+namespace {
+
+// Names shown, before "e altre N".
+constexpr int NamesShown = 3;
+
+QString quoted(const QString& name)
+{
+    return u'\u00AB' + name + u'\u00BB';
+}
+
+} // namespace
+
+QString ImportPreview::seriesNames(const QStringList& names)
+{
+    QStringList shown;
+    for (const QString& name : names.mid(0, NamesShown))
+        shown << quoted(name);
+    QString text = shown.join(QStringLiteral(", "));
+    if (names.size() > NamesShown)
+        text += QStringLiteral(" e altre %1").arg(names.size() - NamesShown);
+    return text;
+}
+
+QString ImportPreview::boundedText(const QStringList& bounded)
+{
+    if (bounded.isEmpty())
+        return {};
+    const QString which = seriesNames(bounded);
+    if (bounded.size() == 1)
+        return QStringLiteral("della serie %1 vengono importati solo i primi appuntamenti, "
+                              "al pi\u00F9 %2")
+            .arg(which)
+            .arg(SeriesExpansion::MostCards);
+    return QStringLiteral("delle serie %1 vengono importati solo i primi appuntamenti, "
+                          "al pi\u00F9 %2 per serie")
+        .arg(which)
+        .arg(SeriesExpansion::MostCards);
+}
+
 QString ImportPreview::text(const QList<CalendarOccurrence>& occurrences,
-                            const QSet<OccurrenceKey>& inArchive, QDate lastDay, int leftOut)
+                            const QSet<OccurrenceKey>& inArchive, QDate lastDay, int leftOut,
+                            const QStringList& bounded)
 {
     const QString unread =
         leftOut == 1
@@ -50,9 +91,17 @@ QString ImportPreview::text(const QList<CalendarOccurrence>& occurrences,
             << QStringLiteral(u"%1 con caratteri che l'archivio non pu\u00F2 contenere").arg(lost);
     if (leftOut > 0)
         parts << unread;
+    if (!bounded.isEmpty())
+        parts << boundedText(bounded);
     if (fresh == 0)
         return parts.first() + QStringLiteral(": ") + parts.mid(1).join(QStringLiteral(", "));
     return parts.join(QStringLiteral(", "));
+}
+
+QString ImportPreview::tooLargeText()
+{
+    return QStringLiteral(u"Il file scelto supera i 64 MB: \u00E8 troppo grande per essere "
+                          u"importato.");
 }
 
 QString ImportPreview::notACalendarText()

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 // What importing a calendar file would do, in plain words, before it is done.
 namespace ImportPreview {
@@ -13,12 +14,23 @@ namespace ImportPreview {
 // "12 appuntamenti da importare, 3 già in archivio, 4 da una serie fino al 31/12/2027": the
 // occurrences whose keys are not in `inArchive`, those that are, and how many of the first
 // come from series (expanded up to `lastDay`) and have characters the archive cannot hold;
-// then the events left out because their start does not read (`leftOut`). A part that counts
-// none is left out.
+// then the events left out because their start does not read (`leftOut`), and the series of
+// which only the first occurrences are taken (`bounded`, by name; see boundedText()). A part
+// that counts none is left out.
 QString text(const QList<CalendarOccurrence>& occurrences, const QSet<OccurrenceKey>& inArchive,
-             QDate lastDay, int leftOut = 0);
+             QDate lastDay, int leftOut = 0, const QStringList& bounded = {});
+
+// "della serie «Corso» vengono importati solo i primi appuntamenti, al più 1000": the series
+// whose occurrences were bounded (SeriesExpansion::MostCards), the first three by name; empty
+// for none.
+QString boundedText(const QStringList& bounded);
+
+// "«Corso», «Palestra», «Turni» e altre 2": series by name, the first three.
+QString seriesNames(const QStringList& names);
 
 // For a file that is no calendar.
 QString notACalendarText();
+// For a file larger than an import takes (CalendarImport::MostFileBytes).
+QString tooLargeText();
 
 } // namespace ImportPreview

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -67,6 +68,7 @@ private:
     bool m_canMount;
     bool m_mounted = false;
     QStringList m_chooserCaptions;
+    QTemporaryDir m_largeFolder;
     std::unique_ptr<EditorFixture> f;
 };
 
@@ -170,6 +172,12 @@ QString sevenImported()
 QString notACalendar()
 {
     return QStringLiteral(u"Il file scelto non \u00E8 un calendario (.ics) leggibile.");
+}
+
+QString tooLarge()
+{
+    return QStringLiteral(u"Il file scelto supera i 64 MB: \u00E8 troppo grande per essere "
+                          u"importato.");
 }
 
 } // namespace
@@ -482,6 +490,18 @@ void TestImport::whatIsNotTakenIn_data()
         << AnotherDiary << QStringList{QStringLiteral("n")}
         << QStringList{question(QStringLiteral("7 appuntamenti da importare, 4 da una serie "
                                                "fino al 19/01/2028"))};
+    QTest::addRow("a series every minute, No to the question")
+        << QStringLiteral(IMPORT_DATA "/promemoria.ics") << QStringList{QStringLiteral("n")}
+        << QStringList{question(QStringLiteral(
+               u"1000 appuntamenti da importare, 1000 da una serie fino al 19/01/2028, della "
+               u"serie \u00ABPromemoria ogni minuto\u00BB vengono importati solo i primi "
+               u"appuntamenti, al pi\u00F9 1000"))};
+    // A byte over the most an import reads, all of it a hole in the file.
+    const QString large = m_largeFolder.filePath(QStringLiteral("grande.ics"));
+    QFile file(large);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(64LL * 1024 * 1024 + 1));
+    QTest::addRow("a file over 64 MB")
+        << large << QStringList{QStringLiteral("ok")} << QStringList{tooLarge()};
 }
 
 void TestImport::whatIsNotTakenIn()
@@ -497,7 +517,7 @@ void TestImport::whatIsNotTakenIn()
                                              : MessageAnswer::Ok);
     importFile(file, int(texts.size()));
     QCOMPARE(f->boxes.texts(), texts);
-    if (texts.first() == notACalendar())
+    if (texts.first() == notACalendar() || texts.first() == tooLarge())
         QCOMPARE(f->boxes.shown[0].kind, MessageKind::Warning);
     expectNothingWritten(before);
     QCOMPARE(changed.size(), 0);

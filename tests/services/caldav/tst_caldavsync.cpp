@@ -5,6 +5,7 @@
 #include "services/caldav/CalendarPublisher.h"
 #include "services/caldav/PublishState.h"
 #include "services/calendar/CardLinks.h"
+#include "services/calendar/SeriesExpansion.h"
 #include "tests/services/caldav/MockDavServer.h"
 #include "tests/services/caldav/PublishedNames.h"
 #include "tests/services/caldav/RadicaleServer.h"
@@ -95,6 +96,7 @@ private slots:
     void aConflictWaitsForTheUsersChoice();
     void twoArchivesBothWaysOnOneCalendarKeepBothSets();
     void aSeriesGainsTheOccurrencesThatEnterTheWindow();
+    void aFloodingSeriesComesInPartAndIsNamed();
     void aRunCutShortWritesNoCardAndFinishesLater();
 
 private:
@@ -497,6 +499,50 @@ void TestCalDavSync::aSeriesGainsTheOccurrencesThatEnterTheWindow()
     QCOMPARE(later.taken, 1);
     QCOMPARE(cardsIn(files().archive).size(), weeks + 1);
     QCOMPARE(sync().taken, 0);
+}
+
+void TestCalDavSync::aFloodingSeriesComesInPartAndIsNamed()
+{
+    QVERIFY2(startServer(QStringLiteral("radicale")), "radicale did not start");
+    Clock::setNowForTesting(QDateTime(QDate(2027, 1, 4), QTime(9, 0)));
+    m_folder->writeArchive({});
+    // A card a minute for ever; a series libical would look for up to the year 20000; a zone
+    // of a few bytes that changes every hour since 1601; and an appointment of its own.
+    put(QStringLiteral("promemoria.ics"),
+        calendarOf(vevent(QStringLiteral("promemoria@telefono"),
+                          "DTSTART;TZID=Europe/Rome:20270105T080000", QStringLiteral("Promemoria"),
+                          "RRULE:FREQ=MINUTELY\r\n")));
+    put(QStringLiteral("mai.ics"),
+        calendarOf(vevent(QStringLiteral("mai@telefono"), "DTSTART;VALUE=DATE:20270106",
+                          QStringLiteral("Mai"), "RRULE:FREQ=MONTHLY;BYDAY=MO;BYSETPOS=6\r\n")));
+    put(QStringLiteral("fuso.ics"),
+        calendarOf("BEGIN:VTIMEZONE\r\nTZID:Ora di casa\r\nBEGIN:STANDARD\r\n"
+                   "DTSTART:16010101T030000\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\n"
+                   "RRULE:FREQ=HOURLY\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n" +
+                   vevent(QStringLiteral("fuso@telefono"),
+                          "DTSTART;TZID=Ora di casa:20270107T100000", QStringLiteral("Fuso"))));
+    put(QStringLiteral("cena.ics"),
+        calendarOf(vevent(QStringLiteral("cena@telefono"), "DTSTART;VALUE=DATE:20270108",
+                          QStringLiteral("Cena"))));
+    const PublishReport report = sync();
+    QVERIFY2(report.complete(), qPrintable(report.text()));
+    QCOMPARE(report.taken, SeriesExpansion::MostCards + 1);
+    QCOMPARE(report.text(),
+             QStringLiteral(u"Sincronizzazione completata.\n\nArrivati dal calendario: 1001\n"
+                            u"Inviati al calendario: 0\nTagliati alla lunghezza del campo: 0\n"
+                            u"Con caratteri che l'archivio non pu\u00F2 contenere: 0\n"
+                            u"In conflitto: 0\nNon riusciti: 0\nSerie prese solo in parte (al "
+                            u"pi\u00F9 1000 appuntamenti per serie): \u00ABPromemoria\u00BB"));
+    const QList<TScheda> cards = cardsIn(files().archive);
+    QCOMPARE(cards.size(), SeriesExpansion::MostCards + 1);
+    QVERIFY(withReason(cards, QStringLiteral("Cena")));
+    QVERIFY(!withReason(cards, QStringLiteral("Mai")));
+    QVERIFY(!withReason(cards, QStringLiteral("Fuso")));
+    // Nothing more the next time, and nothing goes back.
+    const PublishReport again = sync();
+    QCOMPARE(again.taken, 0);
+    QCOMPARE(again.sent(), 0);
+    QCOMPARE(cardsIn(files().archive).size(), SeriesExpansion::MostCards + 1);
 }
 
 void TestCalDavSync::aRunCutShortWritesNoCardAndFinishesLater()
