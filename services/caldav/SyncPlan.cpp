@@ -145,121 +145,197 @@ QSet<qint64> SyncPlan::linkedCards(const CardLinks& links, const PublishState& s
     return cards;
 }
 
-SyncPlan::Wanted SyncPlan::wanted(const QList<DavListing::Entry>& answer, bool changesOnly,
-                                  const PublishState& state, const CardLinks& links,
-                                  const QString& archivePath, const Choices& choices, QDate today)
+namespace {
+
+// What a run asks the server for, worked out from its answer a rule at a time.
+class Wanting final
 {
-    Wanted wanted;
-    QSet<QString> fetch;
-    QSet<QString> listed;
-    QHash<QString, DavListing::Entry> ownChanges;
+public:
+    Wanting(const PublishState& state, bool changesOnly)
+        : m_state(state)
+        , m_changesOnly(changesOnly)
+    {
+    }
+
+    SyncPlan::Wanted made(const QList<DavListing::Entry>& answer, const CardLinks& links,
+                          const QString& archivePath, const SyncPlan::Choices& choices,
+                          QDate today);
+
+private:
+    void readAnswer(const QList<DavListing::Entry>& answer);
+    void ownEntry(const DavListing::Entry& entry);
+    void otherEntry(const DavListing::Entry& entry);
+    void goneFromTheListing();
+    void ownListingWithTheChanges();
+    void otherObjectsOfTheirUids();
+    void objectsOfTheWindow(QDate today);
+    void objectsChangedHere(const CardLinks& links, const QString& archivePath,
+                            const SyncPlan::Choices& choices);
+
+    const PublishState& m_state;
+    const bool m_changesOnly;
+    SyncPlan::Wanted m_wanted;
+    QSet<QString> m_fetch;
+    QSet<QString> m_gone;
+    QSet<QString> m_listed;
+    QHash<QString, DavListing::Entry> m_ownChanges;
+};
+
+SyncPlan::Wanted Wanting::made(const QList<DavListing::Entry>& answer, const CardLinks& links,
+                               const QString& archivePath, const SyncPlan::Choices& choices,
+                               QDate today)
+{
+    readAnswer(answer);
+    if (m_changesOnly)
+        ownListingWithTheChanges();
+    else
+        goneFromTheListing();
+    m_gone = QSet<QString>(m_wanted.gone.begin(), m_wanted.gone.end());
+    otherObjectsOfTheirUids();
+    objectsOfTheWindow(today);
+    objectsChangedHere(links, archivePath, choices);
+    m_wanted.fetch = QStringList(m_fetch.begin(), m_fetch.end());
+    m_wanted.fetch.sort();
+    return std::move(m_wanted);
+}
+
+void Wanting::readAnswer(const QList<DavListing::Entry>& answer)
+{
     for (const DavListing::Entry& entry : answer) {
         if (entry.name.isEmpty())
             continue;
-        const Owner owner = ownerOf(entry.name, state);
-        if (owner == Owner::Own || owner == Owner::OwnOld) {
-            if (changesOnly)
-                ownChanges.insert(entry.name, entry);
-            else
-                wanted.listing.append(entry);
-            // A card's event changed or deleted there, since the archive sent it.
-            if (const qint64 card = ownCardOf(entry.name, state)) {
-                listed.insert(entry.name);
-                const QByteArray& sent = state.objects.value(card).etag;
-                if (!found(entry))
-                    wanted.gone.append(entry.name);
-                else if (!sent.isEmpty() && sent != entry.etag)
-                    fetch.insert(entry.name);
-            }
-            continue;
-        }
-        if (owner == Owner::Nobody)
-            continue;
-        const auto known = state.foreign.constFind(entry.name);
-        if (!found(entry)) {
-            if (known != state.foreign.constEnd())
-                wanted.gone.append(entry.name);
-            continue;
-        }
-        listed.insert(entry.name);
-        if (known == state.foreign.constEnd() || known->etag.isEmpty() || known->etag != entry.etag)
-            fetch.insert(entry.name);
+        const Owner owner = ownerOf(entry.name, m_state);
+        if (owner == Owner::Own || owner == Owner::OwnOld)
+            ownEntry(entry);
+        else if (owner == Owner::Other)
+            otherEntry(entry);
     }
-    if (!changesOnly) {
-        for (auto it = state.foreign.constBegin(); it != state.foreign.constEnd(); ++it) {
-            if (!listed.contains(it.key()))
-                wanted.gone.append(it.key());
-        }
-        for (auto it = state.objects.constBegin(); it != state.objects.constEnd(); ++it) {
-            const QString name = state.uid(it.key()) + Ics;
-            if (!listed.contains(name))
-                wanted.gone.append(name);
-        }
-    } else {
-        // What the state knows of the archive's own objects, with the changes on top.
-        const auto add = [&](const QString& name, const QByteArray& etag) {
-            const auto change = ownChanges.constFind(name);
-            if (change == ownChanges.constEnd()) {
-                DavListing::Entry entry;
-                entry.name = name;
-                entry.etag = etag;
-                wanted.listing.append(entry);
-            } else if (found(*change)) {
-                wanted.listing.append(*change);
-            }
-            ownChanges.remove(name);
-        };
-        for (auto it = state.objects.constBegin(); it != state.objects.constEnd(); ++it)
-            add(state.uid(it.key()) + Ics, it->etag);
-        for (auto it = state.oldNames.constBegin(); it != state.oldNames.constEnd(); ++it)
-            add(CardUid::oldForm(it.key()) + Ics, *it);
-        for (const DavListing::Entry& entry : std::as_const(ownChanges)) {
-            if (found(entry))
-                wanted.listing.append(entry);
-        }
-        // An object left out of the changes is not gone: only a 404 says so. One made after the
-        // token may be left out whether it is still there or gone since, so it is asked for, and
-        // the answer tells.
-        for (auto it = state.objects.constBegin(); it != state.objects.constEnd(); ++it) {
-            const QString name = state.uid(it.key()) + Ics;
-            if (it->fresh && !listed.contains(name))
-                fetch.insert(name);
-        }
-    }
+}
 
-    const QSet<QString> gone(wanted.gone.begin(), wanted.gone.end());
-    // The objects that carry the UID of one fetched or gone are fetched with it: which of its
-    // appointments are still there is known only from all of them.
-    const QMultiHash<QString, QString> objectsOfUid = filesOfUid(state);
-    if (objectsOfUid.size() > objectsOfUid.uniqueKeys().size()) {
-        QSet<QString> touched = fetch;
-        touched.unite(gone);
-        for (const QString& file : std::as_const(touched)) {
-            const auto known = state.foreign.constFind(file);
-            if (known == state.foreign.constEnd())
-                continue;
-            for (const QString& sibling : objectsOfUid.values(known->uid)) {
-                if (!gone.contains(sibling))
-                    fetch.insert(sibling);
-            }
-        }
+// An object of the archive's own: for the publishing's listing, and, for a card's event
+// changed or deleted there since the archive sent it, fetched or gone.
+void Wanting::ownEntry(const DavListing::Entry& entry)
+{
+    if (m_changesOnly)
+        m_ownChanges.insert(entry.name, entry);
+    else
+        m_wanted.listing.append(entry);
+    if (const qint64 card = ownCardOf(entry.name, m_state)) {
+        m_listed.insert(entry.name);
+        const QByteArray& sent = m_state.objects.value(card).etag;
+        if (!found(entry))
+            m_wanted.gone.append(entry.name);
+        else if (!sent.isEmpty() && sent != entry.etag)
+            m_fetch.insert(entry.name);
     }
-    if (state.window != CalendarOccurrences::lastDay(today)) {
-        for (auto it = state.foreign.constBegin(); it != state.foreign.constEnd(); ++it) {
-            if (!gone.contains(it.key()))
-                fetch.insert(it.key());
-        }
-    }
+}
 
-    // The objects of the cards changed here, and of the conflicts the user has settled.
+// Someone else's object: gone when taken in before and not found now, fetched when new or
+// changed since.
+void Wanting::otherEntry(const DavListing::Entry& entry)
+{
+    const auto known = m_state.foreign.constFind(entry.name);
+    if (!found(entry)) {
+        if (known != m_state.foreign.constEnd())
+            m_wanted.gone.append(entry.name);
+        return;
+    }
+    m_listed.insert(entry.name);
+    if (known == m_state.foreign.constEnd() || known->etag.isEmpty() || known->etag != entry.etag)
+        m_fetch.insert(entry.name);
+}
+
+// A whole listing: every object the state knows that it leaves out is gone.
+void Wanting::goneFromTheListing()
+{
+    for (auto it = m_state.foreign.constBegin(); it != m_state.foreign.constEnd(); ++it) {
+        if (!m_listed.contains(it.key()))
+            m_wanted.gone.append(it.key());
+    }
+    for (auto it = m_state.objects.constBegin(); it != m_state.objects.constEnd(); ++it) {
+        const QString name = m_state.uid(it.key()) + Ics;
+        if (!m_listed.contains(name))
+            m_wanted.gone.append(name);
+    }
+}
+
+// Only changes: what the state knows of the archive's own objects, with the changes on top.
+void Wanting::ownListingWithTheChanges()
+{
+    const auto add = [&](const QString& name, const QByteArray& etag) {
+        const auto change = m_ownChanges.constFind(name);
+        if (change == m_ownChanges.constEnd()) {
+            DavListing::Entry entry;
+            entry.name = name;
+            entry.etag = etag;
+            m_wanted.listing.append(entry);
+        } else if (found(*change)) {
+            m_wanted.listing.append(*change);
+        }
+        m_ownChanges.remove(name);
+    };
+    for (auto it = m_state.objects.constBegin(); it != m_state.objects.constEnd(); ++it)
+        add(m_state.uid(it.key()) + Ics, it->etag);
+    for (auto it = m_state.oldNames.constBegin(); it != m_state.oldNames.constEnd(); ++it)
+        add(CardUid::oldForm(it.key()) + Ics, *it);
+    for (const DavListing::Entry& entry : std::as_const(m_ownChanges)) {
+        if (found(entry))
+            m_wanted.listing.append(entry);
+    }
+    // An object left out of the changes is not gone: only a 404 says so. One made after the
+    // token may be left out whether it is still there or gone since, so it is asked for, and
+    // the answer tells.
+    for (auto it = m_state.objects.constBegin(); it != m_state.objects.constEnd(); ++it) {
+        const QString name = m_state.uid(it.key()) + Ics;
+        if (it->fresh && !m_listed.contains(name))
+            m_fetch.insert(name);
+    }
+}
+
+// The objects that carry the UID of one fetched or gone are fetched with it: which of its
+// appointments are still there is known only from all of them.
+void Wanting::otherObjectsOfTheirUids()
+{
+    const QMultiHash<QString, QString> objectsOfUid = filesOfUid(m_state);
+    if (objectsOfUid.size() == objectsOfUid.uniqueKeys().size())
+        return;
+    QSet<QString> touched = m_fetch;
+    touched.unite(m_gone);
+    for (const QString& file : std::as_const(touched)) {
+        const auto known = m_state.foreign.constFind(file);
+        if (known == m_state.foreign.constEnd())
+            continue;
+        for (const QString& sibling : objectsOfUid.values(known->uid)) {
+            if (!m_gone.contains(sibling))
+                m_fetch.insert(sibling);
+        }
+    }
+}
+
+// Once a day, when the twelve months from `today` reach further than at the last run, every
+// object taken in is fetched again, for the occurrences of its series that enter the window.
+void Wanting::objectsOfTheWindow(QDate today)
+{
+    if (m_state.window == CalendarOccurrences::lastDay(today))
+        return;
+    for (auto it = m_state.foreign.constBegin(); it != m_state.foreign.constEnd(); ++it) {
+        if (!m_gone.contains(it.key()))
+            m_fetch.insert(it.key());
+    }
+}
+
+// The objects of the cards changed here, and of the conflicts the user has settled.
+void Wanting::objectsChangedHere(const CardLinks& links, const QString& archivePath,
+                                 const SyncPlan::Choices& choices)
+{
     QHash<QString, QString> fileOfUid;
-    for (auto it = state.foreign.constBegin(); it != state.foreign.constEnd(); ++it)
+    for (auto it = m_state.foreign.constBegin(); it != m_state.foreign.constEnd(); ++it)
         fileOfUid.insert(it->uid, it.key());
     QSet<OccurrenceKey> inConflict;
-    for (const PublishState::Conflict& conflict : state.conflicts) {
+    for (const PublishState::Conflict& conflict : m_state.conflicts) {
         inConflict.insert(conflict.key);
         if (choices.contains(conflict.key) && !conflict.gone && !conflict.file.isEmpty())
-            fetch.insert(conflict.file);
+            m_fetch.insert(conflict.file);
     }
     try {
         const QHash<qint64, TScheda> now = linkedNow(archivePath, links);
@@ -269,15 +345,21 @@ SyncPlan::Wanted SyncPlan::wanted(const QList<DavListing::Entry>& answer, bool c
             const TScheda& card = now.value(it->card);
             const bool changedHere = isFree(card) || digestOf(card) != it->recordDigest;
             const QString file = fileOfUid.value(it.key().uid);
-            if (changedHere && !file.isEmpty() && !gone.contains(file))
-                fetch.insert(file);
+            if (changedHere && !file.isEmpty() && !m_gone.contains(file))
+                m_fetch.insert(file);
         }
     } catch (const ArchiveAccessError&) {
-        wanted.archiveRead = false;
+        m_wanted.archiveRead = false;
     }
-    wanted.fetch = QStringList(fetch.begin(), fetch.end());
-    wanted.fetch.sort();
-    return wanted;
+}
+
+} // namespace
+
+SyncPlan::Wanted SyncPlan::wanted(const QList<DavListing::Entry>& answer, bool changesOnly,
+                                  const PublishState& state, const CardLinks& links,
+                                  const QString& archivePath, const Choices& choices, QDate today)
+{
+    return Wanting(state, changesOnly).made(answer, links, archivePath, choices, today);
 }
 
 namespace {
