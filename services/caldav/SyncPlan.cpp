@@ -168,7 +168,7 @@ private:
     void goneFromTheListing();
     void ownListingWithTheChanges();
     void otherObjectsOfTheirUids();
-    void objectsOfTheWindow(QDate today);
+    void seriesOfTheWindow(QDate today);
     void objectsChangedHere(const CardLinks& links, const QString& archivePath,
                             const SyncPlan::Choices& choices);
 
@@ -191,8 +191,8 @@ SyncPlan::Wanted Wanting::made(const QList<DavListing::Entry>& answer, const Car
     else
         goneFromTheListing();
     m_gone = QSet<QString>(m_wanted.gone.begin(), m_wanted.gone.end());
+    seriesOfTheWindow(today);
     otherObjectsOfTheirUids();
-    objectsOfTheWindow(today);
     objectsChangedHere(links, archivePath, choices);
     m_wanted.fetch = QStringList(m_fetch.begin(), m_fetch.end());
     m_wanted.fetch.sort();
@@ -312,14 +312,15 @@ void Wanting::otherObjectsOfTheirUids()
     }
 }
 
-// Once a day, when the twelve months from `today` reach further than at the last run, every
-// object taken in is fetched again, for the occurrences of its series that enter the window.
-void Wanting::objectsOfTheWindow(QDate today)
+// Once a day, when the twelve months from `today` reach further than at the last run, the
+// objects taken in that hold a series are fetched again, for the occurrences that enter the
+// window; the other objects give the same cards in any window.
+void Wanting::seriesOfTheWindow(QDate today)
 {
     if (m_state.window == CalendarOccurrences::lastDay(today))
         return;
     for (auto it = m_state.foreign.constBegin(); it != m_state.foreign.constEnd(); ++it) {
-        if (!m_gone.contains(it.key()))
+        if (it->series && !m_gone.contains(it.key()))
             m_fetch.insert(it.key());
     }
 }
@@ -626,7 +627,7 @@ void Reconciliation::takeOtherObject(const Fetched& object,
     // The archive's own events are never taken in as cards of someone else's.
     if (CardUid::cardNumber(uid, m_state.archive))
         return;
-    m_state.foreign.insert(object.file, {object.etag, uid});
+    m_state.foreign.insert(object.file, {object.etag, uid, reading.series});
     m_fetchedFiles.insert(object.file);
     QSet<OccurrenceKey>& there = m_thereOfUid[uid];
     if (!m_objectOfUid.contains(uid))

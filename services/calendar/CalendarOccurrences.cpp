@@ -132,6 +132,8 @@ public:
             else if (repeats(e))
                 series.insert(uidOf(e));
         }
+        if (!series.isEmpty() || !changed.isEmpty())
+            m_reading.series = true;
         for (icalcomponent* e : events) {
             const QString uid = uidOf(e);
             if (!recurrenceIdOf(e))

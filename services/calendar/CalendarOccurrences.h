@@ -50,6 +50,9 @@ struct Reading
     bool read = false; // false: the text is no calendar
     QList<CalendarOccurrence> occurrences;
     int leftOut = 0; // events without a start that reads
+    // Some of its events repeat (RRULE, RDATE) or change one occurrence of a series: another
+    // window may give occurrences this one does not. The other events give theirs in any.
+    bool series = false;
 };
 
 // The last day of the twelve months from `firstDay` on.
