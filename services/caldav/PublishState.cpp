@@ -25,6 +25,7 @@ const QString FreshKey = QStringLiteral("nuovo");
 const QString ForeignKey = QStringLiteral("altri");
 const QString FileKey = QStringLiteral("file");
 const QString WindowKey = QStringLiteral("finestra");
+const QString SeriesKey = QStringLiteral("serie");
 const QString ConflictsKey = QStringLiteral("conflitti");
 const QString OccurrenceKeyName = QStringLiteral("occorrenza");
 const QString CardKey = QStringLiteral("scheda");
@@ -109,9 +110,11 @@ PublishState PublishState::fromBytes(const QUrl& collection, const QByteArray& b
     for (const QJsonValue& value : root.value(ForeignKey).toArray()) {
         const QJsonObject o = value.toObject();
         const QString file = o.value(FileKey).toString();
+        // A file of a version that did not tell series apart: each counts as one.
         if (!file.isEmpty())
-            state.foreign.insert(
-                file, {o.value(EtagKey).toString().toUtf8(), o.value(UidKey).toString()});
+            state.foreign.insert(file,
+                                 {o.value(EtagKey).toString().toUtf8(), o.value(UidKey).toString(),
+                                  o.value(SeriesKey).toBool(true)});
     }
     for (const QJsonValue& value : root.value(ConflictsKey).toArray()) {
         const QJsonObject o = value.toObject();
@@ -159,8 +162,10 @@ QByteArray PublishState::bytes() const
     if (!foreign.isEmpty()) {
         QJsonArray others;
         for (auto it = foreign.constBegin(); it != foreign.constEnd(); ++it)
-            others.append(QJsonObject{
-                {FileKey, it.key()}, {EtagKey, QString::fromUtf8(it->etag)}, {UidKey, it->uid}});
+            others.append(QJsonObject{{FileKey, it.key()},
+                                      {EtagKey, QString::fromUtf8(it->etag)},
+                                      {UidKey, it->uid},
+                                      {SeriesKey, it->series}});
         root.insert(ForeignKey, others);
     }
     if (!conflicts.isEmpty()) {

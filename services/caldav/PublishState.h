@@ -43,11 +43,13 @@ struct PublishState
     // the server offers none, or before the first run)...
     QString syncToken;
     // ...the other objects of the calendar taken in, by their file name, with the server's tag
-    // of the version taken in and the UID of their event(s)...
+    // of the version taken in, the UID of their event(s) and whether they hold a series (whose
+    // occurrences change with the window; one not known to hold none counts as one)...
     struct Foreign
     {
         QByteArray etag;
         QString uid;
+        bool series = true;
         bool operator==(const Foreign&) const = default;
     };
     QMap<QString, Foreign> foreign;

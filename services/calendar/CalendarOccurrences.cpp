@@ -86,6 +86,8 @@ public:
             else if (repeats(e))
                 series.insert(uidOf(e));
         }
+        if (!series.isEmpty() || !changed.isEmpty())
+            m_reading.series = true;
         for (icalcomponent* e : events) {
             const QString uid = uidOf(e);
             if (!recurrenceIdOf(e))

@@ -60,6 +60,9 @@ struct Reading
     // the changes of offset of the zones its times are in (CalendarZones).
     qint64 steps = 0;
     qint64 zoneChanges = 0;
+    // Some of its events repeat (RRULE, RDATE) or change one occurrence of a series: another
+    // window may give occurrences this one does not. The other events give theirs in any.
+    bool series = false;
 };
 
 // The last day of the twelve months from `firstDay` on.

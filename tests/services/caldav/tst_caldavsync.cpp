@@ -13,6 +13,9 @@
 #include "tests/services/calendar/IcalReader.h"
 #include "tests/support/ArchiveFixture.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimeZone>
@@ -75,6 +78,44 @@ ReadEvent only(const QByteArray& text, const QString& uid, bool changedOccurrenc
     return {};
 }
 
+// The objects a server was asked for by name, in its calendar-multiget reports.
+QSet<QByteArray> askedFor(const MockDavServer& server)
+{
+    QSet<QByteArray> names;
+    const QByteArray opening = "<d:href>" + MockDavServer::collectionPath();
+    for (const MockDavServer::Request& request : server.requestsOf("REPORT")) {
+        if (!request.body.contains("calendar-multiget"))
+            continue;
+        for (qsizetype at = request.body.indexOf(opening); at >= 0;
+             at = request.body.indexOf(opening, at + 1)) {
+            const qsizetype from = at + opening.size();
+            names.insert(request.body.mid(from, request.body.indexOf('<', from) - from));
+        }
+    }
+    return names;
+}
+
+// The state file as a version that did not tell series apart wrote it.
+bool withoutSeriesMarks(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    QJsonArray others = root.value(QStringLiteral("altri")).toArray();
+    for (QJsonValueRef other : others) {
+        QJsonObject object = other.toObject();
+        if (!object.contains(QStringLiteral("serie")))
+            return false;
+        object.remove(QStringLiteral("serie"));
+        other = object;
+    }
+    root.insert(QStringLiteral("altri"), others);
+    return !others.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(QJsonDocument(root).toJson(QJsonDocument::Compact)) > 0;
+}
+
 } // namespace
 
 // Both ways with real calendar servers (Radicale and Xandikos) of the test's own: events put
@@ -97,6 +138,8 @@ private slots:
     void twoArchivesBothWaysOnOneCalendarKeepBothSets();
     void aSeriesGainsTheOccurrencesThatEnterTheWindow();
     void aFloodingSeriesComesInPartAndIsNamed();
+    void aDaysMoveFetchesOnlyTheSeries_data();
+    void aDaysMoveFetchesOnlyTheSeries();
     void aRunCutShortWritesNoCardAndFinishesLater();
 
 private:
@@ -543,6 +586,94 @@ void TestCalDavSync::aFloodingSeriesComesInPartAndIsNamed()
     QCOMPARE(again.taken, 0);
     QCOMPARE(again.sent(), 0);
     QCOMPARE(cardsIn(files().archive).size(), SeriesExpansion::MostCards + 1);
+}
+
+void TestCalDavSync::aDaysMoveFetchesOnlyTheSeries_data()
+{
+    QTest::addColumn<bool>("olderState");
+    QTest::addRow("state that tells the series") << false;
+    QTest::addRow("state of a version that did not") << true;
+}
+
+// When the twelve months move on, only the objects whose occurrences depend on the window are
+// fetched again (a rule, a date list, a changed occurrence without its series), and each gains
+// the occurrences that enter it. A state of an older version, which did not tell series apart,
+// has every object fetched once on the first move, and only the series after that.
+void TestCalDavSync::aDaysMoveFetchesOnlyTheSeries()
+{
+    QFETCH(bool, olderState);
+    m_mock = std::make_unique<MockDavServer>();
+    m_calendar = m_mock->calendar();
+    const QDateTime start = Clock::now();
+    Clock::setNowForTesting(start);
+    const QDate today = start.date();
+    const QDate beyond = CalendarOccurrences::lastDay(today);
+    m_folder->writeArchive({});
+    const auto day = [](QDate d) -> QByteArray {
+        return "DTSTART;VALUE=DATE:" + icalDay(d).toUtf8();
+    };
+    m_mock->objects.insert("settimanale.ics",
+                           calendarOf(vevent(QStringLiteral("settimanale@telefono"), day(today),
+                                             QStringLiteral("Riunione"), "RRULE:FREQ=WEEKLY\r\n")));
+    m_mock->objects.insert(
+        "date.ics",
+        calendarOf(vevent(QStringLiteral("date@telefono"), day(today.addDays(1)),
+                          QStringLiteral("Collaudo"),
+                          "RDATE;VALUE=DATE:" + icalDay(beyond.addDays(3)).toUtf8() + "\r\n")));
+    m_mock->objects.insert(
+        "spostata.ics",
+        calendarOf(vevent(
+            QStringLiteral("invito@collega"), day(beyond.addDays(5)), QStringLiteral("Spostata"),
+            "RECURRENCE-ID;VALUE=DATE:" + icalDay(beyond.addDays(4)).toUtf8() + "\r\n")));
+    for (const QByteArray n : {"1", "2", "3"})
+        m_mock->objects.insert(
+            "singolo-" + n + ".ics",
+            calendarOf(vevent(QStringLiteral("singolo-%1@telefono").arg(QString::fromLatin1(n)),
+                              day(today.addDays(20)), QStringLiteral("Singolo"))));
+    const QSet<QByteArray> series = {"settimanale.ics", "date.ics", "spostata.ics"};
+    const QSet<QByteArray> all =
+        series + QSet<QByteArray>{"singolo-1.ics", "singolo-2.ics", "singolo-3.ics"};
+    const PublishReport first = sync();
+    QVERIFY2(first.complete(), qPrintable(first.text()));
+    QCOMPARE(askedFor(*m_mock), all);
+    const int cards = cardsIn(files().archive).size();
+    QVERIFY(cards >= 52 + 1 + 3); // a year of weeks, the first date, the three events
+
+    if (olderState)
+        QVERIFY(withoutSeriesMarks(files().state));
+
+    // One event changed here goes back, and stays no series.
+    const qint64 changed =
+        CardLinks::load(files().links())->find({QStringLiteral("singolo-1@telefono"), {}})->card;
+    ArchiveFile reader(ArchiveFile::Access::Read, files().archive);
+    TScheda here = reader.read(changed);
+    here[TScheda::Luogo] = QStringLiteral("Sala grande");
+    QCOMPARE(CardStore(files().archive).replace(changed, here, reader.read(changed)),
+             CardStore::Outcome::Done);
+
+    // A week on: a week more of the series, its extra date and the changed occurrence enter the
+    // window.
+    m_mock->requests.clear();
+    Clock::setNowForTesting(start.addDays(7));
+    const PublishReport moved = sync();
+    QVERIFY2(moved.complete(), qPrintable(moved.text()));
+    QCOMPARE(askedFor(*m_mock), olderState ? all : series + QSet<QByteArray>{"singolo-1.ics"});
+    QCOMPARE(moved.taken, 3);
+    QCOMPARE(moved.sent(), 1);
+    const QList<TScheda> after = cardsIn(files().archive);
+    QCOMPARE(after.size(), cards + 3);
+    QVERIFY(withReason(after, QStringLiteral("Spostata")));
+
+    m_mock->requests.clear();
+    Clock::setNowForTesting(start.addDays(8));
+    const PublishReport nextDay = sync();
+    QVERIFY2(nextDay.complete(), qPrintable(nextDay.text()));
+    QCOMPARE(askedFor(*m_mock), series);
+    // The same day again: nothing is fetched.
+    m_mock->requests.clear();
+    QCOMPARE(sync().taken, 0);
+    QVERIFY(askedFor(*m_mock).isEmpty());
+    QCOMPARE(cardsIn(files().archive).size(), cards + 3 + nextDay.taken);
 }
 
 void TestCalDavSync::aRunCutShortWritesNoCardAndFinishesLater()
