@@ -455,6 +455,9 @@ private:
     // The appointments still in the calendar, by UID, for the UIDs of the objects fetched or
     // gone; and an object of each.
     QHash<QString, QSet<OccurrenceKey>> m_thereOfUid;
+    // UIDs of which an object holds events the reading left out, or a series taken only in part:
+    // what is missing from them is not known to be gone.
+    QSet<QString> m_partlyRead;
     QHash<QString, QString> m_objectOfUid;
     QSet<QString> m_fetchedFiles;
     QSet<OccurrenceKey> m_seen;     // one card for an appointment, however many objects carry it
@@ -633,6 +636,8 @@ void Reconciliation::takeOtherObject(const Fetched& object,
         return;
     m_state.foreign.insert(object.file, {object.etag, uid, reading.series});
     m_fetchedFiles.insert(object.file);
+    if (reading.leftOut > 0 || !reading.bounded.isEmpty())
+        m_partlyRead.insert(uid);
     QSet<OccurrenceKey>& there = m_thereOfUid[uid];
     if (!m_objectOfUid.contains(uid))
         m_objectOfUid.insert(uid, object.file);
@@ -730,8 +735,8 @@ void Reconciliation::sendBack(const Fetched& object, const QString& uid, const O
 }
 
 // The appointments no longer in the calendar: those of a UID that none of its objects holds
-// now, once every object that carries it was read. A past occurrence of a series whose object
-// is still there only left the window: its card stays.
+// now, once every object that carries it was read, and read whole. A past occurrence of a
+// series whose object is still there only left the window: its card stays.
 void Reconciliation::appointmentsNoLongerThere()
 {
     const QMultiHash<QString, QString> objectsOfUid = filesOfUid(m_state);
@@ -742,6 +747,8 @@ void Reconciliation::appointmentsNoLongerThere()
         });
         if (!allRead)
             continue; // asked for together next time
+        if (m_partlyRead.contains(it.key()))
+            continue; // an event there that does not read may still hold them
         for (const OccurrenceKey& key : m_keysOfUid.values(it.key())) {
             if (!it->contains(key) && (carriers.isEmpty() || !inThePast(key, m_today)))
                 deletedThere(key, m_objectOfUid.value(it.key()));
