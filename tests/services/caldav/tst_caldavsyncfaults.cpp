@@ -294,9 +294,8 @@ void TestCalDavSyncFaults::anEventThatNoLongerReadsKeepsItsCards()
     Clock::setNowForTesting(QDateTime(QDate(2027, 1, 4), QTime(9, 0)));
     m_folder->writeArchive({});
     const QByteArray start = "DTSTART:20270105T090000Z";
-    m_server->objects.insert(
-        "serie.ics",
-        calendarOf(vevent("serie@telefono", start, "Serie", "RRULE:FREQ=WEEKLY;COUNT=3\r\n")));
+    m_server->objects.insert("serie.ics", calendarOf(vevent("serie@telefono", start, "Serie",
+                                                            "RRULE:FREQ=WEEKLY;COUNT=3\r\n")));
     QVERIFY(sync().complete());
     QCOMPARE(withReason(cardsIn(files().archive), QStringLiteral("Serie")), 3);
 
