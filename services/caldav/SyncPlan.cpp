@@ -316,9 +316,14 @@ SyncPlan::Outcome SyncPlan::reconcile(const QString& archivePath, const QString&
         changes.push_back({CardStore::Change::Kind::Remove, number, {}, asRead});
         effects.push_back({key, true, false, 0, {}});
     };
+    // Both sides kept with it, so that the user sees what to choose between: the card, and the
+    // event as it is there now (none when it is gone).
     const auto conflict = [&](const OccurrenceKey& key, const QString& file, qint64 card,
-                              bool deletedThere) {
-        conflicts.insert(key, {key, file, card, labelOf(now.value(card)), deletedThere});
+                              bool deletedThere, const TScheda& there = TScheda()) {
+        const TScheda here = now.value(card);
+        conflicts.insert(key, {key, file, card, labelOf(isFree(here) ? there : here), deletedThere,
+                               isFree(here), PublishState::Version::of(here),
+                               PublishState::Version::of(there)});
     };
 
     // An appointment deleted there: its card goes, unless it changed here.
@@ -438,7 +443,7 @@ SyncPlan::Outcome SyncPlan::reconcile(const QString& archivePath, const QString&
                 effects.push_back({key, false, !there->cut.isEmpty(), card, object.etag});
                 continue;
             }
-            conflict(key, object.file, card, false);
+            conflict(key, object.file, card, false, there->card);
             continue;
         }
         QString uid = reading.occurrences.isEmpty() ? state.foreign.value(object.file).uid
@@ -487,7 +492,7 @@ SyncPlan::Outcome SyncPlan::reconcile(const QString& archivePath, const QString&
                 if (digestOf(card) == eventDigest)
                     links.link(key, {link->card, eventDigest}); // the same change on both sides
                 else
-                    conflict(key, object.file, link->card, false);
+                    conflict(key, object.file, link->card, false, occurrence.card);
                 continue;
             }
             // Changed here only, or the user keeps the card: it goes back to its object.
