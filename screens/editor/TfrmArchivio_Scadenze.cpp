@@ -540,9 +540,15 @@ bool TfrmArchivio_Scadenze::requiredFieldsPresent()
 
 void TfrmArchivio_Scadenze::cmdSalvaClick()
 {
-    // A date being typed is checked first: a refused one is not saved.
+    // A date or time being typed is checked first: a refused one is not saved.
     if (!m_ui.txtData->checkTyped())
         return;
+    for (TimeCombo* time : {m_ui.txtOreApp, m_ui.txtMinutiApp}) {
+        if (!time->checkTyped()) {
+            time->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
     // Leaving the field being edited runs its rule (time, amount) before anything is read.
     m_ui.btnFocus->setFocus(Qt::OtherFocusReason);
     if (!requiredFieldsPresent())
