@@ -58,7 +58,7 @@ QList<CalendarOccurrence> Plan::fresh() const
 
 QString Plan::preview() const
 {
-    return ImportPreview::text(occurrences, inArchive, lastDay, leftOut);
+    return ImportPreview::text(occurrences, inArchive, lastDay, leftOut, goingOn);
 }
 
 Plan plan(const QString& path, QDate firstDay, const QString& archivePath, const QString& linksPath,
@@ -75,6 +75,7 @@ Plan plan(const QString& path, QDate firstDay, const QString& archivePath, const
         return plan;
     plan.read = true;
     plan.leftOut = reading.leftOut;
+    plan.goingOn = reading.goingOn;
     const CardLinks links = CardLinks::load(linksPath);
     const QString archiveId = ArchiveIdentity::id(settingsPath);
     QSet<OccurrenceKey> seen;

@@ -64,10 +64,12 @@ icaltimetype timeOf(icalproperty* property, icalcomponent* event)
     return time;
 }
 
-// The occurrences of a series within the window, by key, in time order.
+// The occurrences of a series within the window, by key, in time order; `goesOn` tells whether
+// it has more after the window (or more than the steps followed).
 std::map<qint64, std::pair<QString, icaltimetype>>
-occurrencesOf(icalcomponent* event, const icaltimetype& start, const Window& window)
+occurrencesOf(icalcomponent* event, const icaltimetype& start, const Window& window, bool& goesOn)
 {
+    goesOn = false;
     std::map<qint64, std::pair<QString, icaltimetype>> found;
     QSet<QString> excluded;
     for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); p;
@@ -75,6 +77,8 @@ occurrencesOf(icalcomponent* event, const icaltimetype& start, const Window& win
         excluded.insert(EventTime::keyOf(timeOf(p, event)));
     const auto add = [&](const icaltimetype& time) {
         const QString key = EventTime::keyOf(time);
+        if (EventTime::localOf(time).date > window.last)
+            goesOn = true;
         if (window.holds(time) && !excluded.contains(key))
             found.emplace(EventTime::instantOf(time), std::pair(key, time));
     };
@@ -98,12 +102,19 @@ occurrencesOf(icalcomponent* event, const icaltimetype& start, const Window& win
             there.day = from.day();
             icalrecur_iterator_set_start(steps, there);
         }
-        for (int step = 0; step < MostSteps; ++step) {
+        bool ended = false;
+        for (int step = 0; step < MostSteps && !ended; ++step) {
             const icaltimetype time = icalrecur_iterator_next(steps);
-            if (icaltime_is_null_time(time) || EventTime::localOf(time).date > window.last)
-                break;
-            add(time);
+            ended = icaltime_is_null_time(time);
+            if (!ended && EventTime::localOf(time).date > window.last) {
+                goesOn = true;
+                ended = true;
+            }
+            if (!ended)
+                add(time);
         }
+        if (!ended)
+            goesOn = true;
         icalrecur_iterator_free(steps);
     }
     return found;
@@ -158,10 +169,13 @@ private:
         for (icalcomponent* c : changes)
             changedAt.insert(EventTime::keyOf(timeOf(recurrenceIdOf(c), c)), c);
         // An occurrence changed in the calendar takes its own place, wherever it went.
-        for (const auto& [instant, occurrence] : occurrencesOf(e, start, m_window)) {
+        bool goesOn = false;
+        for (const auto& [instant, occurrence] : occurrencesOf(e, start, m_window, goesOn)) {
             if (!changedAt.contains(occurrence.first))
                 add({uid, occurrence.first}, true, e, occurrence.second);
         }
+        if (goesOn)
+            m_reading.goingOn.insert(uid);
         for (icalcomponent* c : changes)
             readChange(c, uid);
     }

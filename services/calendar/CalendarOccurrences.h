@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QHashFunctions>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 // Which appointment of a calendar a card is: the event's UID and, for an occurrence of a
@@ -47,7 +48,8 @@ struct Reading
 {
     bool read = false; // false: the text is no calendar
     QList<CalendarOccurrence> occurrences;
-    int leftOut = 0; // events without a start that reads
+    int leftOut = 0;       // events without a start that reads
+    QSet<QString> goingOn; // the UIDs of series with occurrences after the last day
 };
 
 // The last day of the twelve months from `firstDay` on.

@@ -6,7 +6,8 @@
 #include <QStringList>
 
 QString ImportPreview::text(const QList<CalendarOccurrence>& occurrences,
-                            const QSet<OccurrenceKey>& inArchive, QDate lastDay, int leftOut)
+                            const QSet<OccurrenceKey>& inArchive, QDate lastDay, int leftOut,
+                            const QSet<QString>& goingOn)
 {
     const QString unread =
         leftOut == 1
@@ -19,14 +20,22 @@ QString ImportPreview::text(const QList<CalendarOccurrence>& occurrences,
     qsizetype known = 0;
     qsizetype fromSeries = 0;
     QSet<QString> series;
+    QDate lastOfSeries;
     for (const CalendarOccurrence& o : occurrences) {
         if (inArchive.contains(o.key)) {
             ++known;
         } else if (o.fromSeries) {
             ++fromSeries;
             series.insert(o.key.uid);
+            const std::optional<QDate> day = TextFormats::parseDate(o.card[TScheda::Data]);
+            if (day && (!lastOfSeries.isValid() || *day > lastOfSeries))
+                lastOfSeries = *day;
         }
     }
+    // A series that goes on is taken in only up to the end of the window, not to its own end.
+    bool cutAtTheWindow = !lastOfSeries.isValid();
+    for (const QString& uid : std::as_const(series))
+        cutAtTheWindow = cutAtTheWindow || goingOn.contains(uid);
     const qsizetype fresh = occurrences.size() - known;
     QStringList parts;
     if (fresh == 0)
@@ -38,9 +47,10 @@ QString ImportPreview::text(const QList<CalendarOccurrence>& occurrences,
     if (fromSeries > 0) {
         const QString which = series.size() == 1 ? QStringLiteral("una serie")
                                                  : QStringLiteral("%1 serie").arg(series.size());
-        parts << QStringLiteral("%1 da %2 fino al %3")
-                     .arg(fromSeries)
-                     .arg(which, TextFormats::dateText(lastDay));
+        parts << QStringLiteral("%1 da %2").arg(fromSeries).arg(which)
+              << (cutAtTheWindow
+                      ? QStringLiteral("entro il ") + TextFormats::dateText(lastDay)
+                      : QStringLiteral("fino al ") + TextFormats::dateText(lastOfSeries));
     }
     if (leftOut > 0)
         parts << unread;

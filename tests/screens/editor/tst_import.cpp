@@ -146,9 +146,12 @@ QByteArray recordsOf(const QList<TScheda>& cards)
     return bytes;
 }
 
+// The question, in the singular for one appointment.
 QString question(const QString& preview)
 {
-    return preview + QStringLiteral(".\r\n\r\nImportare gli appuntamenti in archivio?");
+    return preview + (preview.startsWith(u"1 appuntamento ")
+                          ? QStringLiteral(".\r\n\r\nImportare l'appuntamento in archivio?")
+                          : QStringLiteral(".\r\n\r\nImportare gli appuntamenti in archivio?"));
 }
 
 QString sevenImported()
@@ -214,8 +217,8 @@ void TestImport::anotherDiarysFileBecomesCards()
              QStringList{QStringLiteral("Importa calendario|Calendario (*.ics)")});
     QCOMPARE(f->boxes.shown[0].kind, MessageKind::Confirmation);
     QCOMPARE(f->boxes.shown[0].text,
-             question(QStringLiteral("7 appuntamenti da importare, 4 da una serie fino al "
-                                     "19/01/2028")));
+             question(QStringLiteral("7 appuntamenti da importare, 4 da una serie, fino al "
+                                     "01/03/2027")));
     QCOMPARE(f->boxes.shown[1].kind, MessageKind::Information);
     QCOMPARE(f->boxes.shown[1].text, sevenImported());
     QCOMPARE(changed.size(), 1);
@@ -359,8 +362,8 @@ void TestImport::whatIsNotTakenIn_data()
         << QStringList{notACalendar()};
     QTest::addRow("No to the question")
         << AnotherDiary << QStringList{QStringLiteral("n")}
-        << QStringList{question(QStringLiteral("7 appuntamenti da importare, 4 da una serie "
-                                               "fino al 19/01/2028"))};
+        << QStringList{question(QStringLiteral("7 appuntamenti da importare, 4 da una serie, "
+                                               "fino al 01/03/2027"))};
 }
 
 void TestImport::whatIsNotTakenIn()
