@@ -20,7 +20,8 @@ packages+=(
 # Testing: a private X server and its tools, the manual's reader, the checkers of the desktop
 # files and the launcher of menu entries (gio), clang for the fuzz targets, and a private D-Bus
 # session with the accessibility bus and its Python client for the screen-reader test (the
-# session also carries the notification service of the live warnings' tests), and two calendar
+# session also carries the notification service of the live warnings' tests), the Orca screen
+# reader with a window manager that gives the keyboard back after a box, and two calendar
 # servers (Radicale, Xandikos), an HTTP client and the maker of a certificate for the
 # publishing tests.
 if [ "${1-}" = --test ]; then
@@ -28,7 +29,7 @@ if [ "${1-}" = --test ]; then
     xvfb xauth xdotool x11-utils poppler-utils
     desktop-file-utils appstream libglib2.0-bin
     clang libclang-rt-14-dev
-    dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
+    dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 orca openbox
     radicale xandikos curl openssl
   )
 fi

@@ -21,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 #include <iterator>
 
@@ -114,12 +115,18 @@ TfrmCalendarioInRete::TfrmCalendarioInRete(CalendarPublishing& publishing, QWidg
     connect(&m_publishing, &CalendarPublishing::conflictsChanged, this,
             &TfrmCalendarioInRete::showConflicts);
     // A field that told why it was refused says so only until the keyboard leaves it.
-    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget*) {
-        if (old && old == m_faultField) {
-            m_faultField->setAccessibleDescription(m_faultFieldDescription);
-            m_faultField = nullptr;
-        }
-    });
+    m_focusWatch =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+            if (old && old == m_faultField) {
+                m_faultField->setAccessibleDescription(m_faultFieldDescription);
+                m_faultField = nullptr;
+            }
+            // A screen reader reads a list that takes the keyboard by itself, and its line only
+            // once that line changes: the line is chosen again, after the list has been told.
+            if (now == m_lstConflitti && m_lstConflitti->count() > 0)
+                QMetaObject::invokeMethod(this, &TfrmCalendarioInRete::tellCurrentConflict,
+                                          Qt::QueuedConnection);
+        });
     showConflicts();
     if (m_publishing.running())
         runStarted();
@@ -127,6 +134,16 @@ TfrmCalendarioInRete::TfrmCalendarioInRete(CalendarPublishing& publishing, QWidg
     (m_lstConflitti->count() > 0 ? static_cast<QWidget*>(m_lstConflitti)
                                  : static_cast<QWidget*>(m_txtIndirizzo))
         ->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmCalendarioInRete::tellCurrentConflict()
+{
+    if (!m_lstConflitti->hasFocus() || m_lstConflitti->count() == 0)
+        return;
+    const int row = qMax(0, m_lstConflitti->currentRow());
+    const QSignalBlocker quiet(m_lstConflitti);
+    m_lstConflitti->setCurrentRow(-1);
+    m_lstConflitti->setCurrentRow(row);
 }
 
 // The focus moves while the controls are destroyed: no field is told anything then.

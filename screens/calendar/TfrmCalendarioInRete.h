@@ -59,6 +59,7 @@ private:
     void btnSalvaClick();
     void showConflicts();
     void showConflict(int row);
+    void tellCurrentConflict();
     void keep(bool card);
 
     CalendarPublishing& m_publishing;
