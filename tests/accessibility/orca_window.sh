@@ -4,7 +4,8 @@
 # say ("SPEECH OUTPUT: '...'"). Driven by the keyboard alone: the appointments waiting for a choice
 # are said on the start screen's command and heard, with both versions, as Calendario in rete
 # opens; a refused address and a server that does not answer are heard with the field at fault;
-# the editor says each card it pages to; Ripeti says each interval chosen with what it makes.
+# the editor says each card it pages to; Ripeti says each interval chosen with what it makes;
+# Trova appuntamenti says each field Tab reaches and the count of what it found.
 source "$(dirname "$0")/../window/xvfb.sh" "$1" "$2"
 source "$(dirname "$0")/../window/controls.sh"
 command -v orca >/dev/null || fail "orca is not installed (scripts/install-deps.sh --test installs it)"
@@ -94,4 +95,18 @@ keys Down
 heard "Ogni tre mesi: 12 appuntamenti, dal 05/04/2027 al 05/01/2030"
 keys Up
 heard "Ogni mese: 12 appuntamenti, dal 05/02/2027 al 05/01/2028"
+keys Escape
+wait_until window_gone " Ripeti appuntamento" || fail "Ripeti did not close"
+
+# Trova appuntamenti says each field Tab reaches, and how many cards it found.
+activate "$EDITOR"
+keys ctrl+f
+wait_for_window " Trova appuntamenti in archivio" >/dev/null || fail "Trova did not open"
+keys Tab
+heard "Ora (hh:mm): text."
+keys Tab Tab
+heard "Causale: text."
+xdotool type --delay 30 "Dentista"
+keys ctrl+Return
+heard "Il presente riepilogo contiene 1 schede."
 echo PASS
