@@ -11,7 +11,6 @@
 #include "widgets/Shape.h"
 #include "widgets/WindowSetup.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>

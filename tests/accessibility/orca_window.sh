@@ -28,14 +28,25 @@ orca -u "$WORK/orca" --debug-file "$SPOKEN" >"$WORK/orca.out" 2>&1 &
 ORCA_PID=$!
 trap 'kill $ORCA_PID $OPENBOX_PID 2>/dev/null || true; cleanup' EXIT
 
-# Whether Orca has said a line holding this text (fixed, not a pattern).
-said() { grep -a 'SPEECH OUTPUT:' "$SPOKEN" 2>/dev/null | grep -qF -- "$1"; }
+# What Orca has said, one line each; heard waits for a line holding the text (fixed, not a
+# pattern) after the last one heard, so that each step is checked by what it made Orca say and the
+# keys of the next wait for Orca to catch up.
+HEARD=0
+spoken() { grep -a 'SPEECH OUTPUT:' "$SPOKEN" 2>/dev/null || true; }
+said_after() { spoken | tail -n +$((HEARD + 1)) | grep -nF -m1 -- "$1" | cut -d: -f1; }
+said() { [ -n "$(said_after "$1")" ]; }
 heard() {
-    wait_until said "$1" && return 0
-    { grep -a "SPEECH OUTPUT:" "$SPOKEN" || cat "$WORK/orca.out"; } | tail -n 25 >&2
+    if wait_until said "$1"; then
+        HEARD=$((HEARD + $(said_after "$1")))
+        return 0
+    fi
+    spoken | tail -n 25 >&2
+    [ -s "$SPOKEN" ] || cat "$WORK/orca.out" >&2
     fail "Orca never said '$1'"
 }
 keys() { xdotool key --delay 150 "$@"; }
+# Waits until the control has the keyboard: a loaded machine takes keys in late.
+reached() { wait_until has_state focused "$@" || fail "'$2' in '$1' never took the keyboard"; }
 heard "Screen reader on."
 
 # A card of the archive, the calendar chosen both ways, and one appointment changed both here and
@@ -65,14 +76,22 @@ heard "'05/01/2027 10:30 – Dentista. Scheda: 05/01/2027, ore 10:30, Dentista, 
 
 # From the list past its two choices to the address; an address without http is refused and heard
 # with the field, where the keyboard goes back.
-keys Tab Tab Tab ctrl+a
-xdotool type --delay 30 "127.0.0.1/prova/agenda/"
-keys Tab Tab Tab Tab Tab space
+ADDRESS="Indirizzo del calendario"
+keys Tab Tab Tab
+heard "$ADDRESS: text."
+keys ctrl+a x
+wait_until holds x "$SETTINGS" "$ADDRESS" text || fail "the address was not typed"
+keys Tab Tab Tab Tab Tab
+heard "Prova collegamento push button."
+keys space
 heard "Indicare l'indirizzo completo del calendario, che comincia con https:// oppure http://."
 # No server at the address: heard as well, with the same field.
-keys ctrl+a
-xdotool type --delay 30 "$CALENDAR"
-keys Tab Tab Tab Tab Tab space
+reached "$SETTINGS" "$ADDRESS" text
+keys ctrl+z
+wait_until holds "$CALENDAR" "$SETTINGS" "$ADDRESS" text || fail "the address did not come back"
+keys Tab Tab Tab Tab Tab
+heard "Prova collegamento push button."
+keys space
 heard "Il server non risponde: controllare l'indirizzo e il collegamento alla rete."
 keys Escape
 wait_until window_gone "$SETTINGS" || fail "Calendario in rete did not close"
@@ -106,7 +125,8 @@ keys Tab
 heard "Ora (hh:mm): text."
 keys Tab Tab
 heard "Causale: text."
-xdotool type --delay 30 "Dentista"
+keys D
+wait_until holds D " Trova appuntamenti in archivio" "Causale" text || fail "Causale was not typed"
 keys ctrl+Return
 heard "Il presente riepilogo contiene 1 schede."
 echo PASS
