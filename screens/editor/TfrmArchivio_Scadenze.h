@@ -14,12 +14,14 @@
 #include <utility>
 #include <vector>
 
+class Announcement;
 class QLineEdit;
 template <class Result> struct ArchiveAttempt;
 
 // The card editor: the only screen that writes the archive. It shows one card at a time; the
 // text of lblPosizione, the card's number or empty for a new card, says which card a save
-// replaces, and the card as it was read tells whether another copy changed it meanwhile.
+// replaces, and the card as it was read tells whether another copy changed it meanwhile. Each card
+// that comes on screen is announced by its number and date, the keyboard staying in its field.
 class TfrmArchivio_Scadenze final : public QWidget
 {
     Q_OBJECT
@@ -104,4 +106,5 @@ private:
     // The card shown as the archive held it when it was read or saved.
     std::optional<TScheda> m_cardAsRead;
     QPointer<QWidget> m_lastField; // the field the user was last in
+    Announcement* m_annPosizione = nullptr;
 };

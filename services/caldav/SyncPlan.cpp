@@ -425,7 +425,8 @@ private:
                   qint64 number, const TScheda& card);
     void appointmentsNoLongerThere();
     void deletedThere(const OccurrenceKey& key, const QString& file);
-    void conflict(const OccurrenceKey& key, const QString& file, qint64 card, bool deletedThere);
+    void conflict(const OccurrenceKey& key, const QString& file, qint64 card, bool deletedThere,
+                  const TScheda& there = TScheda());
     void removeCard(const OccurrenceKey& key, qint64 number, const TScheda& asRead);
     void change(CardStore::Change cardChange, Effect effect);
     bool changedHereSinceSent(qint64 card) const;
@@ -621,7 +622,7 @@ void Reconciliation::ownEventChangedThere(const Fetched& object, qint64 card,
                {key, false, !there->cut.isEmpty(), !there->lost.isEmpty(), card, object.etag});
         return;
     }
-    conflict(key, object.file, card, false);
+    conflict(key, object.file, card, false, there->card);
 }
 
 // An object of another program: known in the state by its tag and UID, and each of its
@@ -693,7 +694,7 @@ void Reconciliation::takeOtherAppointment(const Fetched& object, const QString& 
         if (digestOf(card) == eventDigest)
             m_links.link(key, {link->card, eventDigest}); // the same change on both sides
         else
-            conflict(key, object.file, link->card, false);
+            conflict(key, object.file, link->card, false, occurrence.card);
         return;
     }
     sendBack(object, uid, key, link->card, card);
@@ -785,9 +786,12 @@ void Reconciliation::deletedThere(const OccurrenceKey& key, const QString& file)
 // An appointment changed on both sides since the last run, or deleted there and changed here:
 // left alone on both until the user chooses.
 void Reconciliation::conflict(const OccurrenceKey& key, const QString& file, qint64 card,
-                              bool deletedThere)
+                              bool deletedThere, const TScheda& there)
 {
-    m_conflicts.insert(key, {key, file, card, labelOf(m_now.value(card)), deletedThere});
+    const TScheda here = m_now.value(card);
+    m_conflicts.insert(key, {key, file, card, labelOf(isFree(here) ? there : here), deletedThere,
+                             isFree(here), PublishState::Version::of(here),
+                             PublishState::Version::of(there)});
 }
 
 // A card deleted from the calendar; one deleted here too needs only its link gone.

@@ -59,7 +59,7 @@ QList<CalendarOccurrence> Plan::fresh() const
 
 QString Plan::preview() const
 {
-    return ImportPreview::text(occurrences, inArchive, lastDay, leftOut, bounded);
+    return ImportPreview::text(occurrences, inArchive, lastDay, leftOut, bounded, goingOn);
 }
 
 QString unreadableLinksText(const QString& linksPath)
@@ -90,6 +90,7 @@ Plan plan(const QString& path, QDate firstDay, const QString& archivePath, const
     plan.read = true;
     plan.leftOut = reading.leftOut;
     plan.bounded = reading.bounded;
+    plan.goingOn = reading.goingOn;
     const std::optional<CardLinks> loaded = CardLinks::loadAfter(archivePath, linksPath);
     if (!loaded) {
         plan.unreadableLinks = linksPath;

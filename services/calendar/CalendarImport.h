@@ -33,8 +33,9 @@ struct Plan
     // Occurrences taken in before whose cards the archive no longer holds (deleted since, or an
     // older archive put back), with the card their link names: they are taken in again.
     QHash<OccurrenceKey, qint64> goneCards;
-    QDate lastDay;   // of the series' expansion
-    int leftOut = 0; // events whose start does not read: never taken in
+    QDate lastDay;         // of the series' expansion
+    int leftOut = 0;       // events whose start does not read: never taken in
+    QSet<QString> goingOn; // series with occurrences after the last day
     // The links' file when it does not read: nothing can be taken in, for the archive's cards
     // taken in before would not be told apart from the file's appointments.
     QString unreadableLinks;

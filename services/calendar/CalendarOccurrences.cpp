@@ -134,6 +134,8 @@ private:
             if (!changedAt.contains(occurrence.first))
                 add({uid, occurrence.first}, true, e, occurrence.second);
         }
+        if (expanded.goesOn)
+            m_reading.goingOn.insert(uid);
         for (icalcomponent* c : changes)
             readChange(c, uid);
     }

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QHashFunctions>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -63,6 +64,7 @@ struct Reading
     // Some of its events repeat (RRULE, RDATE) or change one occurrence of a series: another
     // window may give occurrences this one does not. The other events give theirs in any.
     bool series = false;
+    QSet<QString> goingOn; // the UIDs of series with occurrences after the last day
 };
 
 // The last day of the twelve months from `firstDay` on.

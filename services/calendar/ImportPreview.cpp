@@ -47,7 +47,7 @@ QString ImportPreview::boundedText(const QStringList& bounded)
 
 QString ImportPreview::text(const QList<CalendarOccurrence>& occurrences,
                             const QSet<OccurrenceKey>& inArchive, QDate lastDay, int leftOut,
-                            const QStringList& bounded)
+                            const QStringList& bounded, const QSet<QString>& goingOn)
 {
     const QString unread =
         leftOut == 1
@@ -61,6 +61,7 @@ QString ImportPreview::text(const QList<CalendarOccurrence>& occurrences,
     qsizetype fromSeries = 0;
     qsizetype lost = 0;
     QSet<QString> series;
+    QDate lastOfSeries;
     for (const CalendarOccurrence& o : occurrences) {
         if (inArchive.contains(o.key))
             ++known;
@@ -69,8 +70,15 @@ QString ImportPreview::text(const QList<CalendarOccurrence>& occurrences,
         if (!inArchive.contains(o.key) && o.fromSeries) {
             ++fromSeries;
             series.insert(o.key.uid);
+            const std::optional<QDate> day = TextFormats::parseDate(o.card[TScheda::Data]);
+            if (day && (!lastOfSeries.isValid() || *day > lastOfSeries))
+                lastOfSeries = *day;
         }
     }
+    // A series that goes on is taken in only up to the end of the window, not to its own end.
+    bool cutAtTheWindow = !lastOfSeries.isValid();
+    for (const QString& uid : std::as_const(series))
+        cutAtTheWindow = cutAtTheWindow || goingOn.contains(uid);
     const qsizetype fresh = occurrences.size() - known;
     QStringList parts;
     if (fresh == 0)
@@ -82,9 +90,10 @@ QString ImportPreview::text(const QList<CalendarOccurrence>& occurrences,
     if (fromSeries > 0) {
         const QString which = series.size() == 1 ? QStringLiteral("una serie")
                                                  : QStringLiteral("%1 serie").arg(series.size());
-        parts << QStringLiteral("%1 da %2 fino al %3")
-                     .arg(fromSeries)
-                     .arg(which, TextFormats::dateText(lastDay));
+        parts << QStringLiteral("%1 da %2").arg(fromSeries).arg(which)
+              << (cutAtTheWindow
+                      ? QStringLiteral("entro il ") + TextFormats::dateText(lastDay)
+                      : QStringLiteral("fino al ") + TextFormats::dateText(lastOfSeries));
     }
     if (lost > 0)
         parts

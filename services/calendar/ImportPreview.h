@@ -11,14 +11,16 @@
 // What importing a calendar file would do, in plain words, before it is done.
 namespace ImportPreview {
 
-// "12 appuntamenti da importare, 3 già in archivio, 4 da una serie fino al 31/12/2027": the
+// "12 appuntamenti da importare, 3 già in archivio, 4 da una serie, fino al 16/03/2027": the
 // occurrences whose keys are not in `inArchive`, those that are, and how many of the first
-// come from series (expanded up to `lastDay`) and have characters the archive cannot hold;
-// then the events left out because their start does not read (`leftOut`), and the series of
-// which only the first occurrences are taken (`bounded`, by name; see boundedText()). A part
-// that counts none is left out.
+// come from series, with the day of the last of them ("entro il" `lastDay`, the end of the
+// expansion, where a series goes on after it: its UID in `goingOn`) and have characters the
+// archive cannot hold; then the events left out because their start does not read (`leftOut`),
+// and the series of which only the first occurrences are taken (`bounded`, by name; see
+// boundedText()). A part that counts none is left out.
 QString text(const QList<CalendarOccurrence>& occurrences, const QSet<OccurrenceKey>& inArchive,
-             QDate lastDay, int leftOut = 0, const QStringList& bounded = {});
+             QDate lastDay, int leftOut = 0, const QStringList& bounded = {},
+             const QSet<QString>& goingOn = {});
 
 // "della serie «Corso» vengono importati solo i primi appuntamenti, al più 1000": the series
 // whose occurrences were bounded (SeriesExpansion::MostCards), the first three by name; empty

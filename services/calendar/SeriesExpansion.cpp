@@ -101,6 +101,8 @@ public:
     bool add(const icaltimetype& time)
     {
         const QDate day = EventTime::localOf(time).date;
+        if (day > m_last)
+            m_expanded.goesOn = true;
         if (day < m_first || day > m_last)
             return true;
         QString key = EventTime::keyOf(time);
@@ -148,6 +150,7 @@ public:
         if (skip && !subDaily)
             icalrecur_iterator_set_start(steps, restartAt(start, from));
         qint64 spent = *beyond;
+        int returned = 0;
         for (;;) {
             spent += weight;
             if (spent > SeriesExpansion::MostRuleSteps || m_budget.steps < weight) {
@@ -156,9 +159,25 @@ public:
             }
             m_budget.steps -= weight;
             const icaltimetype time = icalrecur_iterator_next(steps);
-            if (icaltime_is_null_time(time) || EventTime::localOf(time).date > m_last || !add(time))
+            if (icaltime_is_null_time(time)) {
+                // Stopped by the span's end rather than by the rule's own UNTIL or COUNT: more
+                // occurrences follow.
+                const bool ownEnd =
+                    !icaltime_is_null_time(rule.until) && dateOf(rule.until) <= end;
+                if (!ownEnd && (rule.count == 0 || (!skip && returned < rule.count)))
+                    m_expanded.goesOn = true;
+                break;
+            }
+            ++returned;
+            if (EventTime::localOf(time).date > m_last) {
+                m_expanded.goesOn = true;
+                break;
+            }
+            if (!add(time))
                 break;
         }
+        if (m_expanded.bounded)
+            m_expanded.goesOn = true;
         icalrecur_iterator_free(steps);
         return true;
     }

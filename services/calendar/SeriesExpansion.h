@@ -39,6 +39,8 @@ struct Expanded
     // The series makes more than MostCards, or more than the reading had left: only its first
     // occurrences are here.
     bool bounded = false;
+    // It has occurrences after the span, or more than were followed.
+    bool goesOn = false;
 };
 
 // A date or date-time property's time with its time zone (the calendar's definition of its

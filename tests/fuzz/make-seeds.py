@@ -93,6 +93,17 @@ STATES = {
                       '"conflitti":[{"uid":"tel-1@telefono","occorrenza":"20270110T090000Z",'
                       '"file":"tel-1.ics","scheda":3,"descrizione":"10/01/2027 – Corso",'
                       '"eliminato":false}]}',
+    "conflict-sides.json": '{"calendario":"https://cloud.example.it/dav/prova/agenda/",'
+                           '"archivio":"0123456789ab","daCompletare":false,"oggetti":[],'
+                           '"conflitti":[{"uid":"tel-2@telefono","file":"tel-2.ics","scheda":4,'
+                           '"descrizione":"06/01/2027 – Dentista","eliminato":false,'
+                           '"eliminatoQui":true,"versioneCalendario":{"data":"06/01/2027",'
+                           '"ora":"11:00","causale":"Dentista","luogo":"Via Roma"}},'
+                           '{"uid":"tel-3@telefono","file":"tel-3.ics","scheda":5,'
+                           '"descrizione":"05/01/2027 – Banca","eliminato":false,'
+                           '"versioneScheda":{"data":"05/01/2027","ora":"10:30",'
+                           '"causale":"Banca","luogo":""},"versioneCalendario":'
+                           '{"data":"05/01/2027","ora":"12:00","causale":"Banca","luogo":""}}]}',
 }
 for folder, files in (("listing", LISTINGS), ("state", STATES)):
     os.makedirs(os.path.join(here, "corpus", folder), exist_ok=True)

@@ -395,6 +395,11 @@ void TestCalDavSync::theArchivesOwnEventsChangedThereChangeTheirCards()
     QCOMPARE(report.sent(), 0);
     QCOMPARE(report.conflicts.size(), 1);
     QCOMPARE(report.conflicts[0].card, qint64(3));
+    QCOMPARE(report.conflicts[0].here,
+             (PublishState::Version{day, QStringLiteral("15:00"), QStringLiteral("Piscina"), {}}));
+    QCOMPARE(report.conflicts[0].there,
+             (PublishState::Version{
+                 day, QStringLiteral("15:00"), QStringLiteral("Palestra con Ugo"), {}}));
     QCOMPARE(reader.read(1)[TScheda::Causale], QStringLiteral("Dentista alle dieci"));
     QCOMPARE(reader.read(2)[TScheda::Causale], QString());
     QCOMPARE(reader.read(3)[TScheda::Causale], QStringLiteral("Piscina"));
@@ -415,23 +420,32 @@ void TestCalDavSync::theArchivesOwnEventsChangedThereChangeTheirCards()
 void TestCalDavSync::aConflictWaitsForTheUsersChoice_data()
 {
     QTest::addColumn<QString>("server");
-    QTest::addColumn<bool>("deletedThere");
+    QTest::addColumn<QString>("kind"); // "changed" on both sides, "deletedThere", "deletedHere"
     QTest::addColumn<bool>("keepCard");
-    QTest::addRow("radicale, the card kept") << QStringLiteral("radicale") << false << true;
-    QTest::addRow("xandikos, the calendar kept") << QStringLiteral("xandikos") << false << false;
-    QTest::addRow("deleted there, the card kept") << QStringLiteral("radicale") << true << true;
+    QTest::addRow("radicale, the card kept") << QStringLiteral("radicale") << "changed" << true;
+    QTest::addRow("xandikos, the calendar kept")
+        << QStringLiteral("xandikos") << "changed" << false;
+    QTest::addRow("deleted there, the card kept")
+        << QStringLiteral("radicale") << "deletedThere" << true;
     QTest::addRow("deleted there, the calendar kept")
-        << QStringLiteral("xandikos") << true << false;
+        << QStringLiteral("xandikos") << "deletedThere" << false;
+    QTest::addRow("deleted here, the deletion kept")
+        << QStringLiteral("radicale") << "deletedHere" << true;
+    QTest::addRow("deleted here, the calendar kept")
+        << QStringLiteral("xandikos") << "deletedHere" << false;
 }
 
 void TestCalDavSync::aConflictWaitsForTheUsersChoice()
 {
     QFETCH(QString, server);
-    QFETCH(bool, deletedThere);
+    QFETCH(QString, kind);
     QFETCH(bool, keepCard);
+    const bool deletedThere = kind == u"deletedThere";
+    const bool deletedHere = kind == u"deletedHere";
     QVERIFY2(startServer(server), "the server did not start (scripts/install-deps.sh installs it)");
     m_folder->writeArchive({});
-    const QByteArray day = icalDay(Clock::today().addDays(4)).toUtf8();
+    const QDate date = Clock::today().addDays(4);
+    const QByteArray day = icalDay(date).toUtf8();
     const auto onPhone = [&](const QString& summary) {
         put(QStringLiteral("riunione.ics"),
             calendarOf(
@@ -440,7 +454,7 @@ void TestCalDavSync::aConflictWaitsForTheUsersChoice()
     onPhone(QStringLiteral("Riunione"));
     QCOMPARE(sync().taken, 1);
 
-    // Both sides change it, or the phone deletes it.
+    // Both sides change it, or one side deletes it while the other changes it.
     if (deletedThere)
         QCOMPARE(RadicaleServer::request("DELETE", object(QStringLiteral("riunione.ics"))).status /
                      100,
@@ -451,17 +465,37 @@ void TestCalDavSync::aConflictWaitsForTheUsersChoice()
     TScheda here = ArchiveFile(ArchiveFile::Access::Read, files().archive).read(1);
     const TScheda asRead = here;
     here[TScheda::Causale] = QStringLiteral("Riunione in sede");
-    QCOMPARE(store.replace(1, here, asRead), CardStore::Outcome::Done);
+    if (deletedHere)
+        QCOMPARE(store.remove(1, asRead), CardStore::Outcome::Done);
+    else
+        QCOMPARE(store.replace(1, here, asRead), CardStore::Outcome::Done);
 
+    const QString shownDay = date.toString(QStringLiteral("dd/MM/yyyy"));
     for (int run = 0; run < 2; ++run) {
         const PublishReport report = sync();
         QVERIFY2(report.complete(), qPrintable(report.text()));
         QCOMPARE(report.conflicts.size(), 1);
-        QCOMPARE(report.conflicts[0].card, qint64(1));
-        QCOMPARE(report.conflicts[0].gone, deletedThere);
-        QVERIFY(report.conflicts[0].label.endsWith(QStringLiteral("Riunione in sede")));
+        // The conflict names its appointment by the side that has it, and keeps both sides.
+        const PublishState::Conflict& conflict = report.conflicts[0];
+        QCOMPARE(conflict.card, qint64(1));
+        QCOMPARE(conflict.gone, deletedThere);
+        QCOMPARE(conflict.deletedHere, deletedHere);
+        QCOMPARE(conflict.label, shownDay + QStringLiteral(u" \u2013 ") +
+                                     (deletedHere ? QStringLiteral("Riunione al telefono")
+                                                  : QStringLiteral("Riunione in sede")));
+        const PublishState::Version card{shownDay, QString(), QStringLiteral("Riunione in sede"),
+                                         QString()};
+        const PublishState::Version event{shownDay, QString(),
+                                          QStringLiteral("Riunione al telefono"), QString()};
+        QCOMPARE(conflict.here == card, !deletedHere);
+        QVERIFY(conflict.here.isEmpty() == deletedHere);
+        QCOMPARE(conflict.there == event, !deletedThere);
+        QVERIFY(conflict.there.isEmpty() == deletedThere);
         QCOMPARE(report.sent(), 0);
-        QCOMPARE(cardsIn(files().archive)[0][TScheda::Causale], QStringLiteral("Riunione in sede"));
+        QCOMPARE(cardsIn(files().archive).size(), deletedHere ? 0 : 1);
+        if (!deletedHere)
+            QCOMPARE(cardsIn(files().archive)[0][TScheda::Causale],
+                     QStringLiteral("Riunione in sede"));
         if (!deletedThere)
             QCOMPARE(only(get(QStringLiteral("riunione.ics")), QStringLiteral("riunione@telefono"))
                          .summary,
@@ -479,6 +513,17 @@ void TestCalDavSync::aConflictWaitsForTheUsersChoice()
         QCOMPARE(cardsIn(files().archive).size(), keepCard ? 1 : 0);
         QCOMPARE(get(publishedName(files(), 1)).contains("SUMMARY:Riunione in sede"), keepCard);
         QCOMPARE(sync().sent(), 0);
+        return;
+    }
+    if (deletedHere) {
+        // The deletion kept leaves the calendar too; else the event is a card again.
+        QCOMPARE(cardsIn(files().archive).size(), keepCard ? 0 : 1);
+        QCOMPARE(get(QStringLiteral("riunione.ics")).contains("riunione@telefono"), !keepCard);
+        if (!keepCard)
+            QCOMPARE(cardsIn(files().archive)[0][TScheda::Causale],
+                     QStringLiteral("Riunione al telefono"));
+        const PublishReport after = sync();
+        QCOMPARE(after.sent() + after.taken + int(after.conflicts.size()), 0);
         return;
     }
     const QString kept =

@@ -354,11 +354,12 @@ void TestHostileCalendar::theBoundIsSaidWithTheSeriesNames()
         firstDay);
     QCOMPARE(reading.bounded,
              (QStringList{QStringLiteral("(senza titolo)"), QStringLiteral("Sveglia")}));
-    QCOMPARE(ImportPreview::text(reading.occurrences, {}, CalendarOccurrences::lastDay(firstDay), 0,
-                                 reading.bounded),
-             QStringLiteral(u"2000 appuntamenti da importare, 2000 da 2 serie fino al 03/01/2028, "
-                            u"delle serie \u00AB(senza titolo)\u00BB, \u00ABSveglia\u00BB vengono "
-                            u"importati solo i primi appuntamenti, al pi\u00F9 1000 per serie"));
+    QCOMPARE(
+        ImportPreview::text(reading.occurrences, {}, CalendarOccurrences::lastDay(firstDay), 0,
+                            reading.bounded, reading.goingOn),
+        QStringLiteral(u"2000 appuntamenti da importare, 2000 da 2 serie, entro il 03/01/2028, "
+                       u"delle serie \u00AB(senza titolo)\u00BB, \u00ABSveglia\u00BB vengono "
+                       u"importati solo i primi appuntamenti, al pi\u00F9 1000 per serie"));
 }
 
 void TestHostileCalendar::aChangeGoesBackInTheMachinesZone()
