@@ -162,8 +162,7 @@ public:
             if (icaltime_is_null_time(time)) {
                 // Stopped by the span's end rather than by the rule's own UNTIL or COUNT: more
                 // occurrences follow.
-                const bool ownEnd =
-                    !icaltime_is_null_time(rule.until) && dateOf(rule.until) <= end;
+                const bool ownEnd = !icaltime_is_null_time(rule.until) && dateOf(rule.until) <= end;
                 if (!ownEnd && (rule.count == 0 || (!skip && returned < rule.count)))
                     m_expanded.goesOn = true;
                 break;
