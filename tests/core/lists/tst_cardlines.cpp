@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QTest>
 
+#include <atomic>
+
 namespace {
 
 QByteArray archiveOf(int cards)
@@ -39,6 +41,7 @@ private slots:
     void stretchesListWhatOneReadingLists_data();
     void stretchesListWhatOneReadingLists();
     void unopenableArchiveListsNothing();
+    void aReaderThatStopsEndsTheReadingWithinABlock();
 };
 
 void TestCardLines::stretchesListWhatOneReadingLists_data()
@@ -77,6 +80,28 @@ void TestCardLines::unopenableArchiveListsNothing()
         const CardLines listed = listCardLines(all, folder.archivePath(), parts);
         QCOMPARE(listed.outcome, CardLines::Outcome::NotOpened);
         QCOMPARE(listed.lines.size(), 0);
+    }
+}
+
+// A window closed while its lines are read: the reading ends at the next block of 256 cards of
+// each stretch, not at the end of the archive.
+void TestCardLines::aReaderThatStopsEndsTheReadingWithinABlock()
+{
+    TestFolder folder;
+    constexpr int Cards = 20011;
+    folder.writeArchiveBytes(archiveOf(Cards));
+    for (const int parts : {1, 4}) {
+        std::atomic_bool stopped = false;
+        std::atomic_int looked = 0;
+        const auto belongs = [&](const RecordView&) {
+            if (++looked == 300)
+                stopped = true;
+            return true;
+        };
+        const CardLines listed = listCardLines(belongs, folder.archivePath(), parts,
+                                               ArchiveFile::Patience::WaitBriefly, stopped);
+        QCOMPARE(listed.outcome, CardLines::Outcome::CutShort);
+        QVERIFY2(looked <= 300 + parts * 256, qPrintable(QString::number(looked)));
     }
 }
 
