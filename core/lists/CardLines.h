@@ -7,6 +7,7 @@
 #include <atomic>
 #include <exception>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 // The lines of the cards a screen lists, in archive order, and how far the reading got.
@@ -28,16 +29,24 @@ namespace CardLinesDetail {
 // For a reading that nobody stops.
 inline const std::atomic_bool neverStopped{false};
 
+template <class Test> bool belongs(const Test& test, qint64 number, const RecordView& record)
+{
+    if constexpr (std::is_invocable_v<const Test&, qint64, const RecordView&>)
+        return test(number, record);
+    else
+        return test(record);
+}
+
 // The lines of the cards after + 1 to until of an archive that is open; false where stopped
 // cut the reading short.
 template <class Test>
-bool keep(CardLines& listed, ArchiveFile& archive, const Test& belongs, qint64 after, qint64 until,
+bool keep(CardLines& listed, ArchiveFile& archive, const Test& test, qint64 after, qint64 until,
           const std::atomic_bool& stopped)
 {
     return archive.scanCards(
         after, until,
         [&](qint64 number, const RecordView& record) {
-            if (belongs(record))
+            if (belongs(test, number, record))
                 listed.lines.append(number, record);
         },
         [&] { return stopped.load(std::memory_order_relaxed); });
@@ -71,12 +80,13 @@ CardLines stretch(const Test& belongs, const QString& archivePath, qint64 after,
 } // namespace CardLinesDetail
 
 // Reads the archive from the first card to the last and keeps the line of every card for which
-// belongs(const RecordView&) holds (a Selector, the search's criteria). With parts above one the
-// archive is read in so many stretches at once, each but the first on a thread of its own: the
-// start-up does so beside the building of the windows. The lines come in archive order all the
-// same, and after a stretch that failed come none of the stretches after it. A lock held
-// elsewhere is waited for as patience says; given up, the outcome is Held. A reader that no
-// longer wants the lines sets stopped: the reading ends soon after, CutShort.
+// belongs(const RecordView&) holds (a Selector, the search's criteria), or
+// belongs(qint64 number, const RecordView&), which may then be called on several threads at once.
+// With parts above one the archive is read in so many stretches at once, each but the first on a
+// thread of its own: the start-up does so beside the building of the windows. The lines come in
+// archive order all the same, and after a stretch that failed come none of the stretches after it.
+// A lock held elsewhere is waited for as patience says; given up, the outcome is Held. A reader
+// that no longer wants the lines sets stopped: the reading ends soon after, CutShort.
 template <class Test>
 CardLines listCardLines(const Test& belongs,
                         const QString& archivePath = ArchiveFile::defaultPath(), int parts = 1,
