@@ -3,7 +3,8 @@
 // turns of the event loop from the click to that paint.
 // Usage: window_stall <cards|archive> <window>
 // (cards: the benchmarks' archive of so many cards; window: confermati, scaduti, assolti, trova,
-// archivio, imminenti, giorno, mese; trova is timed from the click on Cerca, without criteria)
+// archivio, imminenti, giorno, mese; trova is timed from the click on Cerca, without criteria;
+// avvio is the start screen shown again, as when the card editor closes)
 #include "bench/BenchSupport.h"
 #include "bench/TurnWatch.h"
 #include "core/archive/TScheda.h"
@@ -11,6 +12,7 @@
 #include "screens/export/ExportGrid.h"
 #include "screens/lists/SummaryList.h"
 #include "screens/lists/TfrmTrovaScadenze.h"
+#include "screens/start/TfrmAvvio.h"
 #include "tests/support/ArchiveFixture.h"
 #include "tests/support/GuiSupport.h"
 
@@ -86,10 +88,11 @@ int main(int argc, char** argv)
           "grdRecords"}},
         {"mese",
          {[] { return std::make_unique<TfrmExpMensili>(nullptr, Clock::today()); }, "grdRecords"}},
+        {"avvio", {[] { return std::make_unique<TfrmAvvio>(); }, "lstRecords"}},
     };
     if (argc < 3 || !windows.count(argv[2])) {
         std::fprintf(stderr, "usage: window_stall <cards|archive> confermati|scaduti|assolti|"
-                             "trova|archivio|imminenti|giorno|mese\n");
+                             "trova|archivio|imminenti|giorno|mese|avvio\n");
         return 2;
     }
     bool number = false;

@@ -9,6 +9,7 @@
 LinesReading::LinesReading(QAbstractItemView* view, QList<QWidget*> commands)
     : QObject(view)
     , m_view(view)
+    , m_rows(view->viewport())
     , m_commands(std::move(commands))
 {
     // Over the rows, not among them: the view may scroll beneath it.
@@ -18,7 +19,7 @@ LinesReading::LinesReading(QAbstractItemView* view, QList<QWidget*> commands)
     m_lblLettura->setFont(Fonts::tahoma(12));
     m_lblLettura->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_lblLettura->hide();
-    view->viewport()->installEventFilter(this);
+    m_rows->installEventFilter(this);
 }
 
 QString LinesReading::readingText()
@@ -53,7 +54,7 @@ void LinesReading::end()
 
 void LinesReading::showState(bool reading)
 {
-    m_lblLettura->setGeometry(m_view->viewport()->geometry());
+    m_lblLettura->setGeometry(m_rows->geometry());
     m_lblLettura->setVisible(reading);
     m_view->setAccessibleDescription(reading ? readingText() : m_description);
     for (QWidget* command : std::as_const(m_commands))
@@ -62,8 +63,8 @@ void LinesReading::showState(bool reading)
 
 bool LinesReading::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_view->viewport() &&
-        (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        m_lblLettura->setGeometry(m_view->viewport()->geometry());
+    // The view itself is not asked: the rows' area sees events while the view is being destroyed.
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) && watched == m_rows)
+        m_lblLettura->setGeometry(m_rows->geometry());
     return QObject::eventFilter(watched, event);
 }

@@ -52,6 +52,7 @@ private:
     void showState(bool reading);
 
     QAbstractItemView* m_view;
+    QWidget* m_rows; // the view's viewport
     QList<QWidget*> m_commands;
     QLabel* m_lblLettura;
     QString m_description;        // the view's own, said again once the lines are there

@@ -79,6 +79,9 @@ template <class Work, class Done> void run(QObject* context, Work work, Done don
     Detail::watch(context, start(std::move(work)), std::move(done));
 }
 
+// The flag of work that nobody stops.
+inline const std::atomic_bool neverStopped{false};
+
 // work(const std::atomic_bool& stopped) looks at stopped now and then and, once it is set, ends
 // as soon as it can with whatever it has: stopped is set when context is destroyed, and done is
 // then never called. Once done has been called, stopped is set too, to no effect.

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/archive/ArchiveFile.h"
+#include "core/base/Async.h"
 #include "core/export/ExportProfile.h"
 #include "core/export/ExportRows.h"
-#include "core/lists/CardLines.h"
 
 #include <QDate>
 #include <QString>
@@ -22,5 +22,5 @@ public:
     static ExportRows fill(const ExportProfile& profile, QDate today, QDate chosen,
                            const QString& archivePath,
                            ArchiveFile::Patience patience = ArchiveFile::Patience::WaitBriefly,
-                           const std::atomic_bool& stopped = CardLinesDetail::neverStopped);
+                           const std::atomic_bool& stopped = Async::neverStopped);
 };

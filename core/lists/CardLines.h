@@ -26,9 +26,6 @@ struct CardLines
 
 namespace CardLinesDetail {
 
-// For a reading that nobody stops.
-inline const std::atomic_bool neverStopped{false};
-
 template <class Test> bool belongs(const Test& test, qint64 number, const RecordView& record)
 {
     if constexpr (std::is_invocable_v<const Test&, qint64, const RecordView&>)
@@ -91,7 +88,7 @@ template <class Test>
 CardLines listCardLines(const Test& belongs,
                         const QString& archivePath = ArchiveFile::defaultPath(), int parts = 1,
                         ArchiveFile::Patience patience = ArchiveFile::Patience::WaitBriefly,
-                        const std::atomic_bool& stopped = CardLinesDetail::neverStopped)
+                        const std::atomic_bool& stopped = Async::neverStopped)
 {
     CardLines listed;
     try {
