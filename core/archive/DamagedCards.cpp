@@ -54,8 +54,8 @@ void DamagedCards::Tally::note(qint64 number)
         m_highestNamed.store(m_first.back(), std::memory_order_relaxed);
 }
 
-DamagedCards DamagedCards::Tally::result(bool fragment) const
+DamagedCards DamagedCards::Tally::result(bool endsInAFragment) const
 {
     const QMutexLocker locker(&m_lowest);
-    return {m_count.load(), m_first, fragment};
+    return {m_count.load(), m_first, endsInAFragment};
 }

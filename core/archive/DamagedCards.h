@@ -33,8 +33,8 @@ struct DamagedCards
     {
     public:
         void note(qint64 number);
-        // What was noted; fragment: whether the archive ends in part of a record.
-        DamagedCards result(bool fragment) const;
+        // What was noted; endsInAFragment: whether the archive ends in part of a record.
+        DamagedCards result(bool endsInAFragment) const;
 
     private:
         std::atomic<qint64> m_count = 0;
