@@ -600,6 +600,7 @@ void TestAvvio::gridsListTheChosenDate()
 
     QStringList cells;
     whenModalShown([&](QWidget* grid) {
+        QTRY_VERIFY(!reading(grid)); // the rows come from a worker
         const QAbstractItemModel* rows = NAMED(QTableView, grid, "grdRecords")->model();
         for (int row = 0; row < rows->rowCount(); ++row)
             for (int column = 0; column < rows->columnCount(); ++column)
