@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPromise>
 #include <QThread>
 #include <QTranslator>
 
@@ -29,16 +30,25 @@ void installItalian(QApplication& application)
         QApplication::installTranslator(translator);
 }
 
-QFuture<CardLines> startFirstListing()
+FirstListing startFirstListing()
 {
     // In stretches at once, one per two of the machine's cores, up to eight: a large archive is
     // then read in a fraction of the time, beside the building of the windows. Reading memory
     // gains little beyond eight.
     const int stretches = std::clamp(QThread::idealThreadCount() / 2, 2, 8);
-    return Async::start([path = ArchiveFile::defaultPath(), today = Clock::today(), stretches] {
+    auto damaged = std::make_shared<QPromise<std::optional<DamagedCards>>>();
+    damaged->start();
+    FirstListing first;
+    first.damaged = damaged->future();
+    first.imminent = Async::start([path = ArchiveFile::defaultPath(), today = Clock::today(),
+                                   stretches, damaged] {
         // Without waiting for a lock held elsewhere: the start screen tries again itself.
-        return ImminentNews::imminentLines(today, path, stretches);
+        ImminentNews::WithDamaged read = ImminentNews::imminentAndDamaged(today, path, stretches);
+        damaged->addResult(std::move(read.damaged));
+        damaged->finish();
+        return std::move(read.imminent);
     });
+    return first;
 }
 
 void connectProgramWindows(TfrmAvvio& avvio, TfrmArchivio_Scadenze& editor)
@@ -70,7 +80,7 @@ ProgramWindows::~ProgramWindows() = default;
 
 int runApplication(int argc, char** argv, const std::function<void(TfrmAvvio&)>& beforeShow)
 {
-    QFuture<CardLines> firstListing = startFirstListing();
+    FirstListing firstListing = startFirstListing();
     // Drawing needs no graphics acceleration.
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
     QApplication application(argc, argv);
@@ -79,10 +89,10 @@ int runApplication(int argc, char** argv, const std::function<void(TfrmAvvio&)>&
     ProgramLook::install();
     AccessibleCommand::installFactory();
 
-    const ProgramWindows windows(std::move(firstListing));
+    const ProgramWindows windows(std::move(firstListing.imminent));
     // The backup copy and the report of damaged cards, once the start screen has been painted;
     // the copy also at the first save of a day the program was left open into.
-    DailyChecks dailyChecks(&windows.avvio());
+    DailyChecks dailyChecks(&windows.avvio(), std::move(firstListing.damaged));
     QObject::connect(&windows.editor(), &TfrmArchivio_Scadenze::archiveChanged, &dailyChecks,
                      &DailyChecks::archiveChanged);
     if (beforeShow)

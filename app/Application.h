@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/archive/DamagedCards.h"
 #include "core/lists/CardLines.h"
 
 #include <QFuture>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CalendarPublishing;
 class PasswordStore;
@@ -18,8 +20,14 @@ void installItalian(QApplication& application);
 
 // The start screen's first list, read on a thread of its own beside the start of the toolkit and
 // the building of the windows, so a large archive does not hold up the first sight of the
-// program. Everything else runs on the GUI thread.
-QFuture<CardLines> startFirstListing();
+// program; the daily report's damaged cards come from the same reading (none where it did not
+// reach the end). Everything else runs on the GUI thread.
+struct FirstListing
+{
+    QFuture<CardLines> imminent;
+    QFuture<std::optional<DamagedCards>> damaged;
+};
+FirstListing startFirstListing();
 
 // The two long-lived windows meet here: the start screen's request shows the editor in its place,
 // and closing the editor brings the start screen back.

@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <utility>
+
 namespace {
 
 // The day the damaged cards were last reported: beside the copies, or beside the program where
@@ -35,8 +37,9 @@ struct Checked
 
 } // namespace
 
-DailyChecks::DailyChecks(QWidget* startScreen)
+DailyChecks::DailyChecks(QWidget* startScreen, QFuture<std::optional<DamagedCards>> firstReading)
     : m_startScreen(startScreen)
+    , m_firstReading(std::move(firstReading))
 {
     startScreen->installEventFilter(this);
 }
@@ -74,10 +77,14 @@ void DailyChecks::check(bool withReport)
     m_running = true;
     m_owedAgain = false;
     const QDate today = Clock::today();
+    // The first reading's damaged cards serve the start's report only.
+    QFuture<std::optional<DamagedCards>> firstReading =
+        withReport ? std::exchange(m_firstReading, {}) : QFuture<std::optional<DamagedCards>>();
     Async::run(
         this,
         [stop = m_stop, archive = ArchiveFile::defaultPath(),
-         folder = BackupCopies::defaultFolder(), reported = reportedDayFiles(), today, withReport] {
+         folder = BackupCopies::defaultFolder(), reported = reportedDayFiles(), today, withReport,
+         firstReading]() mutable {
             Checked checked;
             const BackupCopies copies(archive, folder);
             checked.outcome = copies.makeDailyCopy(today, *stop);
@@ -85,7 +92,10 @@ void DailyChecks::check(bool withReport)
             if (checked.outcome == BackupCopies::Outcome::Stopped ||
                 checked.outcome == BackupCopies::Outcome::InUse || !withReport)
                 return checked;
-            checked.damaged = DamagedCards::find(archive);
+            firstReading.waitForFinished();
+            const std::optional<DamagedCards> found =
+                firstReading.resultCount() > 0 ? firstReading.result() : std::nullopt;
+            checked.damaged = found ? *found : DamagedCards::find(archive);
             checked.report = checked.damaged.any() && OncePerDay::claim(reported, today);
             checked.copyExists = !copies.newest().isEmpty();
             return checked;

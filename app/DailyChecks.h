@@ -1,12 +1,15 @@
 #pragma once
 
+#include "core/archive/DamagedCards.h"
 #include "services/backup/BackupCopies.h"
 
 #include <QDate>
+#include <QFuture>
 #include <QObject>
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -24,7 +27,10 @@ class DailyChecks final : public QObject
     Q_OBJECT
 
 public:
-    explicit DailyChecks(QWidget* startScreen);
+    // firstReading: the damaged cards found by the start screen's first reading, where there was
+    // one; the report then reads the archive no second time.
+    explicit DailyChecks(QWidget* startScreen,
+                         QFuture<std::optional<DamagedCards>> firstReading = {});
     // Ends the work early: a copy cut short leaves no file under its name.
     ~DailyChecks() override;
 
@@ -50,6 +56,7 @@ private:
     void check(bool withReport);
 
     QWidget* m_startScreen;
+    QFuture<std::optional<DamagedCards>> m_firstReading;
     // Shared with the work, which may outlive this object by the moment it takes to stop.
     std::shared_ptr<std::atomic_bool> m_stop = std::make_shared<std::atomic_bool>(false);
     bool m_started = false;

@@ -14,10 +14,20 @@
 #include <QTest>
 
 #include <cstdio>
+#include <cstdlib>
 #include <malloc.h>
 #include <memory>
 
 namespace {
+
+// The rows come from a worker a moment after the window shows.
+void waitFor(const QWidget* window)
+{
+    if (!QTest::qWaitFor([&] { return !reading(window); }, 600000)) {
+        std::fprintf(stderr, "the rows did not come\n");
+        std::exit(1);
+    }
+}
 
 qint64 heapInUse()
 {
@@ -67,14 +77,14 @@ int main(int argc, char** argv)
     {
         TfrmExpScadenzario warmUp(nullptr); // pictures, fonts and styles loaded once
         warmUp.show();
-        QApplication::processEvents();
+        waitFor(&warmUp);
     }
     const qint64 before = heapInUse();
     QElapsedTimer clock;
     clock.start();
     auto window = std::make_unique<TfrmExpScadenzario>(nullptr);
     window->show();
-    QApplication::processEvents();
+    waitFor(window.get());
     const qint64 openMs = clock.elapsed();
     const qint64 held = heapInUse() - before;
 

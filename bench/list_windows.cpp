@@ -4,6 +4,7 @@
 #include "screens/lists/SummaryList.h"
 #include "screens/lists/TfrmTrovaScadenze.h"
 #include "tests/support/ArchiveFixture.h"
+#include "tests/support/GuiSupport.h"
 #include "widgets/LineListModel.h"
 #include "widgets/LineListView.h"
 
@@ -15,8 +16,18 @@
 #include <QTest>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
+
+// The lines come from a worker a moment after the window shows.
+void waitFor(const QWidget* window)
+{
+    if (!QTest::qWaitFor([&] { return !reading(window); }, 600000)) {
+        std::fprintf(stderr, "the lines did not come\n");
+        std::exit(1);
+    }
+}
 
 void report(const char* step, const QElapsedTimer& timer)
 {
@@ -55,10 +66,11 @@ template <class Screen> void measureList(const char* name, QWidget* owner)
     timer.start();
     Screen screen(owner);
     screen.show();
+    waitFor(&screen);
     const int lines =
         screen.template findChild<LineListView*>(QStringLiteral("lstRecords"))->lines()->rowCount();
     std::printf("%s: %d lines\n", name, lines);
-    report("  fill and sort", timer);
+    report("  fill and sort, the window open meanwhile", timer);
 
     auto* list = screen.template findChild<LineListView*>(QStringLiteral("lstRecords"));
     auto* find = screen.template findChild<QLineEdit*>(QStringLiteral("txtTrova"));
@@ -106,6 +118,7 @@ int main(int argc, char** argv)
     QElapsedTimer timer;
     timer.start();
     search.findChild<QPushButton*>(QStringLiteral("btnCerca"))->click();
+    waitFor(&search);
     std::printf("TfrmTrovaScadenze: %d lines\n",
                 search.findChild<LineListView*>(QStringLiteral("lstRecords"))->lines()->rowCount());
     report("  search without criteria (every card)", timer);
@@ -117,6 +130,7 @@ int main(int argc, char** argv)
     narrow.findChild<QLineEdit*>(QStringLiteral("txtContatto"))->setText(QStringLiteral("rossi"));
     timer.start();
     narrow.findChild<QPushButton*>(QStringLiteral("btnCerca"))->click();
+    waitFor(&narrow);
     std::printf("TfrmTrovaScadenze: %d lines\n",
                 narrow.findChild<LineListView*>(QStringLiteral("lstRecords"))->lines()->rowCount());
     report("  search with two criteria", timer);

@@ -8,6 +8,7 @@
 #include "screens/start/TfrmAvvio.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -47,6 +48,14 @@ int main(int argc, char** argv)
         avvio.show();
     }
     QApplication::processEvents();
+    // A list or grid takes its lines from a worker a moment after it shows.
+    const auto reading = [&] {
+        const QWidget* state =
+            screen ? screen->findChild<QWidget*>(QStringLiteral("lblLettura")) : nullptr;
+        return state && state->isVisible();
+    };
+    while (reading())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (std::strcmp(argv[1], "print") == 0) {
         // The print dialog runs its own loop: the peak is read once it is up.
         QTimer watch;

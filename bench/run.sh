@@ -13,7 +13,7 @@ dpkg-query -W libbenchmark-dev >/dev/null 2>&1 || {
 build="build-bench"
 cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=Release -DORBELIA_BENCH=ON >/dev/null
 cmake --build $build --target bench_lists bench_screens bench_publish bench_print list_sort \
-    make_archive startup_paint memory_probe print_stall export_stall
+    make_archive startup_paint memory_probe print_stall export_stall window_stall
 bin=$build/bench
 data=${ORBELIA_BENCH_DATA:-${TMPDIR:-/tmp}/orbelia-bench}
 export ORBELIA_BENCH_DATA=$data
@@ -71,8 +71,10 @@ median() {
     done | sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]/1000}'
 }
 
-mkdir -p "$data/start-empty" "$data/start-100k" "$data/start-imminent"
+mkdir -p "$data/start-empty" "$data/start-1k" "$data/start-100k" "$data/start-imminent"
 : >"$data/start-empty/Archivio_Appuntamenti.pro"
+[ -s "$data/start-1k/Archivio_Appuntamenti.pro" ] ||
+    "$bin/make_archive" 1000 "$data/start-1k/Archivio_Appuntamenti.pro" 0.1
 [ -s "$data/start-100k/Archivio_Appuntamenti.pro" ] ||
     "$bin/make_archive" 100000 "$data/start-100k/Archivio_Appuntamenti.pro" 0.1
 [ -s "$data/start-imminent/Archivio_Appuntamenti.pro" ] ||
@@ -88,22 +90,38 @@ $quick && stall_cards=100000
 "$bin/export_stall" $stall_cards calendar 2>/dev/null
 "$bin/export_stall" $stall_cards spreadsheet 2>/dev/null
 
-echo "== Start-up to the first paint (whole process, median of 31 runs taken in turn)"
-export QT_QPA_PLATFORM=offscreen
-# In turn, so that a change in the machine's speed during the runs touches both alike.
-: >"$results"
-for _ in $(seq 31); do
-    for folder in start-empty start-100k; do
-        start=$(date +%s%N)
-        "$bin/startup_paint" "$data/$folder" >/dev/null 2>&1
-        end=$(date +%s%N)
-        echo "$folder $(((end - start) / 1000))" >>"$results"
-    done
+echo "== Opening each list and grid: the longest gap between two turns of the event loop (target 50 ms)"
+for window in confermati scaduti assolti trova archivio imminenti giorno mese; do
+    "$bin/window_stall" $stall_cards $window 2>/dev/null
 done
-middle() { grep "^$1 " "$results" | cut -d' ' -f2 | sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]/1000}'; }
-empty=$(middle start-empty)
-full=$(middle start-100k)
-awk -v e="$empty" -v f="$full" 'BEGIN {printf "empty archive %.1f ms, 100,000 cards (a tenth imminent) %.1f ms, ratio %.2f (target 1.30)\n", e, f, f / e}'
+
+# The sound beside the program, as it ships: the start with imminent cards plays it.
+for folder in "$data"/start-*; do cp assets/Avviso.mp3 "$folder/"; done
+
+# startup <runs> <folder...>: each folder's start-up to its complete first paint, runs in turn so
+# that a change in the machine's speed touches all alike; then the median of each, and its ratio
+# to the first folder's.
+startup() {
+    local runs=$1; shift
+    : >"$results"
+    for _ in $(seq "$runs"); do
+        for folder in "$@"; do
+            echo "$folder $(ORBELIA_BENCH_START_NS=$(date +%s%N) "$bin/startup_paint" "$data/$folder" 2>/dev/null)" >>"$results"
+        done
+    done
+    local base
+    base=$(middle "$1")
+    printf "%s %.1f ms" "$1" "$base"
+    for folder in "${@:2}"; do
+        awk -v f="$folder" -v m="$(middle "$folder")" -v b="$base" 'BEGIN {printf ", %s %.1f ms (%.2f)", f, m, m / b}'
+    done
+    echo
+}
+middle() { grep "^$1 " "$results" | cut -d' ' -f2 | sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]}'; }
+
+echo "== Start-up to the complete first paint (median of 31 runs taken in turn; target 1.15 at 1,000 and 100,000 cards)"
+export QT_QPA_PLATFORM=offscreen
+startup 31 start-empty start-1k start-100k
 
 echo "== Peak resident memory above the empty archive (MB)"
 size=$(stat -c %s "$data/start-100k/Archivio_Appuntamenti.pro")
@@ -130,19 +148,9 @@ mkdir -p "$data/start-1m"
 ln -f "$data/archive-1000000.pro" "$data/start-1m/Archivio_Appuntamenti.pro" 2>/dev/null ||
     cp "$data/archive-1000000.pro" "$data/start-1m/Archivio_Appuntamenti.pro"
 cat "$data/start-1m/Archivio_Appuntamenti.pro" >/dev/null
-echo "== Start-up to the first paint with 1,000,000 cards (median of 11 runs taken in turn)"
-: >"$results"
-for _ in $(seq 11); do
-    for folder in start-empty start-1m; do
-        start=$(date +%s%N)
-        "$bin/startup_paint" "$data/$folder" >/dev/null 2>&1
-        end=$(date +%s%N)
-        echo "$folder $(((end - start) / 1000))" >>"$results"
-    done
-done
-empty=$(middle start-empty)
-full=$(middle start-1m)
-awk -v e="$empty" -v f="$full" 'BEGIN {printf "empty archive %.1f ms, 1,000,000 cards %.1f ms, ratio %.2f (target 1.30)\n", e, f, f / e}'
+cp assets/Avviso.mp3 "$data/start-1m/"
+echo "== Start-up to the complete first paint with 1,000,000 cards (median of 11 runs taken in turn; target 1.30)"
+startup 11 start-empty start-1m
 
 echo "== Peak resident memory above the empty archive at 1,000,000 cards (target 0.3 of the archive)"
 size=$(stat -c %s "$data/start-1m/Archivio_Appuntamenti.pro")

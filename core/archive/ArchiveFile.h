@@ -157,11 +157,20 @@ public:
     // The same for cards after + 1 to until, as far as the archive holds them.
     template <class OnRecord> void scanCards(qint64 after, qint64 until, OnRecord&& onRecord)
     {
+        scanCards(after, until, onRecord, [] { return false; });
+    }
+    // The same, given up between two blocks once stopped() holds: the reader is no longer
+    // wanted. Returns whether it read as far as it was asked.
+    template <class OnRecord, class Stopped>
+    bool scanCards(qint64 after, qint64 until, OnRecord&& onRecord, Stopped&& stopped)
+    {
         requireOpen();
         Lock lock(m_fd, Lock::Shared, m_patience);
         const qint64 total = qMin(until, count());
         std::vector<char> block(BlockRecords * TScheda::RecordSize);
         for (qint64 first = after; first < total; first += BlockRecords) {
+            if (stopped())
+                return false;
             const qint64 n = qMin<qint64>(BlockRecords, total - first);
             readBlock(first, n, block.data());
             for (qint64 i = 0; i < n; ++i) {
@@ -171,6 +180,7 @@ public:
                     onRecord(first + i + 1, view);
             }
         }
+        return true;
     }
 
     void close();

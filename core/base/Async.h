@@ -6,6 +6,7 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <atomic>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -16,6 +17,8 @@
 // whatever must not be pressed meanwhile is disabled by the caller and enabled again in the
 // callback. start(): run this on a worker and take its result later from the future, for work
 // begun before there is any window (the first listing) or split into parts that are joined.
+// runWhileWanted(): run() for long work that is of no use once its context is gone (the lines of
+// a window closed meanwhile): the work is told, and ends early.
 namespace Async {
 
 // The workers. Work on one may wait for work started on another (the parts of a listing), so
@@ -49,9 +52,13 @@ template <class Work> auto start(Work work) -> QFuture<std::invoke_result_t<Work
     return future;
 }
 
-template <class Work, class Done> void run(QObject* context, Work work, Done done)
+namespace Detail {
+
+// Calls done with the future's result on the thread of context, unless context is gone by then;
+// the watcher returned goes with the callback.
+template <class Result, class Done>
+QFutureWatcher<Result>* watch(QObject* context, QFuture<Result> future, Done done)
 {
-    using Result = std::invoke_result_t<Work&>;
     auto* watcher = new QFutureWatcher<Result>(context);
     // The watcher may say twice that the work is over: taking the result empties the future,
     // and the worker, letting go of its promise afterwards, reports the end once more. So the
@@ -62,7 +69,7 @@ template <class Work, class Done> void run(QObject* context, Work work, Done don
         watcher, &QFutureWatcherBase::finished, context,
         [watcher, context, done = std::move(done)]() mutable {
             QObject::disconnect(watcher, nullptr, context, nullptr);
-            QFuture<Result> future = watcher->future();
+            QFuture<Result> ended = watcher->future();
             if constexpr (std::is_void_v<Result>) {
                 QMetaObject::invokeMethod(
                     context,
@@ -72,11 +79,11 @@ template <class Work, class Done> void run(QObject* context, Work work, Done don
                     },
                     Qt::QueuedConnection);
             } else {
-                if (future.resultCount() == 0) {
+                if (ended.resultCount() == 0) {
                     watcher->deleteLater(); // ended without a result: nothing to hand over
                     return;
                 }
-                auto result = std::make_shared<Result>(future.takeResult());
+                auto result = std::make_shared<Result>(ended.takeResult());
                 QMetaObject::invokeMethod(
                     context,
                     [watcher, result, done = std::move(done)]() mutable {
@@ -86,7 +93,31 @@ template <class Work, class Done> void run(QObject* context, Work work, Done don
                     Qt::QueuedConnection);
             }
         });
-    watcher->setFuture(start(std::move(work)));
+    watcher->setFuture(std::move(future));
+    return watcher;
+}
+
+} // namespace Detail
+
+template <class Work, class Done> void run(QObject* context, Work work, Done done)
+{
+    Detail::watch(context, start(std::move(work)), std::move(done));
+}
+
+// The flag of work that nobody stops.
+inline const std::atomic_bool neverStopped{false};
+
+// work(const std::atomic_bool& stopped) looks at stopped now and then and, once it is set, ends
+// as soon as it can with whatever it has: stopped is set when context is destroyed, and done is
+// then never called. Once done has been called, stopped is set too, to no effect.
+template <class Work, class Done> void runWhileWanted(QObject* context, Work work, Done done)
+{
+    auto stopped = std::make_shared<std::atomic_bool>(false);
+    auto* watcher = Detail::watch(context, start([stopped, work = std::move(work)]() mutable {
+                                      return work(std::as_const(*stopped));
+                                  }),
+                                  std::move(done));
+    QObject::connect(watcher, &QObject::destroyed, [stopped] { *stopped = true; });
 }
 
 } // namespace Async

@@ -6,10 +6,15 @@
 #include <QLocale>
 
 #include <exception>
+#include <limits>
 
 ExportRows ExportGridFiller::fill(const ExportProfile& profile, QDate today, QDate chosen,
-                                  const QString& archivePath, ArchiveFile::Patience patience)
+                                  const QString& archivePath, ArchiveFile::Patience patience,
+                                  const std::atomic_bool& stopped)
 {
+    const auto isStopped = [&] {
+        return stopped.load(std::memory_order_relaxed);
+    };
     ExportRows rows;
     try {
         ArchiveFile archive(ArchiveFile::Access::Read, archivePath, patience);
@@ -18,18 +23,25 @@ ExportRows ExportGridFiller::fill(const ExportProfile& profile, QDate today, QDa
             return rows;
         if (!profile.keyColumn) {
             rows.reserve(count);
-            archive.scan([&](qint64 n, const RecordView& record) {
-                rows.append(quint32(n), quint32(n), record, false);
-            });
+            archive.scanCards(
+                0, std::numeric_limits<qint64>::max(),
+                [&](qint64 n, const RecordView& record) {
+                    rows.append(quint32(n), quint32(n), record, false);
+                },
+                isStopped);
             return rows;
         }
         const Selector selected(profile.selection, today, chosen);
         rows.reserve(count); // as many as the archive holds, at the most
         quint32 n = 0;
-        archive.scan([&](qint64 card, const RecordView& record) {
-            if (selected(record))
-                rows.append(++n, quint32(card), record, true);
-        });
+        if (!archive.scanCards(
+                0, std::numeric_limits<qint64>::max(),
+                [&](qint64 card, const RecordView& record) {
+                    if (selected(record))
+                        rows.append(++n, quint32(card), record, true);
+                },
+                isStopped))
+            return rows;
     } catch (const ArchiveAccessError& error) {
         if (error.reason() == ArchiveAccessError::Reason::Held && rows.isEmpty())
             throw;

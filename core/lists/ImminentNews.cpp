@@ -2,6 +2,8 @@
 
 #include "core/lists/Selections.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace {
@@ -17,6 +19,28 @@ CardLines ImminentNews::imminentLines(QDate today, const QString& archivePath, i
         listCardLines(Selector(Selection::Imminent, today), archivePath, parts, patience);
     listed.lines.sortByListOrder();
     return listed;
+}
+
+ImminentNews::WithDamaged ImminentNews::imminentAndDamaged(QDate today, const QString& archivePath,
+                                                           int parts)
+{
+    const Selector imminent(Selection::Imminent, today);
+    DamagedCards::Tally tally;
+    WithDamaged read;
+    read.imminent = listCardLines(
+        [&](qint64 number, const RecordView& record) {
+            // A card whose date or notice does not read is in no dated list.
+            if (DamagedCards::isDamaged(record)) {
+                tally.note(number);
+                return false;
+            }
+            return imminent(record);
+        },
+        archivePath, parts, ArchiveFile::Patience::TryOnce);
+    read.imminent.lines.sortByListOrder();
+    if (read.imminent.outcome == CardLines::Outcome::Complete)
+        read.damaged = tally.result(QFileInfo(archivePath).size() % TScheda::RecordSize != 0);
+    return read;
 }
 
 std::vector<qint64> ImminentNews::cardsOf(const CardLineStore& lines)

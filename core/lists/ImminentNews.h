@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/archive/DamagedCards.h"
 #include "core/lists/CardLines.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 // The start screen's list of imminent appointments and what a notice of new ones says: the
@@ -17,6 +19,16 @@ namespace ImminentNews {
 CardLines imminentLines(QDate today, const QString& archivePath = ArchiveFile::defaultPath(),
                         int parts = 1,
                         ArchiveFile::Patience patience = ArchiveFile::Patience::TryOnce);
+
+// The start's first reading: the imminent lines as imminentLines() gives them and, noted on the
+// same reading, the damaged cards of the whole archive for the daily report, which then need not
+// read it again (none where the reading did not reach the archive's end).
+struct WithDamaged
+{
+    CardLines imminent;
+    std::optional<DamagedCards> damaged;
+};
+WithDamaged imminentAndDamaged(QDate today, const QString& archivePath, int parts);
 
 // The cards of a list, ascending, whatever the list's order.
 std::vector<qint64> cardsOf(const CardLineStore& lines);

@@ -9,11 +9,11 @@
 #include "screens/export/ExportLook.h"
 #include "screens/export/SpreadsheetExport.h"
 #include "screens/help/TfrmGuida.h"
-#include "widgets/ArchiveAction.h"
 #include "widgets/Colours.h"
 #include "widgets/CommandKeys.h"
 #include "widgets/Controls.h"
 #include "widgets/ExportGridView.h"
+#include "widgets/LinesReading.h"
 #include "widgets/PictureCommand.h"
 #include "widgets/Shape.h"
 #include "widgets/StatusLine.h"
@@ -134,6 +134,8 @@ ExportGrid::ExportGrid(QWidget* owner, ExportScreen screen, QDate chosen)
     connect(cmdEsci, &PictureCommand::clicked, this, &ExportGrid::cmdEsciClick);
     CommandKeys::give(this, m_profile.helpTopic);
     m_grdRecords->setAccessibleName(look.caption.trimmed());
+    // The exports write the rows: they wait for them.
+    m_reading = new LinesReading(m_grdRecords, {cmdEsporta, cmdCalendario});
 }
 
 void ExportGrid::showEvent(QShowEvent* event)
@@ -155,20 +157,31 @@ void ExportGrid::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
+// The rows are read, selected and sorted on a worker while the window shows; a failure keeps
+// what was read, without a word.
 void ExportGrid::FormShow()
 {
-    ArchiveAction::run(
-        this,
-        [profile = &m_profile, today = Clock::today(),
-         chosen = m_chosen](ArchiveFile::Patience patience) {
-            return ExportGridFiller::fill(*profile, today, chosen, ArchiveFile::defaultPath(),
-                                          patience);
+    m_reading->start(
+        [profile = &m_profile, today = Clock::today(), chosen = m_chosen,
+         path = ArchiveFile::defaultPath()](const std::atomic_bool& stopped) {
+            try {
+                return ExportGridFiller::fill(*profile, today, chosen, path,
+                                              ArchiveFile::Patience::WaitBriefly, stopped);
+            } catch (const ArchiveAccessError&) {
+                return ExportRows(); // held elsewhere beyond the wait
+            }
         },
-        [this](ArchiveAttempt<ExportRows> attempt) {
-            m_model->setRows(std::move(attempt.result));
+        [this](ExportRows rows) {
+            m_model->setRows(std::move(rows));
             if (m_lblVuoto)
                 m_lblVuoto->setVisible(m_model->rows() == 0);
         });
+}
+
+void ExportGrid::done(int result)
+{
+    m_reading->stop();
+    QDialog::done(result);
 }
 
 void ExportGrid::cmdEsportaClick()

@@ -8,6 +8,7 @@
 
 class ExportGridModel;
 class ExportGridView;
+class LinesReading;
 class QLabel;
 
 // The four export grids: the cards of a selection, one per row, exported as a spreadsheet.
@@ -22,6 +23,8 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Closing stops a filling still under way.
+    void done(int result) override;
 
 private:
     void FormShow();
@@ -34,6 +37,7 @@ private:
     ExportGridModel* m_model;
     ExportGridView* m_grdRecords;
     QLabel* m_lblVuoto = nullptr; // the day and month grids only
+    LinesReading* m_reading = nullptr;
     QDate m_chosen;
     bool m_filled = false;
 };

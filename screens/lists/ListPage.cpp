@@ -7,6 +7,7 @@
 #include "widgets/CtrlEnter.h"
 #include "widgets/EnterChain.h"
 #include "widgets/LineListView.h"
+#include "widgets/LinesReading.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/PictureCommand.h"
 #include "widgets/Shape.h"
@@ -75,17 +76,25 @@ ListPage::ListPage(const QString& banner, const QString& printTitle, QWidget* pa
     connect(m_btnTrova, &QPushButton::clicked, this, &ListPage::btnTrovaClick);
     connect(chiudi, &QPushButton::clicked, this, &ListPage::chiudiClicked);
     connect(stampa, &QPushButton::clicked, this, &ListPage::btnStampaClick);
+    m_reading = new LinesReading(m_lstRecords, {m_btnTrova, stampa});
     m_lstRecords->viewport()->installEventFilter(this);
     m_lstRecords->installEventFilter(this);
 }
 
+void ListPage::readLines(LinesWork work, std::function<void(CardLines)> take)
+{
+    clearLines();
+    m_reading->start(std::move(work), std::move(take));
+}
+
 void ListPage::setLines(CardLineStore lines)
 {
-    m_lstRecords->lines()->setSortedLines(std::move(lines));
+    m_lstRecords->lines()->setLines(std::move(lines));
 }
 
 void ListPage::clearLines()
 {
+    m_reading->stop();
     m_lstRecords->lines()->clear();
 }
 
@@ -141,6 +150,11 @@ void ListPage::btnStampaClick()
 
 bool ListPage::eventFilter(QObject* watched, QEvent* event)
 {
+    // Before the lines come a double click or Enter has nothing to act on, and does nothing.
+    if (m_reading->isReading() &&
+        ((watched == m_lstRecords->viewport() && event->type() == QEvent::MouseButtonDblClick) ||
+         (watched == m_lstRecords && EnterChain::isEnter(event))))
+        return true;
     if (watched == m_lstRecords->viewport() && event->type() == QEvent::MouseButtonDblClick &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         emit listDoubleClicked();

@@ -5,9 +5,12 @@
 
 #include <QWidget>
 
+#include <atomic>
+#include <functional>
 #include <optional>
 
 class LineListView;
+class LinesReading;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -22,7 +25,12 @@ public:
     // banner: the picture with the screen's title; printTitle: the title of the list report.
     ListPage(const QString& banner, const QString& printTitle, QWidget* parent);
 
-    // Replaces the lines, in the order of every sorted list.
+    // Reads the lines away from the GUI thread, the page saying so meanwhile, with Trova and
+    // Stampa disabled: work(stopped) returns them already in list order; take(lines) gets them
+    // on the GUI thread. A reading still under way is stopped by the next or by clearLines().
+    using LinesWork = std::function<CardLines(const std::atomic_bool& stopped)>;
+    void readLines(LinesWork work, std::function<void(CardLines)> take);
+    // Replaces the lines, already in the order of every sorted list.
     void setLines(CardLineStore lines);
     void clearLines();
     int lineCount() const;
@@ -55,4 +63,5 @@ private:
     QLineEdit* m_txtTrova;
     QPushButton* m_btnTrova;
     LineListView* m_lstRecords;
+    LinesReading* m_reading = nullptr;
 };

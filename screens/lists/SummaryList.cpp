@@ -68,19 +68,21 @@ void SummaryList::done(int result)
     QDialog::done(result);
 }
 
-// Lists the cards of the screen's selection. A failure keeps what was read so far, without a
-// word, and leaves the focus where it was.
+// Lists the cards of the screen's selection, read and sorted on a worker while the window shows.
+// A failure keeps what was read so far, without a word, and leaves the focus where it was.
 void SummaryList::FormShow()
 {
     m_page->resetFind();
-    ArchiveAction::run(
-        this,
-        [selection = m_selection, today = Clock::today()](ArchiveFile::Patience patience) {
-            return listCardLines(Selector(selection, today), ArchiveFile::defaultPath(), 1,
-                                 patience);
+    m_page->readLines(
+        [selection = m_selection, today = Clock::today(),
+         path = ArchiveFile::defaultPath()](const std::atomic_bool& stopped) {
+            CardLines listed = listCardLines(Selector(selection, today), path, 1,
+                                             ArchiveFile::Patience::WaitBriefly, stopped);
+            if (!stopped)
+                listed.lines.sortByListOrder();
+            return listed;
         },
-        [this](ArchiveAttempt<CardLines> attempt) {
-            CardLines& listed = attempt.result;
+        [this](CardLines listed) {
             m_page->setLines(std::move(listed.lines));
             if (listed.outcome == CardLines::Outcome::Complete)
                 m_page->focusFind();

@@ -95,36 +95,43 @@ void TfrmTrovaScadenze::btnCercaMouseDown()
     m_panAvvio->lblAttendere()->show();
 }
 
+// The results page shows at once and takes the found cards when the worker has them.
 void TfrmTrovaScadenze::btnCercaClick()
 {
     const SearchCriteria criteria = m_panAvvio->criteria();
     m_panAvvio->lblConta()->setText(QString::number(criteria.count()));
-    ArchiveAction::run(
-        this,
-        [criteria](ArchiveFile::Patience patience) {
-            return listCardLines([&](const RecordView& record) { return criteria.matches(record); },
-                                 ArchiveFile::defaultPath(), 1, patience);
+    m_lblTrovate->hide(); // no count before there is one
+    m_panContainer->show();
+    m_panAvvio->hide();
+    m_panContainer->readLines(
+        [criteria, path = ArchiveFile::defaultPath()](const std::atomic_bool& stopped) {
+            CardLines found =
+                listCardLines([&](const RecordView& record) { return criteria.matches(record); },
+                              path, 1, ArchiveFile::Patience::WaitBriefly, stopped);
+            if (found.outcome == CardLines::Outcome::Complete)
+                found.lines.sortByListOrder();
+            return found;
         },
-        [this](ArchiveAttempt<CardLines> attempt) { showFound(std::move(attempt.result)); });
+        [this](CardLines found) { showFound(std::move(found)); });
 }
 
 void TfrmTrovaScadenze::showFound(CardLines found)
 {
     if (found.outcome != CardLines::Outcome::Complete) {
-        // The criteria stay as typed for another try; the wait text would now be untrue.
-        if (found.outcome == CardLines::Outcome::CutShort)
-            m_panContainer->clearLines();
+        // Back to the criteria as typed, for another try; the wait text would now be untrue.
         m_panAvvio->lblAttendere()->hide();
+        m_panAvvio->show();
+        m_panContainer->hide();
+        m_panAvvio->btnCerca()->setFocus(Qt::OtherFocusReason);
         Messages::notice(this, archiveAccessMessage());
         return;
     }
     m_panContainer->setLines(std::move(found.lines));
     m_lblTrovate->setText(foundText(m_panContainer->lineCount()));
     m_lblTrovate->adjustSize();
+    m_lblTrovate->show();
     // The count is read with the box the keyboard goes to.
     m_panContainer->setFindDescription(m_lblTrovate->text());
-    m_panContainer->show();
-    m_panAvvio->hide();
     m_panContainer->focusFind();
 }
 

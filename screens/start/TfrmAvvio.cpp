@@ -311,8 +311,12 @@ CardLines::Outcome TfrmAvvio::showLines(CardLines listed)
 {
     // A lock held elsewhere changes nothing yet; after a failed read what was read so far stays
     // listed.
-    if (listed.outcome != CardLines::Outcome::Held)
+    if (listed.outcome != CardLines::Outcome::Held) {
         m_lstRecords->lines()->setLines(std::move(listed.lines));
+        // Laid out now, not at the next turn of the loop: the first paint shows the lines with
+        // their scroll bars, and the chime that follows it finds nothing left to paint.
+        m_lstRecords->doItemsLayout();
+    }
     return listed.outcome;
 }
 

@@ -1,3 +1,4 @@
+#include "app/Application.h"
 #include "app/DailyChecks.h"
 #include "core/base/Clock.h"
 #include "services/backup/BackupCopies.h"
@@ -26,6 +27,7 @@ private slots:
     void init();
     void cleanup();
     void reportOncePerDayWithTheCopy();
+    void reportTakesTheFirstReadingsCards();
     void reportTexts_data();
     void reportTexts();
     void reportOncePerDayWhereTheCopiesCannotBeWritten();
@@ -160,6 +162,25 @@ void TestDailyChecks::reportOncePerDayWithTheCopy()
     QCOMPARE(oneStart(), QStringList()); // the same day: said already
     Clock::setNowForTesting(QDateTime(Today.addDays(1), QTime(8, 0)));
     QCOMPARE(oneStart(), QStringList{report});
+}
+
+// The start screen's first reading has found the damaged cards already: the report takes them
+// from it and does not read the archive again (a change made since goes unseen until the next
+// start).
+void TestDailyChecks::reportTakesTheFirstReadingsCards()
+{
+    m_folder->writeArchive({dated(QStringLiteral("05/03/2025")), dated(QStringLiteral("x")),
+                            dated(QStringLiteral("06/03/2025"), QStringLiteral("y"))});
+    FirstListing first = startFirstListing();
+    first.imminent.waitForFinished();
+    m_folder->writeArchive({dated(QStringLiteral("05/03/2025")), dated(QStringLiteral("x"))});
+
+    QWidget startScreen;
+    DailyChecks checks(&startScreen, std::move(first.damaged));
+    QSignalSpy finished(&checks, &DailyChecks::finished);
+    startScreen.show();
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(m_boxes->texts(), QStringList{DailyChecks::damagedText(2, {2, 3}, false, true)});
 }
 
 void TestDailyChecks::reportTexts_data()

@@ -44,7 +44,7 @@ void TestStartup::firstShowingListsTheArchive()
     FakeAlertPlayer player;
     folder.writeArchive({Later, Imminent});
     {
-        const ProgramWindows windows(startFirstListing());
+        const ProgramWindows windows(startFirstListing().imminent);
         windows.avvio().show();
         QCOMPARE(shownLines(windows.avvio()), QStringList({RigaRiepilogo(Imminent)}));
         QVERIFY(NAMED(QWidget, &windows.avvio(), "imgPresenti")->isVisible());
@@ -58,7 +58,7 @@ void TestStartup::laterShowingsReadTheArchiveAgain()
     TestFolder folder;
     FakeAlertPlayer player;
     folder.writeArchive({Imminent});
-    const ProgramWindows windows(startFirstListing());
+    const ProgramWindows windows(startFirstListing().imminent);
     windows.avvio().show();
     windows.avvio().hide();
     folder.writeArchive({Imminent, Imminent});

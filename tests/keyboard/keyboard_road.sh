@@ -26,6 +26,11 @@ type_text() {
     xdotool type --delay 40 "$1"
 }
 wait_gone() { wait_until window_gone "$1" || fail "the window '$1' did not close"; }
+# The lines of a list or grid come from the archive a moment after its window shows, as the user
+# sees: the search's count of what it found appears beneath its results; the grid's first row
+# shows beneath its titles.
+search_counted() { [ "$(ink "$1" 191 509 250 14)" -gt 0 ]; }
+first_row_shown() { [ "$(ink "$1" 22 120 400 12)" -gt 0 ]; }
 
 (cd / && exec "$APP") >"$WORK/app.log" 2>&1 &
 APP_PID=$!
@@ -103,6 +108,7 @@ search=$(wait_for_window " Trova appuntamenti in archivio") || fail "Ctrl+F open
 keys "$search" Return Return
 type_text "Visita"
 xdotool key ctrl+Return
+wait_until search_counted "$search" || fail "the search showed no results"
 type_text "Controllo"
 xdotool key --delay 60 Return Return Tab Return
 wait_gone " Trova appuntamenti in archivio"
@@ -118,6 +124,7 @@ cmp "$WORK/expected.pro" "$ARCHIVE" || fail "saving the found card changed the a
 # question, and the second question opens it; Esc leaves the grid.
 keys "$editor" ctrl+e
 grid=$(wait_for_window " Esportazione archivio appuntamenti") || fail "Ctrl+E opened no grid"
+wait_until first_row_shown "$grid" || fail "the grid showed no row"
 keys "$grid" ctrl+e
 question=$(wait_for_window "Conferma") || fail "the export asked nothing"
 keys "$question" Return

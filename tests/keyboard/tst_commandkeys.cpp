@@ -96,6 +96,9 @@ QWidget* TestCommandKeys::window(HelpTopic screen)
     QApplication::setActiveWindow(shown);
     if (!QTest::qWaitForWindowActive(shown))
         qFatal("window not active");
+    // A grid's commands wait for its rows, which come from a worker.
+    if (!QTest::qWaitFor([&] { return !reading(shown); }))
+        qFatal("the rows did not come");
     return shown;
 }
 

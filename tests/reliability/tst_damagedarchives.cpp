@@ -720,8 +720,11 @@ void TestDamagedArchives::screens()
         whenModalShown([&](QWidget* dialog) {
             opened = true;
             const bool grid = screen >= Screen::ExpScadenzario;
-            if (screen == Screen::Trova) {
+            if (screen == Screen::Trova)
                 click(NAMED(QPushButton, dialog, "btnCerca"));
+            // The lines come from a worker: the user waits for them.
+            QVERIFY(QTest::qWaitFor([&] { return !reading(dialog); }));
+            if (screen == Screen::Trova) {
                 criteriaPage = NAMED(QWidget, dialog, "panAvvio")->isVisible();
                 found = NAMED(QLabel, dialog, "lblTrovate")->text();
             }

@@ -238,6 +238,7 @@ void TestFullDisk::exportGrid()
     fill(0, 1000);
 
     f->clickOpening("cmdEsporta", [&](QWidget* grid) {
+        QTRY_VERIFY(!reading(grid)); // the rows come from a worker
         f->boxes.shown.clear();
         QTest::mouseClick(NAMED(QWidget, grid, "cmdEsporta"), Qt::LeftButton);
         QTest::mouseClick(NAMED(QWidget, grid, "cmdEsci"), Qt::LeftButton);
@@ -271,6 +272,7 @@ void TestFullDisk::exportCalendar()
     fill(0, 1000);
 
     f->clickOpening("cmdEsporta", [&](QWidget* grid) {
+        QTRY_VERIFY(!reading(grid));
         f->boxes.shown.clear();
         QTest::mouseClick(NAMED(QWidget, grid, "cmdCalendario"), Qt::LeftButton);
         QTRY_VERIFY(!f->boxes.shown.isEmpty());

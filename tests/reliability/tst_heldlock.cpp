@@ -96,7 +96,7 @@ void TestHeldLock::startUp()
     LockHolder holder(folder.archivePath(), kind);
 
     {
-        const ProgramWindows windows(startFirstListing());
+        const ProgramWindows windows(startFirstListing().imminent);
         TfrmAvvio* avvio = &windows.avvio();
         avvio->show();
         QVERIFY(QTest::qWaitForWindowExposed(avvio));
@@ -135,7 +135,7 @@ void TestHeldLock::startUpAfterALockLetGo()
     FakeAlertPlayer player;
     LockHolder holder(folder.archivePath(), kind);
 
-    const ProgramWindows windows(startFirstListing());
+    const ProgramWindows windows(startFirstListing().imminent);
     TfrmAvvio* avvio = &windows.avvio();
     avvio->show();
     QVERIFY(QTest::qWaitForWindowExposed(avvio));

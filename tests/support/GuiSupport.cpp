@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+
 FakeMessageBoxes::FakeMessageBoxes()
 {
     MessageBoxes::install(this);
@@ -65,6 +67,13 @@ bool isShown(const QObject* parent, const char* name, std::source_location where
 {
     const QWidget* widget = named<QWidget>(parent, name, where);
     return widget && widget->isVisible();
+}
+
+bool reading(const QWidget* screen)
+{
+    const QList<QWidget*> states = screen->findChildren<QWidget*>(QStringLiteral("lblLettura"));
+    return std::any_of(states.cbegin(), states.cend(),
+                       [](const QWidget* state) { return state->isVisible(); });
 }
 
 void paintAndSettle(QWidget* widget)

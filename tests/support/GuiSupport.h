@@ -96,6 +96,10 @@ bool isShown(const QObject* parent, const char* name,
         namedControl;                                                                              \
     })
 
+// Whether a list or grid of the screen still says "Lettura dell'archivio…": its lines are on
+// their way from the archive. A test waits for them as the user does, QTRY_VERIFY(!reading(w)).
+bool reading(const QWidget* screen);
+
 // Paints the widget at once and runs what its painting left for the event loop. The start screen
 // asks for its chime right after a paint, so a chime not asked for by then is not owed: a test
 // sees that without waiting for it.

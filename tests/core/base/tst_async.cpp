@@ -1,11 +1,13 @@
 #include "core/base/Async.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -68,6 +70,41 @@ private slots:
         QTRY_VERIFY(finished.load());
         QTest::qWait(20);
         QVERIFY(!called);
+    }
+    // Work no longer wanted is told so when its context goes, and ends early.
+    void workOfAContextGoneIsToldToStop()
+    {
+        std::atomic_bool begun = false;
+        std::atomic_bool sawStop = false;
+        std::atomic_bool ended = false;
+        bool called = false;
+        auto context = std::make_unique<QObject>();
+        Async::runWhileWanted(
+            context.get(),
+            [&](const std::atomic_bool& stopped) {
+                begun = true;
+                const QDeadlineTimer bound(10000); // only should the stop never come
+                while (!stopped && !bound.hasExpired())
+                    QThread::yieldCurrentThread();
+                sawStop = stopped.load();
+                ended = true;
+                return 1;
+            },
+            [&](int) { called = true; });
+        QTRY_VERIFY(begun.load());
+        context.reset();
+        QTRY_VERIFY(ended.load());
+        QVERIFY(sawStop.load());
+        QCoreApplication::processEvents();
+        QVERIFY(!called);
+
+        // Wanted to the end, its result comes as run()'s does.
+        QObject kept;
+        int result = 0;
+        Async::runWhileWanted(
+            &kept, [](const std::atomic_bool& stopped) { return stopped ? -1 : 5; },
+            [&](int value) { result = value; });
+        QTRY_COMPARE(result, 5);
     }
     void moveOnlyResults()
     {

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QTest>
 
+#include <atomic>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -45,6 +46,7 @@ private slots:
     void wholeArchiveInArchiveOrderWithoutKey();
     void cellsAreTheTrimmedFields();
     void unreadableArchiveGivesAnEmptyGrid();
+    void fillingNoLongerWantedReadsNothingMore();
     void typedTextStaysBesideTheRows();
 
 private:
@@ -293,6 +295,27 @@ void TestExportRows::cellsAreTheTrimmedFields()
     for (int c = 0; c < model->columnCount(); ++c)
         shown << model->index(0, c).data().toString();
     QCOMPARE(shown, expected);
+}
+
+// The window of the grid was closed before its reading began.
+void TestExportRows::fillingNoLongerWantedReadsNothingMore()
+{
+    QList<TScheda> cards;
+    for (int i = 0; i < 600; ++i)
+        cards.append(appointment(u"15/12/2024"_s, u"09:30"_s, u"0"_s, u"x"_s));
+    m_folder->writeArchive(cards);
+    const std::atomic_bool stopped = true;
+    for (ExportScreen screen : {ExportScreen::Archive, ExportScreen::Imminent}) {
+        QCOMPARE(ExportGridFiller::fill(ExportProfile::of(screen), Clock::today(), QDate(),
+                                        m_folder->archivePath(), ArchiveFile::Patience::WaitBriefly,
+                                        stopped)
+                     .size(),
+                 0);
+        QCOMPARE(ExportGridFiller::fill(ExportProfile::of(screen), Clock::today(), QDate(),
+                                        m_folder->archivePath())
+                     .size(),
+                 600);
+    }
 }
 
 void TestExportRows::unreadableArchiveGivesAnEmptyGrid()

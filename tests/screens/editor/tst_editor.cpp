@@ -872,6 +872,7 @@ void TestEditor::chosenCardComesOntoTheEditor()
     f->clickOpening(qPrintable(command), [&](QWidget* dialog) {
         if (auto* cerca = dialog->findChild<QPushButton*>(QStringLiteral("btnCerca")))
             QTest::mouseClick(cerca, Qt::LeftButton);
+        QTRY_VERIFY(!reading(dialog)); // the lines come from a worker
         auto* lines = NAMED(LineListView, dialog, "lstRecords");
         const QModelIndexList second =
             lines->model()->match(lines->model()->index(0, 0), Qt::DisplayRole,

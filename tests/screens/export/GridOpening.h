@@ -2,6 +2,7 @@
 
 #include "screens/export/ExportGrid.h"
 #include "screens/start/TfrmAvvio.h"
+#include "tests/support/GuiSupport.h"
 
 #include <QMetaType>
 #include <QTest>
@@ -35,5 +36,8 @@ inline std::unique_ptr<ExportGrid> openGrid(const Factory& make, TfrmAvvio* avvi
         QTest::qFail("the grid did not appear", __FILE__, __LINE__);
         return nullptr;
     }
+    // The rows come from a worker a moment later: the user waits for them.
+    if (!QTest::qWaitFor([&] { return !reading(grid.get()); }))
+        QTest::qFail("the rows did not come", __FILE__, __LINE__);
     return grid;
 }

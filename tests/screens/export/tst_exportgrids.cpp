@@ -10,6 +10,7 @@
 #include "widgets/PictureCommand.h"
 #include "widgets/ProgressWindow.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDir>
@@ -147,6 +148,9 @@ private slots:
 
     void layout_data();
     void layout();
+    void rowsComeAfterTheWindowShows_data();
+    void rowsComeAfterTheWindowShows();
+    void closedWhileReadingTakesNoRows();
     void statusLineFollowsTheMouse();
     void exportWritesTheGridByteForByte();
     void emptyArchiveExportsTheHeaderRowAlone();
@@ -314,6 +318,79 @@ void TestExportGrids::layout()
     QVERIFY(!grid->verticalHeader()->isVisible());
     QCOMPARE(grid->rowHeight(0), 21);
     QVERIFY(grid->alternatingRowColors());
+}
+
+void TestExportGrids::rowsComeAfterTheWindowShows_data()
+{
+    QTest::addColumn<Factory>("make");
+    QTest::addColumn<QString>("file");
+    QTest::addRow("whole archive")
+        << factory<TfrmExpScadenzario>() << u"Riepilogo_Appuntamenti.xls"_s;
+    QTest::addRow("imminent") << factory<TfrmExpImminenti>() << u"Appuntamenti_Imminenti.xls"_s;
+    QTest::addRow("day") << factory<TfrmExpGiornaliere>() << u"Appuntamenti_Giornalieri.xls"_s;
+    QTest::addRow("month") << factory<TfrmExpMensili>() << u"Appuntamenti_Mensili.xls"_s;
+}
+
+// The grid is there at once and says, to the eye and to a screen reader, that it is reading; the
+// exports, by mouse or key, wait for its rows.
+void TestExportGrids::rowsComeAfterTheWindowShows()
+{
+    QFETCH(Factory, make);
+    QFETCH(QString, file);
+    m_folder->writeArchive({appointment(u"15/12/2024"_s, u"09:00"_s, u"0"_s, u"Visita"_s)});
+    chooseDate(QDate(2024, 12, 15));
+    std::unique_ptr<ExportGrid> window(make(m_avvio.get()));
+    auto* grid = NAMED(QTableView, window.get(), "grdRecords");
+    auto* cmdEsporta = NAMED(QWidget, window.get(), "cmdEsporta");
+    auto* cmdCalendario = NAMED(QWidget, window.get(), "cmdCalendario");
+    QAccessibleInterface* said = QAccessible::queryAccessibleInterface(grid);
+    const QString readingText = u"Lettura dell'archivio\u2026"_s;
+    {
+        HeldWorkers held; // the reading waits its turn
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        auto* state = NAMED(QLabel, window.get(), "lblLettura");
+        QVERIFY(state->isVisible());
+        QCOMPARE(state->text(), readingText);
+        QCOMPARE(said->text(QAccessible::Description), readingText);
+        QVERIFY(said->state().focused);
+        // Nor does a day or month say yet that it has nothing.
+        const auto* nothing = window->findChild<QLabel*>(u"lblVuoto"_s);
+        QVERIFY(!nothing || !nothing->isVisible());
+        QVERIFY(!cmdEsporta->isEnabled());
+        QVERIFY(!cmdCalendario->isEnabled());
+        QTest::mouseClick(cmdEsporta, Qt::LeftButton);
+        QTest::mouseClick(cmdCalendario, Qt::LeftButton);
+        QTest::keyClick(grid, Qt::Key_E, Qt::ControlModifier);
+        QTest::keyClick(grid, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(m_boxes->shown.isEmpty());
+    }
+    QTRY_VERIFY(!reading(window.get()));
+    QCOMPARE(grid->model()->rowCount(), 1);
+    QCOMPARE(said->text(QAccessible::Description), QString());
+    QVERIFY(cmdEsporta->isEnabled());
+    QVERIFY(cmdCalendario->isEnabled());
+    QTest::keyClick(grid, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(m_boxes->texts(), QStringList({AskText, DoneText}));
+    QVERIFY(fileBytes(m_folder->file(file)).contains("Visita"));
+}
+
+// Closed while its rows are read: the grid takes none.
+void TestExportGrids::closedWhileReadingTakesNoRows()
+{
+    m_folder->writeArchive({appointment(u"15/12/2024"_s, u"09:00"_s, u"0"_s, u"Visita"_s)});
+    TfrmExpScadenzario window(m_avvio.get());
+    {
+        HeldWorkers held;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::mouseClick(NAMED(QWidget, &window, "cmdEsci"), Qt::LeftButton);
+        QVERIFY(!window.isVisible());
+    }
+    QVERIFY(Async::workers()->waitForDone(10000));
+    QCoreApplication::processEvents();
+    QVERIFY(!reading(&window));
+    QCOMPARE(NAMED(QTableView, &window, "grdRecords")->model()->rowCount(), 0);
 }
 
 void TestExportGrids::statusLineFollowsTheMouse()

@@ -5,12 +5,14 @@
 #include "tests/screens/lists/UserInput.h"
 #include "tests/support/ArchiveFixture.h"
 #include "tests/support/GuiSupport.h"
+#include "tests/support/HeldWorkers.h"
 #include "widgets/LineListModel.h"
 #include "widgets/LineListView.h"
 #include "widgets/PictureCommand.h"
 #include "widgets/Pictures.h"
 #include "widgets/report/ReportOutput.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -48,6 +50,8 @@ private slots:
     void selections();
     void picturesAreDrawn();
     void unreadableArchiveListsNothingSilently();
+    void linesComeAfterTheWindowShows();
+    void closedWhileReadingTakesNoLines();
 
     void find_data();
     void find();
@@ -161,6 +165,9 @@ std::unique_ptr<SummaryList> TestSummaryLists::open(const ListFactory& make)
     screen->show();
     if (!QTest::qWaitForWindowActive(screen.get()))
         qWarning("the list did not become active");
+    // The lines come from a worker a moment later: the user waits for them.
+    if (!QTest::qWaitFor([&] { return !reading(screen.get()); }))
+        QTest::qFail("the lines did not come", __FILE__, __LINE__);
     return screen;
 }
 
@@ -217,6 +224,77 @@ void TestSummaryLists::unreadableArchiveListsNothingSilently()
     const auto screen = open(factory<TfrmConfermati>());
     QCOMPARE(list(screen.get())->lines()->rowCount(), 0);
     QVERIFY(m_boxes->shown.isEmpty());
+}
+
+// The window is there at once and says, to the eye and to a screen reader, that it is reading;
+// what works on the lines does nothing before they come.
+void TestSummaryLists::linesComeAfterTheWindowShows()
+{
+    m_folder->writeArchive(selectionCards());
+    int printed = 0;
+    ReportOutput::setHandlerForTesting(
+        [&](ReportOutput::Request, QWidget*, const PreparedReport&) { ++printed; });
+    std::unique_ptr<SummaryList> screen(new TfrmConfermati(m_editor.get()));
+    connect(screen.get(), &SummaryList::cardChosen, m_editor.get(),
+            &TfrmArchivio_Scadenze::showCard);
+    LineListView* lines = list(screen.get());
+    auto* txtTrova = NAMED(QLineEdit, screen.get(), "txtTrova");
+    auto* btnTrova = NAMED(QPushButton, screen.get(), "btnTrova");
+    auto* btnStampa = NAMED(QPushButton, screen.get(), "btnStampa");
+    QAccessibleInterface* said = QAccessible::queryAccessibleInterface(lines);
+    {
+        HeldWorkers held; // the reading waits its turn
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+        auto* state = NAMED(QLabel, screen.get(), "lblLettura");
+        QVERIFY(state->isVisible());
+        QCOMPARE(state->text(), QStringLiteral(u"Lettura dell'archivio\u2026"));
+        QVERIFY(lines->rect().contains(state->geometry())); // over the lines
+        QCOMPARE(said->text(QAccessible::Name), QStringLiteral("Riepilogo impegni da assolvere"));
+        QCOMPARE(said->text(QAccessible::Description),
+                 QStringLiteral(u"Lettura dell'archivio\u2026"));
+        QVERIFY(said->state().focused);
+
+        QVERIFY(!btnTrova->isEnabled());
+        QVERIFY(!btnStampa->isEnabled());
+        typeText(txtTrova, QStringLiteral("oggi"));
+        QTest::keyClick(txtTrova, Qt::Key_Return, Qt::ControlModifier);
+        QTest::mouseClick(btnTrova, Qt::LeftButton);
+        QTest::mouseClick(btnStampa, Qt::LeftButton);
+        doubleClick(lines->viewport(), QPoint(40, 10));
+        QTest::keyClick(lines, Qt::Key_Return);
+        QVERIFY(screen->isVisible());
+        QVERIFY(m_boxes->shown.isEmpty());
+        QCOMPARE(printed, 0);
+    }
+    QTRY_VERIFY(!reading(screen.get()));
+    ReportOutput::setHandlerForTesting({});
+    QCOMPARE(lines->lines()->texts(), linesOf(selectionCards(), {8, 4, 2, 1, 3, 7}));
+    QCOMPARE(said->text(QAccessible::Description), QString());
+    QVERIFY(btnTrova->isEnabled());
+    QVERIFY(btnStampa->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), txtTrova);
+    QCOMPARE(editorShows(m_editor.get(), "txtDettagli"), QStringLiteral("7 prima"));
+}
+
+// Chiudi while the lines are read: the window takes none, and opened again it reads afresh.
+void TestSummaryLists::closedWhileReadingTakesNoLines()
+{
+    m_folder->writeArchive(selectionCards());
+    std::unique_ptr<SummaryList> screen(new TfrmScaduti(m_editor.get()));
+    {
+        HeldWorkers held;
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+        QTest::mouseClick(NAMED(QPushButton, screen.get(), "btnChiudi"), Qt::LeftButton);
+        QVERIFY(!screen->isVisible());
+    }
+    QVERIFY(Async::workers()->waitForDone(10000));
+    QCoreApplication::processEvents();
+    QCOMPARE(list(screen.get())->lines()->rowCount(), 0);
+    screen->show();
+    QTRY_VERIFY(!reading(screen.get()));
+    QCOMPARE(list(screen.get())->lines()->texts(), linesOf(selectionCards(), {8, 4, 2}));
 }
 
 void TestSummaryLists::find_data()

@@ -4,6 +4,7 @@
 #include "tests/screens/lists/UserInput.h"
 #include "tests/support/ArchiveFixture.h"
 #include "tests/support/GuiSupport.h"
+#include "tests/support/HeldWorkers.h"
 #include "tests/support/ScreenReaderLog.h"
 #include "widgets/LineListModel.h"
 #include "widgets/LineListView.h"
@@ -12,6 +13,7 @@
 #include "widgets/Shape.h"
 #include "widgets/report/ReportOutput.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -40,6 +42,7 @@ private slots:
     void enterChainAndFramesFollowTheFocus();
     void waitTextOnlyForTheMouse();
     void searchAndFindFromTheKeyboard();
+    void resultsShowAtOnceAndTakeTheirLinesWhenRead();
     void accessFailureKeepsTheCriteria();
     void doubleClickHandsTheCardToTheOpener_data();
     void doubleClickHandsTheCardToTheOpener();
@@ -202,6 +205,7 @@ void TestTrovaScadenze::search()
     QCOMPARE(QApplication::focusWidget(), NAMED(QLineEdit, screen.get(), "txtData"));
     type(screen.get(), criteria);
     QTest::mouseClick(NAMED(QPushButton, screen.get(), "btnCerca"), Qt::LeftButton);
+    QTRY_VERIFY(!reading(screen.get()));
 
     QCOMPARE(NAMED(QLabel, screen.get(), "lblConta")->text(), conta);
     QCOMPARE(results(screen.get())->lines()->texts(), sortedLinesOf(found));
@@ -251,6 +255,7 @@ void TestTrovaScadenze::waitTextOnlyForTheMouse()
         QVERIFY(attendere->isVisible());
         QCOMPARE(attendere->text(), QStringLiteral("Ricerca schede in corso. Attendere..."));
         QTest::mouseRelease(cerca, Qt::LeftButton);
+        QTRY_VERIFY(!reading(screen.get()));
         QCOMPARE(results(screen.get())->lines()->rowCount(), 6);
     }
     {
@@ -258,6 +263,7 @@ void TestTrovaScadenze::waitTextOnlyForTheMouse()
         auto* cerca = NAMED(QPushButton, screen.get(), "btnCerca");
         cerca->setFocus();
         QTest::keyClick(cerca, Qt::Key_Space);
+        QTRY_VERIFY(!reading(screen.get()));
         QCOMPARE(results(screen.get())->lines()->rowCount(), 6);
         QVERIFY(NAMED(QLabel, screen.get(), "lblAttendere")->isHidden());
     }
@@ -273,6 +279,7 @@ void TestTrovaScadenze::searchAndFindFromTheKeyboard()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     typeText(QApplication::focusWidget(), QStringLiteral("09:"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    QTRY_VERIFY(!reading(screen.get()));
     QCOMPARE(results(screen.get())->lines()->texts(), sortedLinesOf({1, 3, 5}));
     QVERIFY(NAMED(QLabel, screen.get(), "lblAttendere")->isHidden());
 
@@ -294,6 +301,38 @@ void TestTrovaScadenze::searchAndFindFromTheKeyboard()
     QCOMPARE(results(screen.get())->selectedRow(), 2);
 }
 
+// Cerca shows the results page at once, saying that it reads; its count, find and print wait.
+void TestTrovaScadenze::resultsShowAtOnceAndTakeTheirLinesWhenRead()
+{
+    m_folder->writeArchive(cards());
+    const auto screen = open();
+    LineListView* lines = results(screen.get());
+    auto* trovate = NAMED(QLabel, screen.get(), "lblTrovate");
+    auto* btnTrova = NAMED(QPushButton, screen.get(), "btnTrova");
+    auto* btnStampa = NAMED(QPushButton, screen.get(), "btnStampa");
+    {
+        HeldWorkers held;
+        typeText(NAMED(QLineEdit, screen.get(), "txtOra"), QStringLiteral("09:"));
+        QTest::mouseClick(NAMED(QPushButton, screen.get(), "btnCerca"), Qt::LeftButton);
+        QVERIFY(isShown(screen.get(), "panContainer"));
+        QVERIFY(!isShown(screen.get(), "panAvvio"));
+        QVERIFY(reading(screen.get()));
+        QCOMPARE(QAccessible::queryAccessibleInterface(lines)->text(QAccessible::Description),
+                 QStringLiteral(u"Lettura dell'archivio\u2026"));
+        QCOMPARE(QApplication::focusWidget(), lines);
+        QVERIFY(!trovate->isVisible());
+        QVERIFY(!btnTrova->isEnabled());
+        QVERIFY(!btnStampa->isEnabled());
+    }
+    QTRY_VERIFY(!reading(screen.get()));
+    QCOMPARE(lines->lines()->texts(), sortedLinesOf({1, 3, 5}));
+    QVERIFY(trovate->isVisible());
+    QCOMPARE(trovate->text(), QStringLiteral("Il presente riepilogo contiene 3 schede."));
+    QVERIFY(btnTrova->isEnabled());
+    QVERIFY(btnStampa->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), NAMED(QLineEdit, screen.get(), "txtTrova"));
+}
+
 void TestTrovaScadenze::accessFailureKeepsTheCriteria()
 {
     QVERIFY(QDir().mkdir(m_folder->archivePath())); // a folder where the archive should be
@@ -301,7 +340,7 @@ void TestTrovaScadenze::accessFailureKeepsTheCriteria()
     type(screen.get(), {{QStringLiteral("txtCausale"), QStringLiteral("visita")}});
     QTest::mouseClick(NAMED(QPushButton, screen.get(), "btnCerca"), Qt::LeftButton);
 
-    QCOMPARE(m_boxes->shown.size(), 1);
+    QTRY_COMPARE(m_boxes->shown.size(), 1);
     QCOMPARE(m_boxes->shown[0].kind, MessageKind::Plain);
     QCOMPARE(m_boxes->shown[0].buttons, MessageButtons::Ok);
     QCOMPARE(m_boxes->shown[0].text,
@@ -318,6 +357,7 @@ void TestTrovaScadenze::accessFailureKeepsTheCriteria()
     QVERIFY(QDir().rmdir(m_folder->archivePath()));
     m_folder->writeArchive(cards());
     QTest::mouseClick(NAMED(QPushButton, screen.get(), "btnCerca"), Qt::LeftButton);
+    QTRY_VERIFY(!reading(screen.get()));
     QCOMPARE(results(screen.get())->lines()->rowCount(), 3);
     QCOMPARE(m_boxes->shown.size(), 1);
 }
@@ -348,6 +388,7 @@ void TestTrovaScadenze::doubleClickHandsTheCardToTheOpener()
     QVERIFY(memory->isHidden());
     type(screen.get(), {{QStringLiteral("txtContatto"), QStringLiteral("officina")}});
     QTest::mouseClick(NAMED(QPushButton, screen.get(), "btnCerca"), Qt::LeftButton);
+    QTRY_VERIFY(!reading(screen.get()));
 
     // In calendar order: 28/03/2025 (card 2), 12/04/2025 (card 3), 15/03/2026 (card 5).
     LineListView* lines = results(screen.get());
@@ -386,7 +427,8 @@ void TestTrovaScadenze::aScreenReaderHearsTheFieldsTheCountAndTheOnlyLine()
     QCOMPARE(reader.lastFocusRead(), QStringLiteral("Causale"));
     typeText(QApplication::focusWidget(), QStringLiteral("oculistica"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
-    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtTrova"));
+    // The results are read first, then the keyboard goes to the find's box.
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtTrova"));
     QCOMPARE(reader.lastFocusRead(), QStringLiteral("Parole da trovare nell'elenco | Il presente "
                                                     "riepilogo contiene 1 schede."));
 
@@ -413,6 +455,7 @@ void TestTrovaScadenze::stampaPrintsTheResults()
     const auto screen = open();
     type(screen.get(), {{QStringLiteral("txtOra"), QStringLiteral("09:")}});
     QTest::mouseClick(NAMED(QPushButton, screen.get(), "btnCerca"), Qt::LeftButton);
+    QTRY_VERIFY(!reading(screen.get()));
     QTest::mouseClick(NAMED(QPushButton, screen.get(), "btnStampa"), Qt::LeftButton);
     ReportOutput::setHandlerForTesting({});
 

@@ -18,11 +18,13 @@
 #include <QFile>
 #include <QListView>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSvgRenderer>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 
 // The start screen as the user meets it: the imminent appointments, the two pairs of pictures,
@@ -47,6 +49,7 @@ private slots:
     void damagedCardsAreSkipped();
     void unreadableArchiveIsSaidPlainly();
     void closingStopsTheChime();
+    void chimeOnlyOnceTheListIsPaintedWhole();
     void exitCommandClosesTheScreen();
     void realPlayerWithoutSoundFile();
     void calendarIsItalianFromMonday();
@@ -97,6 +100,31 @@ QStringList linesOf(const QList<TScheda>& cards)
         lines.append(RigaRiepilogo(card));
     return lines;
 }
+
+// Calls back at every paint of a control or of any of its parts.
+class PaintWatch final : public QObject
+{
+public:
+    PaintWatch(QWidget* control, std::function<void()> painted)
+        : m_control(control)
+        , m_painted(std::move(painted))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            (watched == m_control || m_control->isAncestorOf(static_cast<QWidget*>(watched))))
+            m_painted();
+        return false;
+    }
+
+private:
+    QWidget* m_control;
+    std::function<void()> m_painted;
+};
 
 } // namespace
 
@@ -393,6 +421,38 @@ void TestAvvio::closingStopsTheChime()
     QCOMPARE(m_screens->player.played.size(), 1);
 }
 
+// The list is laid out before the window's first paint, which shows its lines with their scroll
+// bars; the chime's player is made only after that paint, and nothing of the list is painted
+// again for it.
+void TestAvvio::chimeOnlyOnceTheListIsPaintedWhole()
+{
+    QList<TScheda> cards;
+    for (int i = 0; i < 40; ++i) // more than the list's height holds
+        cards.append(imminent(QStringLiteral("Visita %1").arg(i)));
+    m_screens->folder.writeArchive(cards);
+    auto* list = NAMED(QListView, m_screens->avvio(), "lstRecords");
+    int paints = 0;
+    int paintsAfterTheChime = 0;
+    bool wholeAtTheFirst = false;
+    PaintWatch watch(list, [&] {
+        if (!m_screens->player.played.isEmpty())
+            ++paintsAfterTheChime;
+        if (paints++ == 0)
+            wholeAtTheFirst = list->model()->rowCount() == 40 &&
+                              list->verticalScrollBar()->isVisible() &&
+                              list->verticalScrollBar()->maximum() > 0 &&
+                              !list->viewport()->geometry().intersects(
+                                  list->verticalScrollBar()->parentWidget()->geometry());
+    });
+    showScreen();
+    QTRY_COMPARE(m_screens->player.played.size(), 1);
+    QCoreApplication::sendPostedEvents(); // what was left for after the chime
+    QCoreApplication::processEvents();
+    QVERIFY(paints > 0);
+    QVERIFY(wholeAtTheFirst);
+    QCOMPARE(paintsAfterTheChime, 0);
+}
+
 void TestAvvio::exitCommandClosesTheScreen()
 {
     m_screens->folder.writeArchive({imminent(QStringLiteral("Avviso"))});
@@ -540,6 +600,7 @@ void TestAvvio::gridsListTheChosenDate()
 
     QStringList cells;
     whenModalShown([&](QWidget* grid) {
+        QTRY_VERIFY(!reading(grid)); // the rows come from a worker
         const QAbstractItemModel* rows = NAMED(QTableView, grid, "grdRecords")->model();
         for (int row = 0; row < rows->rowCount(); ++row)
             for (int column = 0; column < rows->columnCount(); ++column)
