@@ -10,25 +10,14 @@
 #include "services/caldav/CalendarPublishing.h"
 #include "services/caldav/KeychainPasswordStore.h"
 #include "widgets/AccessibleCommand.h"
+#include "widgets/ItalianTexts.h"
 #include "widgets/ProgramLook.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QPromise>
 #include <QThread>
-#include <QTranslator>
 
 #include <algorithm>
-
-void installItalian(QApplication& application)
-{
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    auto* translator = new QTranslator(&application);
-    if (translator->load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
-}
 
 FirstListing startFirstListing()
 {
@@ -85,7 +74,7 @@ int runApplication(int argc, char** argv, const std::function<void(TfrmAvvio&)>&
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orbelia"));
-    installItalian(application);
+    ItalianTexts::install(application);
     ProgramLook::install();
     AccessibleCommand::installFactory();
 

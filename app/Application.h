@@ -15,9 +15,6 @@ class QApplication;
 class TfrmAvvio;
 class TfrmArchivio_Scadenze;
 
-// Qt's own texts (standard buttons, dialogs) and the calendar in Italian.
-void installItalian(QApplication& application);
-
 // The start screen's first list, read on a thread of its own beside the start of the toolkit and
 // the building of the windows, so a large archive does not hold up the first sight of the
 // program; the daily report's damaged cards come from the same reading (none where it did not

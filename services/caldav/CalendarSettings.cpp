@@ -1,7 +1,5 @@
 #include "services/caldav/CalendarSettings.h"
 
-#include "core/base/ProgramFolder.h"
-
 #include <QHostAddress>
 #include <QSettings>
 
@@ -13,11 +11,6 @@ const QString DirectionKey = QStringLiteral("Calendario/Direzione");
 const QString PublishValue = QStringLiteral("pubblica");
 const QString BothValue = QStringLiteral("entrambe");
 } // namespace
-
-QString CalendarSettings::defaultPath()
-{
-    return ProgramFolder::file(fileName());
-}
 
 CalendarSettings CalendarSettings::load(const QString& path)
 {

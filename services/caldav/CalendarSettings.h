@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/calendar/SettingsFile.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -18,8 +20,8 @@ struct CalendarSettings
     bool autoPublish = false;
     Direction direction = Direction::Publish;
 
-    static QString fileName() { return QStringLiteral("Calendario_in_rete.ini"); }
-    static QString defaultPath();
+    static QString fileName() { return SettingsFile::fileName(); }
+    static QString defaultPath() { return SettingsFile::defaultPath(); }
 
     // Blank settings when the file is missing or unreadable.
     static CalendarSettings load(const QString& path = defaultPath());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/caldav/CalendarSettings.h"
+#include "services/calendar/SettingsFile.h"
 
 #include <QString>
 #include <QStringView>
@@ -13,7 +13,7 @@ public:
     // The identifier kept in the settings file at `path`, made and stored there on first use.
     // A kept value that is no such identifier is replaced. Empty when none is kept and the file
     // cannot take one: an identifier not kept would give the cards other UIDs at every run.
-    static QString id(const QString& path = CalendarSettings::defaultPath());
+    static QString id(const QString& path = SettingsFile::defaultPath());
 
     // Twelve lowercase hexadecimal digits, as id() makes them.
     static bool isValid(QStringView id);

@@ -2,9 +2,9 @@
 
 #include "core/archive/ArchiveFile.h"
 #include "core/archive/TScheda.h"
-#include "services/caldav/CalendarSettings.h"
 #include "services/calendar/CalendarOccurrences.h"
 #include "services/calendar/CardLinks.h"
+#include "services/calendar/SettingsFile.h"
 
 #include <QDate>
 #include <QHash>
@@ -56,7 +56,7 @@ QString unreadableLinksText(const QString& linksPath);
 Plan plan(const QString& path, QDate firstDay,
           const QString& archivePath = ArchiveFile::defaultPath(),
           const QString& linksPath = CardLinks::defaultPath(),
-          const QString& settingsPath = CalendarSettings::defaultPath());
+          const QString& settingsPath = SettingsFile::defaultPath());
 
 struct Written
 {

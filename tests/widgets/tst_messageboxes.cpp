@@ -1,5 +1,5 @@
-#include "app/Application.h"
 #include "tests/support/GuiSupport.h"
+#include "widgets/ItalianTexts.h"
 #include "widgets/MessageBoxes.h"
 
 #include <QAbstractButton>
@@ -15,7 +15,7 @@ class TestMessageBoxes : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installItalian(*qApp); }
+    void initTestCase() { ItalianTexts::install(*qApp); }
     void cleanup() { closeAllWindows(); }
 
     void separatorsShowAsOneBlankLine_data();
