@@ -197,10 +197,9 @@ void TfrmArchivio_Scadenze::fillCard(qint64 number, const TScheda& card)
     setWholeText(m_ui.txtLuogo, card[TScheda::Luogo]);
     setWholeText(m_ui.txtImporto, card[TScheda::Importo]);
     setWholeText(m_ui.txtNote, card[TScheda::Note]);
-    const QString flag = Trim::text(card[TScheda::Ottemperata]);
-    if (flag == TScheda::fulfilled())
+    if (CardRules::isFulfilled(card))
         m_ui.chkOttemperata->setChecked(true);
-    else if (flag == TScheda::notFulfilled())
+    else if (CardRules::isNotFulfilled(card))
         m_ui.chkOttemperata->setChecked(false);
     setPosition(number);
     m_shown.remember(cardOnScreen());
@@ -386,8 +385,8 @@ void TfrmArchivio_Scadenze::cmdDuplicaClick()
     m_cardAsRead.reset();
     const bool done = guarded([this] {
         ArchiveFile archive(ArchiveFile::Access::Read);
-        setWholeText(m_ui.txtOreApp, QStringLiteral("00"));
-        setWholeText(m_ui.txtMinutiApp, QStringLiteral("00"));
+        setWholeText(m_ui.txtOreApp, CardRules::defaultHour());
+        setWholeText(m_ui.txtMinutiApp, CardRules::defaultMinute());
         m_ui.txtOreApp->clearSelection();
         m_ui.txtMinutiApp->clearSelection();
         setWholeText(m_ui.txtData, QString());
