@@ -335,6 +335,10 @@ template <class Action> bool TfrmArchivio_Scadenze::guarded(Action&& action)
 template <class Result>
 bool TfrmArchivio_Scadenze::failed(const ArchiveAttempt<Result>& attempt, bool saving)
 {
+    if (attempt.refused) {
+        warnMissing(*attempt.refused);
+        return true;
+    }
     if (!attempt.error)
         return false;
     Messages::error(this, accessMessageFor(*attempt.error, saving));
@@ -544,12 +548,17 @@ bool TfrmArchivio_Scadenze::requiredFieldsPresent()
     const std::optional<CardRules::Required> missing = CardRules::firstMissing(cardOnScreen());
     if (!missing)
         return true;
-    Messages::warning(this, missing->warning.toString());
+    warnMissing(*missing);
+    return false;
+}
+
+void TfrmArchivio_Scadenze::warnMissing(const CardRules::Required& missing)
+{
+    Messages::warning(this, missing.warning.toString());
     for (const auto& [field, control] : fieldControls()) {
-        if (field == missing->field)
+        if (field == missing.field)
             control->setFocus(Qt::OtherFocusReason);
     }
-    return false;
 }
 
 void TfrmArchivio_Scadenze::cmdSalvaClick()
