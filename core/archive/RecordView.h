@@ -32,12 +32,22 @@ public:
     // The record's 1265 bytes as stored.
     QByteArrayView whole() const { return m_record; }
 
-    // A free slot: the record of a deleted card, every field empty (the card editor writes it as
-    // all zero bytes). It keeps the numbers of the cards after it and belongs to no list.
+    // A free slot: the record of a deleted card, every field empty as it reads (the store writes
+    // it as all zero bytes). It keeps the numbers of the cards after it and belongs to no list.
+    // The one rule of it, on the record and on a card as read: a record is free exactly when
+    // the card it decodes to is.
     bool isFree() const
     {
-        for (const TScheda::Slot slot : TScheda::Layout) {
-            if (m_record[slot.offset] != 0)
+        for (int f = 0; f < TScheda::FieldCount; ++f) {
+            if (!bytes(TScheda::Field(f)).isEmpty())
+                return false;
+        }
+        return true;
+    }
+    static bool isFree(const TScheda& card)
+    {
+        for (const QString& field : card.fields) {
+            if (!Trim::view(field).isEmpty())
                 return false;
         }
         return true;

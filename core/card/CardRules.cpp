@@ -23,6 +23,24 @@ qsizetype questionMarks(const QString& text, qsizetype count)
     return marks;
 }
 
+// Nothing fitted() would keep: blanks and control characters only.
+bool storedEmpty(QStringView text)
+{
+    for (const QChar c : text) {
+        if (!Trim::isTrimmable(c.unicode()) && !ControlCharacters::isControl(c.unicode()))
+            return false;
+    }
+    return true;
+}
+
+// The tick's two values as the archive's bytes.
+const QByteArray& tickBytes(bool fulfilled)
+{
+    static const QByteArray yes = Windows1252::encode(TScheda::fulfilled());
+    static const QByteArray no = Windows1252::encode(TScheda::notFulfilled());
+    return fulfilled ? yes : no;
+}
+
 } // namespace
 
 namespace CardRules {
@@ -30,10 +48,22 @@ namespace CardRules {
 std::optional<Required> firstMissing(const TScheda& card)
 {
     for (const Required& required : RequiredFields) {
-        if (Trim::view(card[required.field]).isEmpty())
+        if (storedEmpty(card[required.field]))
             return required;
     }
     return std::nullopt;
+}
+
+TScheda withDefaults(TScheda card)
+{
+    const auto fill = [&](TScheda::Field field, const QString& value) {
+        if (storedEmpty(card[field]))
+            card[field] = value;
+    };
+    fill(TScheda::Avviso, defaultNotice());
+    fill(TScheda::Tipologia, defaultType());
+    fill(TScheda::Causale, defaultReason());
+    return card;
 }
 
 QString composedTime(QStringView hour, QStringView minute)
@@ -46,14 +76,33 @@ bool isFulfilled(const TScheda& card)
     return Trim::view(card[TScheda::Ottemperata]) == TScheda::fulfilled();
 }
 
+bool isFulfilled(const RecordView& record)
+{
+    return record.bytes(TScheda::Ottemperata) == tickBytes(true);
+}
+
+bool isNotFulfilled(const TScheda& card)
+{
+    return Trim::view(card[TScheda::Ottemperata]) == TScheda::notFulfilled();
+}
+
+bool isNotFulfilled(const RecordView& record)
+{
+    return record.bytes(TScheda::Ottemperata) == tickBytes(false);
+}
+
+QString storedTick(const TScheda& card)
+{
+    return isFulfilled(card) ? TScheda::fulfilled() : TScheda::notFulfilled();
+}
+
 TScheda normalised(const TScheda& card)
 {
     TScheda stored = card;
-    if (Trim::view(stored[TScheda::Importo]).isEmpty())
+    if (storedEmpty(stored[TScheda::Importo]))
         stored[TScheda::Importo] = defaultAmount();
     stored[TScheda::Ora] = composedTime(card[TScheda::OreApp], card[TScheda::MinutiApp]);
-    stored[TScheda::Ottemperata] =
-        isFulfilled(card) ? TScheda::fulfilled() : TScheda::notFulfilled();
+    stored[TScheda::Ottemperata] = storedTick(card);
     for (int f = 0; f < TScheda::FieldCount; ++f)
         stored.fields[f] = fitted(TScheda::Field(f), stored.fields[f]);
     return stored;

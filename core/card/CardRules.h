@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/archive/RecordView.h"
 #include "core/archive/TScheda.h"
 
 #include <QString>
@@ -9,7 +10,8 @@
 #include <optional>
 
 // What a card must hold and how it is stored, whoever makes it: the card editor, a calendar
-// object taken in, a series. The editor only asks and shows; these are the rules.
+// object taken in, a series. The editor only asks and shows, and the store (CardStore) refuses
+// what these rules refuse; these are the rules.
 namespace CardRules {
 
 // A field a card cannot be saved without, with what the user is told when it is empty.
@@ -31,10 +33,11 @@ inline constexpr std::array<Required, 4> RequiredFields = {{
                        u"dell'appuntamento."},
 }};
 
-// The first required field that is empty once trimmed, if any.
+// The first required field that the archive would hold empty, if any: one of blanks and
+// control characters only is as empty as one of nothing.
 std::optional<Required> firstMissing(const TScheda& card);
 
-// What a new card holds before anything is typed.
+// What a new card holds on the editor before anything is typed.
 inline QString defaultHour()
 {
     return QStringLiteral("00");
@@ -52,17 +55,48 @@ inline QString defaultAmount()
     return QStringLiteral("0,00");
 }
 
+// What a card that comes from outside (a calendar's event, an imported file) holds where its
+// source gives nothing for a required field: no days of notice (defaultNotice), this type and
+// this reason. A date has no default.
+inline QString defaultType()
+{
+    return QStringLiteral("Calendario");
+}
+inline QString defaultReason()
+{
+    return QStringLiteral("Appuntamento");
+}
+// The card with those defaults in the required fields it leaves empty. Its maker leaves out a
+// card that still lacks one (firstMissing): the store would refuse it.
+TScheda withDefaults(TScheda card);
+
 // How many characters a field holds in the archive: the typing limit of its control too.
 constexpr int capacity(TScheda::Field field)
 {
     return int(TScheda::Layout[field].capacity);
 }
 
+// The most days of notice the archive's field holds: as many nines as it has characters.
+constexpr int mostNoticeDays()
+{
+    int most = 0;
+    for (int i = 0; i < capacity(TScheda::Avviso); ++i)
+        most = most * 10 + 9;
+    return most;
+}
+
 // The time of a card: hour, ':' and minute, each trimmed; an empty part stays empty.
 QString composedTime(QStringView hour, QStringView minute);
 
-// Whether the tick says the commitment is fulfilled.
+// Whether the tick says the commitment is fulfilled ("Sì"), and whether it says it is not
+// ("No"), on a card or on its stored record alike. A tick that says neither (a file of another
+// program's) is in neither state and is stored as "No".
 bool isFulfilled(const TScheda& card);
+bool isFulfilled(const RecordView& record);
+bool isNotFulfilled(const TScheda& card);
+bool isNotFulfilled(const RecordView& record);
+// The tick as the archive stores it.
+QString storedTick(const TScheda& card);
 
 // The card exactly as the archive would give it back once saved: an empty amount as "0,00",
 // the time composed from hour and minute, the tick as "Sì" or "No", every text with its control

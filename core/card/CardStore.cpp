@@ -7,9 +7,14 @@
 
 namespace {
 
-bool isFree(const TScheda& card)
+// The card as the store writes it, by the card's rules; refused when it lacks a required field.
+// Every card written goes through here, whatever call writes it.
+TScheda toWrite(const TScheda& card, std::size_t index)
 {
-    return card == TScheda();
+    TScheda stored = CardRules::normalised(card);
+    if (const std::optional<CardRules::Required> missing = CardRules::firstMissing(stored))
+        throw CardStore::Refused(*missing, index);
+    return stored;
 }
 
 CardStore::Outcome check(const ArchiveFile::Locked& archive, qint64 number, const TScheda& asRead)
@@ -19,7 +24,8 @@ CardStore::Outcome check(const ArchiveFile::Locked& archive, qint64 number, cons
     const TScheda onDisk = archive.read(number);
     if (onDisk == asRead)
         return CardStore::Outcome::Done;
-    return isFree(onDisk) ? CardStore::Outcome::Gone : CardStore::Outcome::ChangedElsewhere;
+    return RecordView::isFree(onDisk) ? CardStore::Outcome::Gone
+                                      : CardStore::Outcome::ChangedElsewhere;
 }
 
 } // namespace
@@ -48,7 +54,7 @@ ArchiveFile::Batch batchOf(const ArchiveFile::Locked& locked,
         const Change& change = changes[i];
         if (change.kind == Change::Kind::Add) {
             applied[i] = {Outcome::Done, next};
-            writes.push_back({next++, CardRules::normalised(change.card)});
+            writes.push_back({next++, toWrite(change.card, i)});
             continue;
         }
         const Outcome outcome = change.asRead ? check(locked, change.number, *change.asRead)
@@ -60,7 +66,7 @@ ArchiveFile::Batch batchOf(const ArchiveFile::Locked& locked,
             continue;
         writes.push_back({change.number, change.kind == Change::Kind::Remove
                                              ? TScheda()
-                                             : CardRules::normalised(change.card)});
+                                             : toWrite(change.card, i)});
     }
     // Replacements and deletions first, then the added cards in their order.
     std::stable_partition(writes.begin(), writes.end(),
@@ -123,7 +129,7 @@ qint64 CardStore::replaceAnyway(qint64 number, const TScheda& card)
     ArchiveFile archive(ArchiveFile::Access::ReadWrite, m_path, m_patience);
     archive.writeBatch([&](const ArchiveFile::Locked& locked) {
         written = number >= 1 && number <= locked.count() ? number : locked.count() + 1;
-        return std::vector<ArchiveFile::Write>{{written, CardRules::normalised(card)}};
+        return std::vector<ArchiveFile::Write>{{written, toWrite(card, 0)}};
     });
     archive.close();
     return written;

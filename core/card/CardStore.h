@@ -2,11 +2,14 @@
 
 #include "core/archive/ArchiveFile.h"
 #include "core/archive/TScheda.h"
+#include "core/card/CardRules.h"
 
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -14,11 +17,31 @@
 // rules (CardRules) and written under the archive's exclusive lock through its journal, and a
 // change of a card that was read earlier is made only while the card on disk is still the one
 // read. Each call is one action on the archive: it opens the file, writes and closes it. Every
-// call throws ArchiveAccessError when the archive cannot be opened, locked or written; nothing
-// is written then.
+// call throws ArchiveAccessError when the archive cannot be opened, locked or written, and
+// Refused when one of its cards lacks a required field; nothing is written then.
 class CardStore final
 {
 public:
+    // A card that lacks a required field as the archive would hold it (CardRules::firstMissing):
+    // the call that was to write it writes nothing, not even its other cards. `index` is the
+    // card's place among the call's cards or changes (0 for a call of one card).
+    class Refused final : public std::runtime_error
+    {
+    public:
+        Refused(const CardRules::Required& missing, std::size_t index)
+            : std::runtime_error("a card without a required field")
+            , m_missing(missing)
+            , m_index(index)
+        {
+        }
+        const CardRules::Required& missing() const { return m_missing; }
+        std::size_t index() const { return m_index; }
+
+    private:
+        CardRules::Required m_missing;
+        std::size_t m_index;
+    };
+
     explicit CardStore(const QString& archivePath = ArchiveFile::defaultPath(),
                        ArchiveFile::Patience patience = ArchiveFile::Patience::WaitBriefly);
 

@@ -30,19 +30,11 @@ quint64 minutesOf(QByteArrayView time)
     const qsizetype colon = time.indexOf(':');
     if (colon < 1 || colon > 2 || time.size() != colon + 3)
         return NoTime;
-    int value[2] = {0, 0};
-    for (qsizetype i = 0; i < time.size(); ++i) {
-        if (i == colon)
-            continue;
-        const char c = time[i];
-        if (c < '0' || c > '9')
-            return NoTime;
-        int& part = value[i < colon ? 0 : 1];
-        part = part * 10 + (c - '0');
-    }
-    if (value[0] > 23 || value[1] > 59)
+    const std::optional<qint64> hour = TextFormats::parseDigits(time.first(colon));
+    const std::optional<qint64> minute = TextFormats::parseDigits(time.sliced(colon + 1));
+    if (!hour || !minute || *hour > 23 || *minute > 59)
         return NoTime;
-    return quint64(value[0] * 60 + value[1]);
+    return quint64(*hour * 60 + *minute);
 }
 
 char16_t folded(char byte)

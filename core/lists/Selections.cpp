@@ -1,5 +1,6 @@
 #include "core/lists/Selections.h"
 
+#include "core/card/CardRules.h"
 #include "core/text/TextFormats.h"
 #include "core/text/Trim.h"
 
@@ -55,9 +56,8 @@ Selector::Selector(Selection selection, QDate today, QDate chosen)
 
 template <class Card> bool Selector::test(const Card& card) const
 {
-    const auto flag = field(card, TScheda::Ottemperata);
     const auto notFulfilled = [&] {
-        return equalsText(flag, TScheda::notFulfilled());
+        return CardRules::isNotFulfilled(card);
     };
     switch (m_selection) {
     case Selection::All:
@@ -81,7 +81,7 @@ template <class Card> bool Selector::test(const Card& card) const
         return date && *date < m_today;
     }
     case Selection::Fulfilled:
-        return equalsText(flag, TScheda::fulfilled());
+        return CardRules::isFulfilled(card);
     case Selection::Day:
         return equalsText(field(card, TScheda::Data), m_chosenText);
     case Selection::Month: {

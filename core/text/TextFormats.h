@@ -52,25 +52,34 @@ template <class View> std::optional<QDate> parseDate(View text)
     return date;
 }
 
-// A whole decimal number with an optional sign, as the advance notice is read.
-template <class View> std::optional<int> parseWholeNumber(View text)
+// Decimal digits and nothing else, as many as fit in 64 bits (18): no sign, no blank, leading
+// zeros allowed; std::nullopt for an empty text. The one reader of whole numbers' digits: the
+// notice, a typed date's parts, a card's number in its UID.
+template <class View> std::optional<qint64> parseDigits(View text)
 {
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < text.size() && (unitAt(text, i) == u'+' || unitAt(text, i) == u'-')) {
-        negative = unitAt(text, i) == u'-';
-        ++i;
-    }
-    if (i == text.size() || text.size() - i > 9)
+    if (text.size() == 0 || text.size() > 18)
         return std::nullopt;
-    int value = 0;
-    for (; i < text.size(); ++i) {
+    qint64 value = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = unitAt(text, i);
         if (c < u'0' || c > u'9')
             return std::nullopt;
-        value = value * 10 + int(c - u'0');
+        value = value * 10 + qint64(c - u'0');
     }
-    return negative ? -value : value;
+    return value;
+}
+
+// A whole decimal number with an optional sign, at most 9 digits, as the advance notice is read.
+template <class View> std::optional<int> parseWholeNumber(View text)
+{
+    const bool hasSign = text.size() > 0 && (unitAt(text, 0) == u'+' || unitAt(text, 0) == u'-');
+    const View digits = hasSign ? text.sliced(1) : text;
+    if (digits.size() > 9)
+        return std::nullopt;
+    const std::optional<qint64> value = parseDigits(digits);
+    if (!value)
+        return std::nullopt;
+    return int(hasSign && unitAt(text, 0) == u'-' ? -*value : *value);
 }
 
 // At most 15 significant digits, no trailing zeros after the comma, none for a whole number.

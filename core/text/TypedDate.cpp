@@ -1,5 +1,6 @@
 #include "core/text/TypedDate.h"
 
+#include "core/text/TextFormats.h"
 #include "core/text/Trim.h"
 
 #include <QList>
@@ -8,15 +9,13 @@ namespace {
 
 std::optional<int> digitsValue(QStringView digits)
 {
-    if (digits.isEmpty())
+    // At most four digits in any part of a date: the value always fits.
+    if (digits.size() > 4)
         return std::nullopt;
-    int value = 0;
-    for (const QChar c : digits) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        value = value * 10 + (c.unicode() - u'0');
-    }
-    return value;
+    const std::optional<qint64> value = TextFormats::parseDigits(digits);
+    if (!value)
+        return std::nullopt;
+    return int(*value);
 }
 
 // A year of two digits is of this century; one of four is as typed.

@@ -17,13 +17,14 @@
 #include "screens/help/TfrmGuida.h"
 #include "screens/lists/SummaryList.h"
 #include "screens/lists/TfrmTrovaScadenze.h"
-#include "screens/print/CardPrintWindow.h"
+#include "screens/print/CardPrintAndPreview.h"
 #include "services/calendar/ImportPreview.h"
 #include "widgets/AccessibleNames.h"
 #include "widgets/Announcement.h"
 #include "widgets/ArchiveAction.h"
 #include "widgets/CommandKeys.h"
 #include "widgets/DateField.h"
+#include "widgets/DesktopOpener.h"
 #include "widgets/Dialogs.h"
 #include "widgets/EnterChain.h"
 #include "widgets/FieldFilter.h"
@@ -31,7 +32,6 @@
 #include "widgets/LeaveRule.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/PictureCommand.h"
-#include "widgets/TMisc.h"
 #include "widgets/TimeCombo.h"
 #include "widgets/WindowSetup.h"
 
@@ -197,10 +197,9 @@ void TfrmArchivio_Scadenze::fillCard(qint64 number, const TScheda& card)
     setWholeText(m_ui.txtLuogo, card[TScheda::Luogo]);
     setWholeText(m_ui.txtImporto, card[TScheda::Importo]);
     setWholeText(m_ui.txtNote, card[TScheda::Note]);
-    const QString flag = Trim::text(card[TScheda::Ottemperata]);
-    if (flag == TScheda::fulfilled())
+    if (CardRules::isFulfilled(card))
         m_ui.chkOttemperata->setChecked(true);
-    else if (flag == TScheda::notFulfilled())
+    else if (CardRules::isNotFulfilled(card))
         m_ui.chkOttemperata->setChecked(false);
     setPosition(number);
     m_shown.remember(cardOnScreen());
@@ -336,6 +335,10 @@ template <class Action> bool TfrmArchivio_Scadenze::guarded(Action&& action)
 template <class Result>
 bool TfrmArchivio_Scadenze::failed(const ArchiveAttempt<Result>& attempt, bool saving)
 {
+    if (attempt.refused) {
+        warnMissing(*attempt.refused);
+        return true;
+    }
     if (!attempt.error)
         return false;
     Messages::error(this, accessMessageFor(*attempt.error, saving));
@@ -386,8 +389,8 @@ void TfrmArchivio_Scadenze::cmdDuplicaClick()
     m_cardAsRead.reset();
     const bool done = guarded([this] {
         ArchiveFile archive(ArchiveFile::Access::Read);
-        setWholeText(m_ui.txtOreApp, QStringLiteral("00"));
-        setWholeText(m_ui.txtMinutiApp, QStringLiteral("00"));
+        setWholeText(m_ui.txtOreApp, CardRules::defaultHour());
+        setWholeText(m_ui.txtMinutiApp, CardRules::defaultMinute());
         m_ui.txtOreApp->clearSelection();
         m_ui.txtMinutiApp->clearSelection();
         setWholeText(m_ui.txtData, QString());
@@ -545,12 +548,17 @@ bool TfrmArchivio_Scadenze::requiredFieldsPresent()
     const std::optional<CardRules::Required> missing = CardRules::firstMissing(cardOnScreen());
     if (!missing)
         return true;
-    Messages::warning(this, missing->warning.toString());
+    warnMissing(*missing);
+    return false;
+}
+
+void TfrmArchivio_Scadenze::warnMissing(const CardRules::Required& missing)
+{
+    Messages::warning(this, missing.warning.toString());
     for (const auto& [field, control] : fieldControls()) {
-        if (field == missing->field)
+        if (field == missing.field)
             control->setFocus(Qt::OtherFocusReason);
     }
-    return false;
 }
 
 void TfrmArchivio_Scadenze::cmdSalvaClick()

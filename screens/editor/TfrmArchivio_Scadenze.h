@@ -66,7 +66,8 @@ private:
     std::vector<std::pair<TScheda::Field, QLineEdit*>> fieldControls() const;
     // Runs an archive action; an access failure ends it with the archive access message.
     template <class Action> bool guarded(Action&& action);
-    // An archive action that ended in a failure, told to the user.
+    // An archive action that ended in a failure, told to the user; or in the store's refusal of
+    // a card without a required field, told as Salva tells it.
     // saving: the failure of Salva, which says the card was not saved.
     template <class Result> bool failed(const ArchiveAttempt<Result>& attempt, bool saving = false);
     void showNoCards();
@@ -85,6 +86,8 @@ private:
     void imported(const CalendarImport::Written& written);
     void cmdSalvaClick();
     bool requiredFieldsPresent();
+    // The field's warning, and the focus on it.
+    void warnMissing(const CardRules::Required& missing);
     // After the card is written, or found changed or deleted by another copy.
     void saveFinished(const TScheda& card, const CardStore::Applied& saved, bool appended);
     void cmdEliminaClick();

@@ -8,8 +8,8 @@
 #include "services/calendar/ArchiveIdentity.h"
 #include "services/calendar/CalendarFile.h"
 #include "services/calendar/CardUid.h"
+#include "widgets/DesktopOpener.h"
 #include "widgets/MessageBoxes.h"
-#include "widgets/TMisc.h"
 
 #include <QHash>
 #include <QWidget>

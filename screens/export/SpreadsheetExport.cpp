@@ -4,8 +4,8 @@
 #include "core/base/ProgramFolder.h"
 #include "core/export/SpreadsheetWriter.h"
 #include "screens/export/ExportProgress.h"
+#include "widgets/DesktopOpener.h"
 #include "widgets/MessageBoxes.h"
-#include "widgets/TMisc.h"
 
 #include <QCursor>
 #include <QFileInfo>

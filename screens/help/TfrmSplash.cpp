@@ -4,10 +4,10 @@
 #include "widgets/Colours.h"
 #include "widgets/CommandKeys.h"
 #include "widgets/Controls.h"
+#include "widgets/DesktopOpener.h"
 #include "widgets/LinkLabel.h"
 #include "widgets/PictureCommand.h"
 #include "widgets/Shape.h"
-#include "widgets/TMisc.h"
 #include "widgets/WindowSetup.h"
 
 #include <QPushButton>

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/archive/TScheda.h"
-#include "widgets/ScreenOf.h"
 #include "widgets/report/ReportTemplate.h"
 
 #include <QDialog>
 
-// The two windows that print the card handed to them, directly or after a preview. They share
-// the layout, the template and the filling; only their texts, pictures and last step differ.
+// What the two windows that print the card handed to them share, directly or after a preview
+// (CardPrintAndPreview.h names them): the layout, the template and the filling; only their
+// texts, pictures and last step differ.
 class CardPrintWindow : public QDialog
 {
     Q_OBJECT
@@ -27,6 +27,3 @@ private:
     TScheda m_card;
     ReportTemplate m_repDocumento;
 };
-
-using TfrmStampaScadenza = ScreenOf<CardPrintWindow, CardPrintWindow::Delivery::Print>;
-using TfrmStartup = ScreenOf<CardPrintWindow, CardPrintWindow::Delivery::Preview>;

@@ -1,6 +1,7 @@
 #include "screens/print/CardReport.h"
 
 #include "core/archive/TScheda.h"
+#include "core/card/CardRules.h"
 #include "core/text/TextFormats.h"
 #include "core/text/Trim.h"
 #include "widgets/Colours.h"
@@ -115,11 +116,9 @@ void fill(ReportTemplate& repDocumento, const TScheda& card, const QDateTime& pr
     const auto trimmed = [&](TScheda::Field field) {
         return Trim::text(card[field]);
     };
-    set(u"txtOttemperata", trimmed(TScheda::Ottemperata) == TScheda::fulfilled()
-                               ? TScheda::fulfilled()
-                               : TScheda::notFulfilled());
+    set(u"txtOttemperata", CardRules::storedTick(card));
     set(u"txtData", trimmed(TScheda::Data));
-    set(u"txtOra", trimmed(TScheda::OreApp) + u':' + trimmed(TScheda::MinutiApp));
+    set(u"txtOra", CardRules::composedTime(card[TScheda::OreApp], card[TScheda::MinutiApp]));
     set(u"txtTipologia", trimmed(TScheda::Tipologia));
     set(u"txtCausale", trimmed(TScheda::Causale));
     set(u"txtDettagli", trimmed(TScheda::Dettagli));

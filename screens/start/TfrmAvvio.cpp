@@ -20,13 +20,13 @@
 #include "widgets/CommandKeys.h"
 #include "widgets/Controls.h"
 #include "widgets/DesktopNotifier.h"
+#include "widgets/DesktopOpener.h"
 #include "widgets/Dialogs.h"
 #include "widgets/ItalianCalendar.h"
 #include "widgets/LineListModel.h"
 #include "widgets/LineListView.h"
 #include "widgets/PictureCommand.h"
 #include "widgets/Shape.h"
-#include "widgets/TMisc.h"
 #include "widgets/WindowSetup.h"
 
 #include <QCalendarWidget>

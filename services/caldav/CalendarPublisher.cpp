@@ -295,7 +295,7 @@ void CalendarPublisher::synced(Synced synced)
     // What came in is written: the next run asks from here (or for everything again, where the
     // server gave no token); with an object left out, from where this run asked, so as to ask
     // for it again.
-    m_report.failed += m_leftOut;
+    m_report.failed += m_leftOut + synced.outcome.refused;
     if (m_leftOut == 0) {
         m_state.syncToken = m_newToken;
         for (PublishState::Sent& sent : m_state.objects)

@@ -1,6 +1,7 @@
 #include "services/caldav/PublishState.h"
 
 #include "core/base/ProgramFolder.h"
+#include "core/card/CardRules.h"
 #include "core/text/Trim.h"
 #include "services/calendar/ArchiveIdentity.h"
 #include "services/calendar/CardUid.h"
@@ -61,7 +62,7 @@ PublishState::Version PublishState::Version::of(const TScheda& card)
 {
     // A card of a whole day holds no hour: its time is the separator alone.
     QString time = Trim::text(card[TScheda::Ora]);
-    if (time == u":")
+    if (time == CardRules::composedTime({}, {}))
         time.clear();
     return {Trim::text(card[TScheda::Data]), time, Trim::text(card[TScheda::Causale]),
             Trim::text(card[TScheda::Luogo])};

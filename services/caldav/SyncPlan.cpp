@@ -17,15 +17,6 @@ namespace {
 
 const QString Ics = QStringLiteral(".ics");
 
-bool isFree(const TScheda& card)
-{
-    for (const QString& field : card.fields) {
-        if (!field.isEmpty())
-            return false;
-    }
-    return true;
-}
-
 // A card's digest as the links keep it: of the record the archive holds for it.
 QByteArray digestOf(const TScheda& card)
 {
@@ -91,8 +82,7 @@ QHash<qint64, TScheda> linkedNow(const QString& archivePath, const CardLinks& li
     QHash<qint64, TScheda> cards;
     const QHash<qint64, QByteArray> records = recordsOf(archivePath, wanted);
     for (auto it = records.constBegin(); it != records.constEnd(); ++it)
-        cards.insert(it.key(),
-                     RecordView(it.value()).isFree() ? TScheda() : TScheda::decode(it.value()));
+        cards.insert(it.key(), TScheda::decode(it.value())); // a free slot as the empty card
     return cards;
 }
 
@@ -344,7 +334,7 @@ void Wanting::objectsChangedHere(const CardLinks& links, const QString& archiveP
             if (inConflict.contains(it.key()))
                 continue;
             const TScheda& card = now.value(it->card);
-            const bool changedHere = isFree(card) || digestOf(card) != it->recordDigest;
+            const bool changedHere = RecordView::isFree(card) || digestOf(card) != it->recordDigest;
             const QString file = fileOfUid.value(it.key().uid);
             if (changedHere && !file.isEmpty() && !m_gone.contains(file))
                 m_fetch.insert(file);
@@ -481,6 +471,7 @@ SyncPlan::Outcome Reconciliation::run(const QList<Fetched>& fetched, const QStri
             CalendarOccurrences::read(object.text, m_today);
         if (!reading.read)
             continue; // not taken: tried again next run
+        m_outcome.refused += reading.refused;
         for (const QString& name : reading.bounded) {
             if (!m_outcome.bounded.contains(name))
                 m_outcome.bounded.append(name);
@@ -669,7 +660,7 @@ void Reconciliation::takeOtherAppointment(const Fetched& object, const QString& 
     const TScheda& card = m_now.value(link->card);
     const QByteArray eventDigest = digestOf(occurrence.card);
     const bool changedThere = eventDigest != link->recordDigest;
-    const bool changedHere = isFree(card) || digestOf(card) != link->recordDigest;
+    const bool changedHere = RecordView::isFree(card) || digestOf(card) != link->recordDigest;
     std::optional<Choice> settled;
     if (m_conflicts.contains(key)) {
         const auto choice = m_choices.constFind(key);
@@ -682,7 +673,7 @@ void Reconciliation::takeOtherAppointment(const Fetched& object, const QString& 
         // Written only while the card is still as read; a card deleted here comes back in its
         // own place.
         std::optional<TScheda> asRead;
-        if (!isFree(card))
+        if (!RecordView::isFree(card))
             asRead = card;
         change({CardStore::Change::Kind::Replace, link->card, occurrence.card, asRead},
                {key, false, cut, lost, 0, {}});
@@ -714,7 +705,7 @@ void Reconciliation::sendBack(const Fetched& object, const QString& uid, const O
     }
     std::optional<QByteArray> changed;
     const bool series = !key.recurrenceId.isEmpty();
-    if (isFree(card)) {
+    if (RecordView::isFree(card)) {
         if (!series) {
             b.remove = true;
             b.send.unlink.append(key);
@@ -729,7 +720,7 @@ void Reconciliation::sendBack(const Fetched& object, const QString& uid, const O
         return;
     b.text = *changed;
     b.changed = true;
-    if (isFree(card))
+    if (RecordView::isFree(card))
         b.send.unlink.append(key);
     else
         b.send.relink.append({key, {number, digestOf(card)}});
@@ -776,7 +767,7 @@ void Reconciliation::deletedThere(const OccurrenceKey& key, const QString& file)
     }
     if (m_conflicts.contains(key))
         return;
-    const bool changedHere = !isFree(card) && digestOf(card) != link->recordDigest;
+    const bool changedHere = !RecordView::isFree(card) && digestOf(card) != link->recordDigest;
     if (changedHere)
         conflict(key, file, link->card, true);
     else
@@ -789,15 +780,15 @@ void Reconciliation::conflict(const OccurrenceKey& key, const QString& file, qin
                               bool deletedThere, const TScheda& there)
 {
     const TScheda here = m_now.value(card);
-    m_conflicts.insert(key, {key, file, card, labelOf(isFree(here) ? there : here), deletedThere,
-                             isFree(here), PublishState::Version::of(here),
-                             PublishState::Version::of(there)});
+    m_conflicts.insert(key, {key, file, card, labelOf(RecordView::isFree(here) ? there : here),
+                             deletedThere, RecordView::isFree(here),
+                             PublishState::Version::of(here), PublishState::Version::of(there)});
 }
 
 // A card deleted from the calendar; one deleted here too needs only its link gone.
 void Reconciliation::removeCard(const OccurrenceKey& key, qint64 number, const TScheda& asRead)
 {
-    if (isFree(asRead)) {
+    if (RecordView::isFree(asRead)) {
         m_links.unlink(key); // deleted here too
         return;
     }
@@ -850,6 +841,10 @@ bool Reconciliation::write()
     } catch (const ArchiveAccessError& error) {
         m_outcome.archiveWritten = false;
         m_outcome.noRoom = error.reason() == ArchiveAccessError::Reason::NoRoom;
+        return false;
+    } catch (const CardStore::Refused&) {
+        // The reading leaves out every card the store would refuse: nothing written all the same.
+        m_outcome.archiveWritten = false;
         return false;
     }
     return true;

@@ -71,6 +71,7 @@ struct Outcome
     int taken = 0;              // cards added, changed or deleted from the calendar
     int cut = 0;                // of them, cards with a text cut to its field
     int lost = 0;               // and those with characters the archive's code page lacks
+    int refused = 0;            // appointments left out: their cards lack a required field
     QStringList bounded;        // the series of which only the first occurrences were taken
     PublishState state;         // with the objects taken in and the conflicts
     CardLinks links;            // as written beside the archive

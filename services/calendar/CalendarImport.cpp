@@ -34,7 +34,7 @@ QHash<OccurrenceKey, qint64> goneCards(const QString& archivePath, const CardLin
         const qint64 count = archive.count();
         for (const OccurrenceKey& key : linked) {
             const qint64 card = links.find(key)->card;
-            if (card > count || archive.read(card) == TScheda())
+            if (card > count || RecordView::isFree(archive.read(card)))
                 gone.insert(key, card);
         }
         archive.close();

@@ -1,5 +1,6 @@
 #include "services/calendar/CalendarOccurrences.h"
 
+#include "core/card/CardRules.h"
 #include "services/calendar/CalendarLines.h"
 #include "services/calendar/CalendarZones.h"
 #include "services/calendar/EventIdentity.h"
@@ -166,6 +167,13 @@ private:
         occurrence.key = std::move(key);
         occurrence.fromSeries = fromSeries;
         occurrence.card = EventReader::card(e, start, &occurrence.cut, &occurrence.lost);
+        // A card the store would refuse is never taken in: the defaults of a card from outside
+        // filled what they could, and a date has none.
+        if (CardRules::firstMissing(occurrence.card)) {
+            ++m_reading.leftOut;
+            ++m_reading.refused;
+            return;
+        }
         m_reading.occurrences.append(std::move(occurrence));
     }
 

@@ -55,6 +55,9 @@ struct Reading
     bool read = false; // false: the text is no calendar
     QList<CalendarOccurrence> occurrences;
     int leftOut = 0; // events without a start that reads, or whose rule or zone is refused
+    // Of them, occurrences whose card lacks a required field that has no default (the date):
+    // the store would refuse it.
+    int refused = 0;
     // The names (summaries) of the series of which only the first occurrences are taken.
     QStringList bounded;
     // What the reading asked of libical: the steps its series took (SeriesExpansion::Budget),

@@ -1,22 +1,18 @@
 #include "services/calendar/CardUid.h"
 
+#include "core/text/TextFormats.h"
+
 namespace {
 
 const QString Prefix = QStringLiteral("orbelia-");
 const QString Card = QStringLiteral("scheda-");
 
-// A card number as QString::number writes it, at most 18 digits so it fits in 64 bits.
+// A card number as QString::number writes it: no leading zero, so no two UIDs name one card.
 std::optional<qint64> numberText(QStringView text)
 {
-    if (text.isEmpty() || text.size() > 18 || text.front() == u'0')
+    if (text.startsWith(u'0'))
         return std::nullopt;
-    qint64 value = 0;
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        value = value * 10 + (c.unicode() - u'0');
-    }
-    return value;
+    return TextFormats::parseDigits(text);
 }
 
 } // namespace

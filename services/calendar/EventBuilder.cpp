@@ -128,11 +128,10 @@ void addOwnWhereNeeded(icalcomponent* event, const TScheda& shown,
     EventRules::setStart(back, zone.clockShows(start));
     back[TScheda::Tipologia] =
         EventRules::typeOf(EventRules::categoriesOf(shown[TScheda::Tipologia]));
-    const bool fulfilled =
-        kept(shown[TScheda::Ottemperata], TScheda::Ottemperata) == TScheda::fulfilled();
     // A fulfilled card has no alarm to carry its notice.
-    back[TScheda::Avviso] =
-        fulfilled ? QString() : QString::number(EventRules::noticeDays(shown[TScheda::Avviso]));
+    back[TScheda::Avviso] = CardRules::isFulfilled(shown)
+                                ? QString()
+                                : QString::number(EventRules::noticeDays(shown[TScheda::Avviso]));
     for (const TScheda::Field f : {TScheda::Data, TScheda::OreApp, TScheda::MinutiApp, TScheda::Ora,
                                    TScheda::Avviso, TScheda::Tipologia}) {
         const QString text = kept(shown[f], f);
@@ -254,7 +253,7 @@ bool EventBuilder::setCard(icalcomponent* e, const TScheda& card, const TypedTex
     }
     addOwnWhereNeeded(e, shown, *start, zone);
 
-    if (kept(shown[TScheda::Ottemperata], TScheda::Ottemperata) != TScheda::fulfilled()) {
+    if (!CardRules::isFulfilled(shown)) {
         icalcomponent* alarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
         icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
         // A display alarm needs a text: the reason, or what the event is when there is none.

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int MostNoticeDays = 999; // three digits
-
 QString text(const char* value)
 {
     return value ? QString::fromUtf8(value) : QString();
@@ -107,16 +105,16 @@ void setNotice(TScheda& card, const QHash<TScheda::Field, QString>& own, std::op
 {
     const auto written = own.constFind(TScheda::Avviso);
     if (!days) {
-        card[TScheda::Avviso] = written != own.constEnd() ? *written : QStringLiteral("0");
+        card[TScheda::Avviso] = written != own.constEnd() ? *written : CardRules::defaultNotice();
         return;
     }
     if (written != own.constEnd() && EventRules::noticeDays(*written) == *days) {
         card[TScheda::Avviso] = *written;
         return;
     }
-    if (*days > MostNoticeDays)
+    if (*days > CardRules::mostNoticeDays())
         cut->append(TScheda::Avviso);
-    card[TScheda::Avviso] = QString::number(std::min<qint64>(*days, MostNoticeDays));
+    card[TScheda::Avviso] = QString::number(std::min<qint64>(*days, CardRules::mostNoticeDays()));
 }
 
 } // namespace
@@ -148,9 +146,9 @@ TScheda EventReader::card(icalcomponent* event, const icaltimetype& start,
     if (card[TScheda::Note].isEmpty() && !own.contains(TScheda::Note))
         card[TScheda::Note] = UnshownTimes::of(event, start);
     card[TScheda::Importo] = normalisedAmount(plain(card[TScheda::Importo]));
-    card[TScheda::Ottemperata] = own.value(TScheda::Ottemperata) == TScheda::fulfilled()
-                                     ? TScheda::fulfilled()
-                                     : TScheda::notFulfilled();
+    // Fulfilled only where the program's own property says so.
+    card[TScheda::Ottemperata] = own.value(TScheda::Ottemperata);
+    card[TScheda::Ottemperata] = CardRules::storedTick(card);
 
     for (int f = 0; f < TScheda::FieldCount; ++f) {
         CardRules::Fit fit;
@@ -160,5 +158,7 @@ TScheda EventReader::card(icalcomponent* event, const icaltimetype& start,
         if (fit.lost && lost)
             lost->append(TScheda::Field(f));
     }
-    return card;
+    // An event that gives nothing for a required field (an own property of blanks) gets what
+    // any card from outside gets there.
+    return CardRules::withDefaults(card);
 }

@@ -1,5 +1,6 @@
 #include "services/calendar/EventRules.h"
 
+#include "core/card/CardRules.h"
 #include "core/text/TextFormats.h"
 #include "core/text/Trim.h"
 
@@ -10,12 +11,12 @@ namespace {
 // An hour 0..23 or a minute 0..59 of one or two digits.
 std::optional<int> timePart(QStringView text, int limit)
 {
-    if (text.isEmpty() || text.size() > 2)
+    if (text.size() > 2)
         return std::nullopt;
-    const auto value = TextFormats::parseWholeNumber(text);
-    if (!value || !text.front().isDigit() || *value > limit)
+    const std::optional<qint64> value = TextFormats::parseDigits(text);
+    if (!value || *value > limit)
         return std::nullopt;
-    return value;
+    return int(*value);
 }
 
 QString twoDigits(int value)
@@ -43,7 +44,7 @@ void EventRules::setStart(TScheda& card, const LocalStart& start)
     card[TScheda::Data] = TextFormats::dateText(start.date);
     card[TScheda::OreApp] = start.time ? twoDigits(start.time->hour()) : QString();
     card[TScheda::MinutiApp] = start.time ? twoDigits(start.time->minute()) : QString();
-    card[TScheda::Ora] = card[TScheda::OreApp] + u':' + card[TScheda::MinutiApp];
+    card[TScheda::Ora] = CardRules::composedTime(card[TScheda::OreApp], card[TScheda::MinutiApp]);
 }
 
 int EventRules::noticeDays(QStringView notice)
@@ -64,10 +65,10 @@ QStringList EventRules::categoriesOf(QStringView type)
 
 QString EventRules::typeOf(const QStringList& categories)
 {
-    return categories.isEmpty() ? QStringLiteral("Calendario") : categories.join(u", ");
+    return categories.isEmpty() ? CardRules::defaultType() : categories.join(u", ");
 }
 
 QString EventRules::reasonOf(const QString& summary)
 {
-    return summary.isEmpty() ? QStringLiteral("Appuntamento") : summary;
+    return summary.isEmpty() ? CardRules::defaultReason() : summary;
 }

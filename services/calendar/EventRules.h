@@ -35,12 +35,13 @@ void setStart(TScheda& card, const LocalStart& start);
 int noticeDays(QStringView notice);
 
 // The calendar's categories of a type: its parts between commas, trimmed, the empty ones left
-// out. And back: the categories joined by ", ", or "Calendario" for a card out of an event
-// without any, since a card must have a type.
+// out. And back: the categories joined by ", ", or the type of a card from outside without one
+// (CardRules::defaultType) for an event without any, since a card must have a type.
 QStringList categoriesOf(QStringView type);
 QString typeOf(const QStringList& categories);
 
-// The reason of an event's summary; "Appuntamento" for an event without one.
+// The reason of an event's summary; that of a card from outside without one
+// (CardRules::defaultReason) for an event without a summary.
 QString reasonOf(const QString& summary);
 
 } // namespace EventRules

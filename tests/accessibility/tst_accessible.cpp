@@ -6,7 +6,7 @@
 #include "screens/help/TfrmInfo.h"
 #include "screens/lists/SummaryList.h"
 #include "screens/lists/TfrmTrovaScadenze.h"
-#include "screens/print/CardPrintWindow.h"
+#include "screens/print/CardPrintAndPreview.h"
 #include "screens/start/TfrmAvvio.h"
 #include "tests/support/GuiSupport.h"
 #include "tests/support/ProgramScreens.h"

@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(n > last, "cards in order");
         for (qint64 skipped = last + 1; skipped < n; ++skipped)
             require(isBlank(skipped), "only free slots stepped over");
+        require(!isBlank(n), "no free slot handed over");
         last = n;
         checkRecord(record);
     });

@@ -1,6 +1,6 @@
 #include "tests/support/GuiSupport.h"
 
-#include "widgets/TMisc.h"
+#include "widgets/DesktopOpener.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -4,6 +4,7 @@
 #include "core/archive/TScheda.h"
 #include "core/base/Clock.h"
 #include "core/base/ProgramFolder.h"
+#include "core/card/CardRules.h"
 #include "screens/editor/TfrmArchivio_Scadenze.h"
 #include "screens/export/ExportGrid.h"
 #include "screens/start/TfrmAvvio.h"
@@ -38,13 +39,13 @@ TScheda sampleCard(const QString& date, const QString& hour, const QString& minu
     card[TScheda::Data] = date;
     card[TScheda::OreApp] = hour;
     card[TScheda::MinutiApp] = minute;
-    card[TScheda::Ora] = hour + u':' + minute;
+    card[TScheda::Ora] = CardRules::composedTime(hour, minute);
     card[TScheda::Avviso] = notice;
     card[TScheda::Tipologia] = type;
     card[TScheda::Causale] = reason;
     card[TScheda::Contatto] = contact;
     card[TScheda::Luogo] = place;
-    card[TScheda::Importo] = QStringLiteral("0,00");
+    card[TScheda::Importo] = CardRules::defaultAmount();
     card[TScheda::Ottemperata] = fulfilled ? TScheda::fulfilled() : TScheda::notFulfilled();
     return card;
 }

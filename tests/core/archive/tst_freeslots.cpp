@@ -19,6 +19,8 @@ private slots:
     void inNoListSearchOrGrid();
     void pagingFindsTheCardsInUse_data();
     void pagingFindsTheCardsInUse();
+    void freeOnTheRecordAsOnTheCard_data();
+    void freeOnTheRecordAsOnTheCard();
 
 private:
     std::unique_ptr<TestFolder> m_folder;
@@ -116,6 +118,50 @@ void TestFreeSlots::pagingFindsTheCardsInUse()
     const std::optional<qint64> number =
         forward ? CardsInUse::firstAfter(archive, from) : CardsInUse::lastBefore(archive, from);
     QCOMPARE(number.value_or(0), found);
+}
+
+// A record is free exactly when the card it reads as is: every part of the program (lists,
+// paging, the store's check, the calendar) tells the same slots apart.
+void TestFreeSlots::freeOnTheRecordAsOnTheCard_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<bool>("free");
+    const QByteArray zeros(TScheda::RecordSize, '\0');
+    QTest::addRow("all zeros") << zeros << true;
+    QByteArray remains(TScheda::RecordSize, 'x'); // spare bytes of other cards, every length 0
+    for (const TScheda::Slot slot : TScheda::Layout)
+        remains[slot.offset] = '\0';
+    QTest::addRow("remains of other cards after lengths of 0") << remains << true;
+    QByteArray blanks = zeros; // every field holds blanks and control bytes only
+    for (const TScheda::Slot slot : TScheda::Layout) {
+        blanks[slot.offset] = char(slot.capacity);
+        for (qsizetype i = 1; i <= slot.capacity; ++i)
+            blanks[slot.offset + i] = i % 2 ? ' ' : '\t';
+    }
+    QTest::addRow("blanks in every field") << blanks << true;
+    QByteArray note = zeros;
+    note[TScheda::Layout[TScheda::Note].offset] = 2;
+    note[TScheda::Layout[TScheda::Note].offset + 2] = '.';
+    QTest::addRow("one character in the notes") << note << false;
+    QByteArray control = zeros; // DEL reads as a character, not as a blank
+    control[TScheda::Layout[TScheda::Tel].offset] = 1;
+    control[TScheda::Layout[TScheda::Tel].offset + 1] = '\x7F';
+    QTest::addRow("a DEL in the telephone") << control << false;
+}
+
+void TestFreeSlots::freeOnTheRecordAsOnTheCard()
+{
+    QFETCH(QByteArray, record);
+    QFETCH(bool, free);
+    QCOMPARE(RecordView(record).isFree(), free);
+    QCOMPARE(RecordView::isFree(TScheda::decode(record)), free);
+
+    const QList<TScheda> around = cardsWithFreeSlots().mid(0, 1);
+    m_folder->writeArchiveBytes(around[0].encode() + record + around[0].encode());
+    const QList<qint64> expected = free ? QList<qint64>{1, 3} : QList<qint64>{1, 2, 3};
+    QCOMPARE(listed(Selector(Selection::All, Today), m_folder->archivePath()), expected);
+    ArchiveFile archive(ArchiveFile::Access::Read, m_folder->archivePath());
+    QCOMPARE(CardsInUse::firstAfter(archive, 1), std::optional<qint64>(free ? 3 : 2));
 }
 
 QTEST_APPLESS_MAIN(TestFreeSlots)

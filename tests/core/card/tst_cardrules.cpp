@@ -13,6 +13,10 @@ class TestCardRules : public QObject
 private slots:
     void firstMissing_data();
     void firstMissing();
+    void defaultsForCardsFromOutside_data();
+    void defaultsForCardsFromOutside();
+    void theTickOnACardAndOnItsRecord_data();
+    void theTickOnACardAndOnItsRecord();
     void normalised_data();
     void normalised();
     void capacitiesAreTheArchives();
@@ -33,30 +37,108 @@ TScheda complete()
 void TestCardRules::firstMissing_data()
 {
     QTest::addColumn<QList<int>>("emptied");
-    QTest::addColumn<int>("missing"); // -1: none
-    QTest::addRow("complete") << QList<int>{} << -1;
-    QTest::addRow("date") << QList<int>{TScheda::Data} << int(TScheda::Data);
-    QTest::addRow("notice") << QList<int>{TScheda::Avviso} << int(TScheda::Avviso);
-    QTest::addRow("type") << QList<int>{TScheda::Tipologia} << int(TScheda::Tipologia);
-    QTest::addRow("reason") << QList<int>{TScheda::Causale} << int(TScheda::Causale);
+    QTest::addColumn<int>("missing");   // -1: none
+    QTest::addColumn<QString>("empty"); // what the emptied fields hold
+    const QString blanks = QStringLiteral(" \t ");
+    QTest::addRow("complete") << QList<int>{} << -1 << blanks;
+    QTest::addRow("date") << QList<int>{TScheda::Data} << int(TScheda::Data) << blanks;
+    QTest::addRow("notice") << QList<int>{TScheda::Avviso} << int(TScheda::Avviso) << blanks;
+    QTest::addRow("type") << QList<int>{TScheda::Tipologia} << int(TScheda::Tipologia) << blanks;
+    QTest::addRow("reason") << QList<int>{TScheda::Causale} << int(TScheda::Causale) << blanks;
     QTest::addRow("date and reason: the date first")
-        << QList<int>{TScheda::Causale, TScheda::Data} << int(TScheda::Data);
+        << QList<int>{TScheda::Causale, TScheda::Data} << int(TScheda::Data) << blanks;
     QTest::addRow("type and reason: the type first")
-        << QList<int>{TScheda::Causale, TScheda::Tipologia} << int(TScheda::Tipologia);
-    QTest::addRow("details are not required") << QList<int>{TScheda::Dettagli} << -1;
+        << QList<int>{TScheda::Causale, TScheda::Tipologia} << int(TScheda::Tipologia) << blanks;
+    QTest::addRow("details are not required") << QList<int>{TScheda::Dettagli} << -1 << blanks;
+    // The archive holds a control character as a blank: such a field is stored empty.
+    QTest::addRow("a reason of control characters")
+        << QList<int>{TScheda::Causale} << int(TScheda::Causale)
+        << QStringLiteral(u"\u007F \u0085\u009F");
+    QTest::addRow("a non-breaking space is a character")
+        << QList<int>{TScheda::Causale} << -1 << QStringLiteral(u"\u00A0");
 }
 
 void TestCardRules::firstMissing()
 {
     QFETCH(QList<int>, emptied);
     QFETCH(int, missing);
+    QFETCH(QString, empty);
     TScheda card = complete();
     for (int field : emptied)
-        card[TScheda::Field(field)] = QStringLiteral(" \t ");
+        card[TScheda::Field(field)] = empty;
     const auto found = CardRules::firstMissing(card);
     QCOMPARE(found ? int(found->field) : -1, missing);
     if (found)
         QVERIFY(found->warning.startsWith(u"Attenzione: per salvare la scheda \u00E8 necessario"));
+    // The same field is missing from the card as the archive would store it.
+    const auto stored = CardRules::firstMissing(CardRules::normalised(card));
+    QCOMPARE(stored ? int(stored->field) : -1, missing);
+    if (stored)
+        QVERIFY(CardRules::normalised(card)[stored->field].isEmpty());
+}
+
+// A card from a calendar or an imported file gets a notice, a type and a reason where its
+// source has none; never a date.
+void TestCardRules::defaultsForCardsFromOutside_data()
+{
+    QTest::addColumn<int>("emptied");
+    QTest::addColumn<QString>("empty"); // what the source gave for it
+    QTest::addColumn<QString>("filled");
+    QTest::addRow("notice") << int(TScheda::Avviso) << QString() << QStringLiteral("0");
+    QTest::addRow("type") << int(TScheda::Tipologia) << QString() << QStringLiteral("Calendario");
+    QTest::addRow("reason") << int(TScheda::Causale) << QString() << QStringLiteral("Appuntamento");
+    QTest::addRow("a reason of blanks and control characters")
+        << int(TScheda::Causale) << QStringLiteral(" \x7F ") << QStringLiteral("Appuntamento");
+    QTest::addRow("no date") << int(TScheda::Data) << QString() << QString();
+    QTest::addRow("details stay empty") << int(TScheda::Dettagli) << QString() << QString();
+}
+
+void TestCardRules::defaultsForCardsFromOutside()
+{
+    QFETCH(int, emptied);
+    QFETCH(QString, empty);
+    QFETCH(QString, filled);
+    const auto field = TScheda::Field(emptied);
+    TScheda card = complete();
+    card[field] = empty;
+    TScheda expected = complete();
+    expected[field] = filled;
+    QCOMPARE(CardRules::withDefaults(card), expected);
+    // Only a card without a date is left for its maker to leave out.
+    QCOMPARE(CardRules::firstMissing(CardRules::withDefaults(card)).has_value(),
+             field == TScheda::Data);
+    QCOMPARE(CardRules::withDefaults(complete()), complete());
+}
+
+// The tick reads the same on a card and on the record stored for it; only "Sì" and "No" say
+// anything.
+void TestCardRules::theTickOnACardAndOnItsRecord_data()
+{
+    QTest::addColumn<QString>("tick");
+    QTest::addColumn<bool>("fulfilled");
+    QTest::addColumn<bool>("notFulfilled");
+    QTest::addRow("Si") << TScheda::fulfilled() << true << false;
+    QTest::addRow("No") << TScheda::notFulfilled() << false << true;
+    QTest::addRow("Si between blanks") << QStringLiteral(u" S\u00EC\t") << true << false;
+    QTest::addRow("lower case") << QStringLiteral(u"s\u00EC") << false << false;
+    QTest::addRow("Si without its accent") << QStringLiteral("Si") << false << false;
+    QTest::addRow("empty") << QString() << false << false;
+}
+
+void TestCardRules::theTickOnACardAndOnItsRecord()
+{
+    QFETCH(QString, tick);
+    QFETCH(bool, fulfilled);
+    QFETCH(bool, notFulfilled);
+    TScheda card = complete();
+    card[TScheda::Ottemperata] = tick;
+    const QByteArray record = card.encode();
+    QCOMPARE(CardRules::isFulfilled(card), fulfilled);
+    QCOMPARE(CardRules::isFulfilled(RecordView(record)), fulfilled);
+    QCOMPARE(CardRules::isNotFulfilled(card), notFulfilled);
+    QCOMPARE(CardRules::isNotFulfilled(RecordView(record)), notFulfilled);
+    QCOMPARE(CardRules::storedTick(card),
+             fulfilled ? TScheda::fulfilled() : TScheda::notFulfilled());
 }
 
 void TestCardRules::normalised_data()
@@ -113,6 +195,7 @@ void TestCardRules::capacitiesAreTheArchives()
     QCOMPARE(CardRules::capacity(TScheda::Avviso), 3);
     QCOMPARE(CardRules::capacity(TScheda::Causale), 250);
     QCOMPARE(CardRules::capacity(TScheda::Importo), 15);
+    QCOMPARE(CardRules::mostNoticeDays(), 999);
 }
 
 // The one rule by which the editor, an import and the calendar fit a text to a field (Tipologia

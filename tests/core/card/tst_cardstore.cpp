@@ -30,6 +30,8 @@ private slots:
     void remove();
     void neighbourAfterADeletion();
     void applyLeavesOutTheChangesWhoseCheckFails();
+    void aCardWithoutARequiredFieldIsRefused_data();
+    void aCardWithoutARequiredFieldIsRefused();
     void nothingWrittenWhileTheLockIsHeld_data();
     void nothingWrittenWhileTheLockIsHeld();
     void aWaitForTheLockEnds();
@@ -239,6 +241,83 @@ void TestCardStore::applyLeavesOutTheChangesWhoseCheckFails()
     QCOMPARE(read(folder, 2)[TScheda::Causale], QStringLiteral("Causale 2"));
     QCOMPARE(read(folder, 3), TScheda());
     QCOMPARE(read(folder, 4), cards(9).last());
+}
+
+// Every call that writes a card refuses one the editor would refuse, naming the field and the
+// card, and writes nothing of the call; a deletion writes the free slot all the same.
+void TestCardStore::aCardWithoutARequiredFieldIsRefused_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("index"); // of the card refused among the call's
+    QTest::addRow("add, no date") << QStringLiteral("add") << int(TScheda::Data) << 0;
+    QTest::addRow("add all, the third without a type")
+        << QStringLiteral("add all") << int(TScheda::Tipologia) << 2;
+    QTest::addRow("replace, a notice of blanks")
+        << QStringLiteral("replace") << int(TScheda::Avviso) << 0;
+    QTest::addRow("replace anyway, no reason")
+        << QStringLiteral("replace anyway") << int(TScheda::Causale) << 0;
+    QTest::addRow("apply, a change after a deletion")
+        << QStringLiteral("apply") << int(TScheda::Causale) << 1;
+    QTest::addRow("apply planned, an addition")
+        << QStringLiteral("apply planned") << int(TScheda::Data) << 0;
+}
+
+void TestCardStore::aCardWithoutARequiredFieldIsRefused()
+{
+    QFETCH(QString, call);
+    QFETCH(int, field);
+    QFETCH(int, index);
+    TestFolder folder;
+    folder.writeArchive(cards(3));
+    const TScheda asRead = read(folder, 2);
+    const QByteArray before = folder.archiveBytes();
+    TScheda refused = cards(4).last();
+    refused[TScheda::Field(field)] = QStringLiteral(" \t\x7F");
+    const std::vector<TScheda> fine(3, cards(5).last());
+    using Kind = CardStore::Change::Kind;
+    CardStore store(folder.archivePath());
+    std::optional<CardStore::Refused> caught;
+    try {
+        if (call == u"add") {
+            store.add(refused);
+        } else if (call == u"add all") {
+            std::vector<TScheda> series = fine;
+            series.insert(series.begin() + index, refused);
+            store.addAll(series);
+        } else if (call == u"replace") {
+            store.replace(2, refused, asRead);
+        } else if (call == u"replace anyway") {
+            store.replaceAnyway(2, refused);
+        } else if (call == u"apply") {
+            store.apply({{Kind::Remove, 1, TScheda(), read(folder, 1)},
+                         {Kind::Replace, 2, refused, asRead},
+                         {Kind::Add, 0, fine.front(), std::nullopt}},
+                        [&](const std::vector<CardStore::Applied>&) {
+                            return std::vector<ArchiveFile::Companion>{
+                                {folder.file(QStringLiteral("accanto")), "con le schede"}};
+                        });
+        } else {
+            store.applyPlanned(
+                [&] {
+                    return std::vector<CardStore::Change>{{Kind::Add, 0, refused, std::nullopt}};
+                },
+                {});
+        }
+    } catch (const CardStore::Refused& refusal) {
+        caught.emplace(refusal);
+    }
+    QVERIFY(caught);
+    QCOMPARE(int(caught->missing().field), field);
+    QCOMPARE(caught->missing().warning, CardRules::firstMissing(refused)->warning);
+    QCOMPARE(int(caught->index()), index);
+    QCOMPARE(folder.archiveBytes(), before);
+    QVERIFY(!QFile::exists(folder.archivePath() + QStringLiteral(".journal")));
+    QVERIFY(!QFile::exists(folder.file(QStringLiteral("accanto"))));
+
+    // A deletion is no card to refuse.
+    QCOMPARE(store.remove(2, asRead), CardStore::Outcome::Done);
+    QCOMPARE(read(folder, 2), TScheda());
 }
 
 void TestCardStore::nothingWrittenWhileTheLockIsHeld_data()

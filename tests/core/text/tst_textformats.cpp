@@ -19,6 +19,8 @@ private slots:
     void numbers();
     void parseNumber_data();
     void parseNumber();
+    void wholeNumbers_data();
+    void wholeNumbers();
 };
 
 void TestTextFormats::dateTextIgnoresTheLocale()
@@ -94,6 +96,46 @@ void TestTextFormats::parseNumber()
     QCOMPARE(parsed.has_value(), ok);
     if (ok)
         QCOMPARE(*parsed, value);
+}
+
+// The one digit reader and the notice's reader on it, on texts and on the archive's bytes alike.
+void TestTextFormats::wholeNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::optional<qint64>>("digits");
+    QTest::addColumn<std::optional<int>>("whole");
+    const std::optional<qint64> noDigits;
+    const std::optional<int> noNumber;
+    QTest::addRow("empty") << QString() << noDigits << noNumber;
+    QTest::addRow("zero") << QStringLiteral("0") << std::optional<qint64>(0) << std::optional(0);
+    QTest::addRow("leading zeros")
+        << QStringLiteral("007") << std::optional<qint64>(7) << std::optional(7);
+    QTest::addRow("plus") << QStringLiteral("+5") << noDigits << std::optional(5);
+    QTest::addRow("minus") << QStringLiteral("-5") << noDigits << std::optional(-5);
+    QTest::addRow("a sign alone") << QStringLiteral("-") << noDigits << noNumber;
+    QTest::addRow("two signs") << QStringLiteral("--5") << noDigits << noNumber;
+    QTest::addRow("a blank") << QStringLiteral(" 5") << noDigits << noNumber;
+    QTest::addRow("another script's digit") << QStringLiteral(u"٥") << noDigits << noNumber;
+    QTest::addRow("nine digits") << QStringLiteral("999999999") << std::optional<qint64>(999999999)
+                                 << std::optional(999999999);
+    QTest::addRow("ten digits: past the notice's reading")
+        << QStringLiteral("1000000000") << std::optional<qint64>(1000000000) << noNumber;
+    QTest::addRow("eighteen digits") << QStringLiteral("999999999999999999")
+                                     << std::optional<qint64>(999999999999999999LL) << noNumber;
+    QTest::addRow("nineteen digits: past 64 bits' reach")
+        << QStringLiteral("9999999999999999999") << noDigits << noNumber;
+}
+
+void TestTextFormats::wholeNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(std::optional<qint64>, digits);
+    QFETCH(std::optional<int>, whole);
+    QCOMPARE(TextFormats::parseDigits(QStringView(text)), digits);
+    QCOMPARE(TextFormats::parseWholeNumber(QStringView(text)), whole);
+    const QByteArray bytes = text.toUtf8();
+    QCOMPARE(TextFormats::parseDigits(QByteArrayView(bytes)), digits);
+    QCOMPARE(TextFormats::parseWholeNumber(QByteArrayView(bytes)), whole);
 }
 
 QTEST_APPLESS_MAIN(TestTextFormats)

@@ -56,6 +56,9 @@ void TestTypedDate::read_data()
     notDate("empty day", "/12/2026");
     notDate("two kinds of separator", "5.1/27");
     notDate("a dash alone", "-");
+    notDate("a sign before the day", "+5/1/27");
+    notDate("a sign before the year", "5/1/-27");
+    notDate("a year of twenty digits", "5/1/99999999999999999999");
 }
 
 void TestTypedDate::read()

@@ -2,7 +2,7 @@
 #include "core/text/TypedDate.h"
 #include "screens/editor/TfrmCalendario.h"
 #include "tests/screens/editor/EditorFixture.h"
-#include "widgets/TMisc.h"
+#include "widgets/DesktopOpener.h"
 #include "widgets/TimeCombo.h"
 
 #include <QAbstractItemView>

@@ -50,6 +50,7 @@ private slots:
     void eventsWithoutUidsAreOneCardEach();
     void aDeletedCardIsTakenInAgain();
     void charactersTheArchiveLacksAreCounted();
+    void requiredFieldsLeftBlankTakeTheDefaults();
     void linksThatDoNotReadStopTheImport();
     void whatIsNotTakenIn_data();
     void whatIsNotTakenIn();
@@ -458,6 +459,30 @@ void TestImport::charactersTheArchiveLacksAreCounted()
     QCOMPARE(
         TScheda::decode(after.mid(3 * TScheda::RecordSize, TScheda::RecordSize))[TScheda::Luogo],
         QStringLiteral(u"Caf\u00E9 M\u00FCller ?") + QString(250 - 13, u'x'));
+}
+
+// An event that gives a required field nothing, its own notice and type a blank and no summary,
+// comes in with what any card from outside gets there: never as a card the editor would refuse.
+void TestImport::requiredFieldsLeftBlankTakeTheDefaults()
+{
+    const QString path = f->folder.file(QStringLiteral("in_bianco.ics"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Altra agenda//IT\r\n"
+               "BEGIN:VEVENT\r\nUID:in-bianco@altra\r\nDTSTAMP:20270101T000000Z\r\n"
+               "DTSTART;VALUE=DATE:20270215\r\nX-ORBELIA-AVVISO:%20\r\n"
+               "X-ORBELIA-TIPOLOGIA:%20\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    file.close();
+    const QByteArray before = f->folder.archiveBytes();
+
+    importFile(path, 2);
+    QCOMPARE(f->boxes.texts(),
+             (QStringList{question(QStringLiteral("1 appuntamento da importare")),
+                          QStringLiteral(u"\u00C8 stato importato 1 appuntamento.")}));
+    QCOMPARE(f->folder.archiveBytes(),
+             before + recordsOf({imported(QStringLiteral("15/02/2027"), QString(), QString(),
+                                          QStringLiteral("0"), QStringLiteral("Calendario"),
+                                          QStringLiteral("Appuntamento"))}));
 }
 
 void TestImport::linksThatDoNotReadStopTheImport()

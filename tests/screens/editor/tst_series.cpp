@@ -47,6 +47,7 @@ private slots:
     void monthlyFromThe31st();
     void theTickIsOffAndTheChangesAskedAbout();
     void newCardIsWarned();
+    void aCardWithoutAReasonMakesNoSeries();
     void fiveHundredInOneStep();
     void heldLockWritesNothing_data();
     void heldLockWritesNothing();
@@ -243,6 +244,34 @@ void TestSeries::theTickIsOffAndTheChangesAskedAbout()
              firstCard().encode() + saved.encode() + recordOn(saved, QStringLiteral("31/01/2028")));
     QCOMPARE(f->position(), QStringLiteral("3"));
     QVERIFY(!f->control<QCheckBox>("chkOttemperata")->isChecked());
+}
+
+// A card another program left without a reason: the store refuses its series as it refuses
+// its Salva, the warning is Salva's, the focus goes to the reason and nothing is written.
+void TestSeries::aCardWithoutAReasonMakesNoSeries()
+{
+    TScheda first = firstCard();
+    first[TScheda::Causale] = QString();
+    f->folder.writeArchive({first});
+    const QByteArray before = f->folder.archiveBytes();
+    QSignalSpy changed(f->editor(), &TfrmArchivio_Scadenze::archiveChanged);
+    f->click("cmdPrimo");
+    const QString warning = QStringLiteral(u"Attenzione: per salvare la scheda \u00E8 necessario "
+                                           u"indicare la causale dell'appuntamento.");
+
+    repeat(QStringLiteral("Ogni mese"), 3);
+    QCOMPARE(f->boxes.texts(), QStringList{warning});
+    QCOMPARE(f->boxes.shown[0].kind, MessageKind::Warning);
+    QCOMPARE(QApplication::focusWidget(), f->control<QWidget>("txtCausale"));
+    QCOMPARE(f->folder.archiveBytes(), before);
+    QCOMPARE(changed.size(), 0);
+    QCOMPARE(f->position(), QStringLiteral("1"));
+
+    f->boxes.shown.clear();
+    f->typeInto("txtNote", QStringLiteral("senza causale"));
+    f->click("cmdSalva");
+    QCOMPARE(f->boxes.texts(), QStringList{warning});
+    QCOMPARE(f->folder.archiveBytes(), before);
 }
 
 void TestSeries::newCardIsWarned()

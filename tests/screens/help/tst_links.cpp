@@ -5,9 +5,9 @@
 #include "screens/help/TfrmSplash.h"
 #include "tests/support/ArchiveFixture.h"
 #include "tests/support/GuiSupport.h"
+#include "widgets/DesktopOpener.h"
 #include "widgets/PictureCommand.h"
 #include "widgets/Pictures.h"
-#include "widgets/TMisc.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "core/base/Clock.h"
 #include "screens/editor/TfrmArchivio_Scadenze.h"
-#include "screens/print/CardPrintWindow.h"
+#include "screens/print/CardPrintAndPreview.h"
 #include "screens/print/ListReport.h"
 #include "tests/screens/print/PrintTestSupport.h"
 #include "tests/support/ArchiveFixture.h"

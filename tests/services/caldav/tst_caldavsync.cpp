@@ -141,6 +141,7 @@ private slots:
     void aDaysMoveFetchesOnlyTheSeries_data();
     void aDaysMoveFetchesOnlyTheSeries();
     void aRunCutShortWritesNoCardAndFinishesLater();
+    void requiredFieldsLeftBlankTakeTheDefaults();
 
 private:
     bool startServer(const QString& kind);
@@ -760,6 +761,47 @@ void TestCalDavSync::aRunCutShortWritesNoCardAndFinishesLater()
     QCOMPARE(later.taken, 3);
     QCOMPARE(cardsIn(files().archive).size(), 3);
     QCOMPARE(sync().taken, 0);
+}
+
+// An event whose own notice and type are a blank and that has no summary comes in, and changes,
+// as a card with what any card from outside gets there: the store is never handed a card the
+// editor would refuse.
+void TestCalDavSync::requiredFieldsLeftBlankTakeTheDefaults()
+{
+    QVERIFY2(startServer(QStringLiteral("radicale")),
+             "the server did not start (scripts/install-deps.sh installs it)");
+    m_folder->writeArchive({});
+    const QDate day = Clock::today().addDays(10);
+    const auto blank = [](QDate on) {
+        return calendarOf("BEGIN:VEVENT\r\nUID:in-bianco@telefono\r\nDTSTAMP:20270101T000000Z\r\n"
+                          "DTSTART;VALUE=DATE:" +
+                          icalDay(on).toUtf8() +
+                          "\r\nX-ORBELIA-AVVISO:%20\r\nX-ORBELIA-TIPOLOGIA:%20\r\n"
+                          "END:VEVENT\r\n");
+    };
+    const auto expected = [](QDate on) {
+        TScheda card = makeCard({{TScheda::Data, on.toString(QStringLiteral("dd/MM/yyyy"))},
+                                 {TScheda::Ora, QStringLiteral(":")},
+                                 {TScheda::Avviso, QStringLiteral("0")},
+                                 {TScheda::Tipologia, QStringLiteral("Calendario")},
+                                 {TScheda::Causale, QStringLiteral("Appuntamento")},
+                                 {TScheda::Importo, QStringLiteral("0,00")}});
+        card[TScheda::Ottemperata] = TScheda::notFulfilled();
+        return card.encode();
+    };
+
+    put(QStringLiteral("in-bianco.ics"), blank(day));
+    const PublishReport added = sync();
+    QVERIFY2(added.complete(), qPrintable(added.text()));
+    QCOMPARE(added.taken, 1);
+    QCOMPARE(m_folder->archiveBytes(), expected(day));
+
+    put(QStringLiteral("in-bianco.ics"), blank(day.addDays(1)));
+    const PublishReport changed = sync();
+    QVERIFY2(changed.complete(), qPrintable(changed.text()));
+    QCOMPARE(changed.taken, 1);
+    QVERIFY(changed.text().contains(QStringLiteral("Non riusciti: 0")));
+    QCOMPARE(m_folder->archiveBytes(), expected(day.addDays(1)));
 }
 
 QTEST_GUILESS_MAIN(TestCalDavSync)

@@ -1,4 +1,4 @@
-#include "widgets/TMisc.h"
+#include "widgets/DesktopOpener.h"
 
 #include "widgets/MessageBoxes.h"
 

@@ -1,5 +1,5 @@
 #include "tests/support/GuiSupport.h"
-#include "widgets/TMisc.h"
+#include "widgets/DesktopOpener.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 // Handing targets to the desktop: quoting, the mail link's encoding, xdg-open given the target as
 // its one argument, and a notice naming the target when the desktop could not open it.
-class TestMisc : public QObject
+class TestDesktopOpener : public QObject
 {
     Q_OBJECT
 
@@ -61,7 +61,7 @@ QString webFailure(const QString& address)
 
 // A fake xdg-open first on the path: it notes its arguments, one a line and a blank line after
 // each run, and ends with the status it is told.
-void TestMisc::initTestCase()
+void TestDesktopOpener::initTestCase()
 {
     QVERIFY(m_bin.isValid());
     QFile script(m_bin.filePath(u"xdg-open"_s));
@@ -76,7 +76,7 @@ void TestMisc::initTestCase()
     qputenv("FAKE_OPENER_LOG", QFile::encodeName(m_bin.filePath(u"log"_s)));
 }
 
-void TestMisc::init()
+void TestDesktopOpener::init()
 {
     QFile::remove(m_bin.filePath(u"log"_s));
     qputenv("PATH", QFile::encodeName(m_bin.path()) + ':' + m_path);
@@ -84,13 +84,13 @@ void TestMisc::init()
     m_boxes = std::make_unique<FakeMessageBoxes>();
 }
 
-void TestMisc::cleanup()
+void TestDesktopOpener::cleanup()
 {
     m_boxes.reset();
     qputenv("PATH", m_path);
 }
 
-QList<QStringList> TestMisc::runs() const
+QList<QStringList> TestDesktopOpener::runs() const
 {
     QFile log(m_bin.filePath(u"log"_s));
     if (!log.open(QIODevice::ReadOnly))
@@ -108,7 +108,7 @@ QList<QStringList> TestMisc::runs() const
     return all;
 }
 
-void TestMisc::targets_data()
+void TestDesktopOpener::targets_data()
 {
     QTest::addColumn<QString>("sCommand");
     QTest::addColumn<QString>("encoded");
@@ -138,14 +138,14 @@ void TestMisc::targets_data()
         << QStringLiteral("file:///tmp/a;b%20$(x)/Riepilogo.xls");
 }
 
-void TestMisc::targets()
+void TestDesktopOpener::targets()
 {
     QFETCH(QString, sCommand);
     QFETCH(QString, encoded);
     QCOMPARE(QString::fromLatin1(TMisc::urlFor(sCommand).toEncoded()), encoded);
 }
 
-void TestMisc::openHandsTheTargetOverEachTime()
+void TestDesktopOpener::openHandsTheTargetOverEachTime()
 {
     OpenedTargets opened;
     TMisc::Open(QStringLiteral("\"/a b/c.pdf\""));
@@ -153,7 +153,7 @@ void TestMisc::openHandsTheTargetOverEachTime()
     QCOMPARE(opened.targets, QStringList(2, QStringLiteral("\"/a b/c.pdf\"")));
 }
 
-void TestMisc::xdgOpenTakesTheTargetAsOneArgument_data()
+void TestDesktopOpener::xdgOpenTakesTheTargetAsOneArgument_data()
 {
     QTest::addColumn<QString>("sCommand");
     QTest::addColumn<QString>("argument");
@@ -168,7 +168,7 @@ void TestMisc::xdgOpenTakesTheTargetAsOneArgument_data()
 }
 
 // xdg-open ends well: nothing is said.
-void TestMisc::xdgOpenTakesTheTargetAsOneArgument()
+void TestDesktopOpener::xdgOpenTakesTheTargetAsOneArgument()
 {
     QFETCH(QString, sCommand);
     QFETCH(QString, argument);
@@ -179,7 +179,7 @@ void TestMisc::xdgOpenTakesTheTargetAsOneArgument()
     QCOMPARE(m_boxes->texts(), QStringList());
 }
 
-void TestMisc::notOpenedIsSaid_data()
+void TestDesktopOpener::notOpenedIsSaid_data()
 {
     QTest::addColumn<QString>("sCommand");
     QTest::addColumn<QByteArray>("status"); // of xdg-open; empty: there is no xdg-open
@@ -199,7 +199,7 @@ void TestMisc::notOpenedIsSaid_data()
 }
 
 // Said in a plain notice once xdg-open has ended, never while the caller waits for Open.
-void TestMisc::notOpenedIsSaid()
+void TestDesktopOpener::notOpenedIsSaid()
 {
     QFETCH(QString, sCommand);
     QFETCH(QByteArray, status);
@@ -215,7 +215,7 @@ void TestMisc::notOpenedIsSaid()
     QCOMPARE(m_boxes->shown[0].buttons, MessageButtons::Ok);
 }
 
-void TestMisc::failingOpenerOfTestsIsSaidToo()
+void TestDesktopOpener::failingOpenerOfTestsIsSaidToo()
 {
     QStringList handed;
     TMisc::setOpenerForTesting([&](const QString& target) {
@@ -230,5 +230,5 @@ void TestMisc::failingOpenerOfTestsIsSaidToo()
     QVERIFY(runs().isEmpty());
 }
 
-QTEST_MAIN(TestMisc)
-#include "tst_misc.moc"
+QTEST_MAIN(TestDesktopOpener)
+#include "tst_desktopopener.moc"

@@ -5,11 +5,12 @@
 
 #include <functional>
 
-// The one way out of the program: hands a file path, web address or "mailto:" link to the
-// desktop's default handler, xdg-open, and returns at once. Never through a shell: the target is
-// xdg-open's one argument, so no text of a card or a path can change what runs. When xdg-open
-// cannot be started or ends saying it could not open the target (no program for the file's type,
-// no mail program, a missing file), a notice names what could not be opened, once it has ended.
+// The desktop's opener, TMisc::Open (the forms' name for it): the one way out of the program.
+// It hands a file path, web address or "mailto:" link to the desktop's default handler,
+// xdg-open, and returns at once. Never through a shell: the target is xdg-open's one argument,
+// so no text of a card or a path can change what runs. When xdg-open cannot be started or ends
+// saying it could not open the target (no program for the file's type, no mail program, a
+// missing file), a notice names what could not be opened, once it has ended.
 class TMisc final
 {
 public:
