@@ -20,6 +20,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QPushButton>
@@ -165,6 +166,7 @@ int main(int argc, char** argv)
                 turns.longestEndedMs(), turns.turns());
     std::fflush(stdout);
     // The lines of a million cards are many; the process lets them go at once. (Quitting the
-    // loop has closed the window already.)
+    // loop has closed the window already.) The folder, with its link to the archive, goes first.
+    QDir(folder.path()).removeRecursively();
     std::_Exit(0);
 }
