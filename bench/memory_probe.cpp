@@ -50,8 +50,8 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     // A list or grid takes its lines from a worker a moment after it shows.
     const auto reading = [&] {
-        const QWidget* state =
-            screen ? screen->findChild<QWidget*>(QStringLiteral("lblLettura")) : nullptr;
+        const QWidget* shown = screen ? screen.get() : &avvio;
+        const QWidget* state = shown->findChild<QWidget*>(QStringLiteral("lblLettura"));
         return state && state->isVisible();
     };
     while (reading())

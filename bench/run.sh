@@ -91,7 +91,7 @@ $quick && stall_cards=100000
 "$bin/export_stall" $stall_cards spreadsheet 2>/dev/null
 
 echo "== Opening each list and grid: the longest gap between two turns of the event loop (target 50 ms)"
-for window in confermati scaduti assolti trova archivio imminenti giorno mese; do
+for window in confermati scaduti assolti trova archivio imminenti giorno mese avvio mezzanotte; do
     "$bin/window_stall" $stall_cards $window 2>/dev/null
 done
 

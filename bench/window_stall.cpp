@@ -4,11 +4,13 @@
 // Usage: window_stall <cards|archive> <window>
 // (cards: the benchmarks' archive of so many cards; window: confermati, scaduti, assolti, trova,
 // archivio, imminenti, giorno, mese; trova is timed from the click on Cerca, without criteria;
-// avvio is the start screen shown again, as when the card editor closes)
+// avvio is the start screen shown again, as when the card editor closes; mezzanotte is the start
+// screen on show, its lines there, as the day changes: timed from the change to the new lines)
 #include "bench/BenchSupport.h"
 #include "bench/TurnWatch.h"
 #include "core/archive/TScheda.h"
 #include "core/base/Clock.h"
+#include "core/lists/LiveRefresh.h"
 #include "screens/export/ExportGrid.h"
 #include "screens/lists/SummaryList.h"
 #include "screens/lists/TfrmTrovaScadenze.h"
@@ -18,6 +20,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QPushButton>
@@ -39,14 +42,16 @@ struct Window
     const char* view; // the list or the grid
 };
 
-// The first paint of the view's rows.
+// The first paint of the view's rows; with newRows, of the rows put in after it was made.
 class RowsPainted final : public QObject
 {
 public:
-    explicit RowsPainted(QAbstractItemView* view)
+    explicit RowsPainted(QAbstractItemView* view, bool newRows = false)
         : m_view(view)
+        , m_armed(!newRows)
     {
         view->viewport()->installEventFilter(this);
+        connect(view->model(), &QAbstractItemModel::modelReset, this, [this] { m_armed = true; });
     }
     bool seen() const { return m_seen; }
     TurnWatch::Clock::time_point when() const { return m_when; }
@@ -55,7 +60,8 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && !m_seen && m_view->model()->rowCount() > 0) {
+        if (event->type() == QEvent::Paint && m_armed && !m_seen &&
+            m_view->model()->rowCount() > 0) {
             m_seen = true;
             m_rows = m_view->model()->rowCount();
             m_when = TurnWatch::Clock::now();
@@ -65,6 +71,7 @@ protected:
 
 private:
     QAbstractItemView* m_view;
+    bool m_armed;
     bool m_seen = false;
     TurnWatch::Clock::time_point m_when;
     int m_rows = 0;
@@ -89,10 +96,11 @@ int main(int argc, char** argv)
         {"mese",
          {[] { return std::make_unique<TfrmExpMensili>(nullptr, Clock::today()); }, "grdRecords"}},
         {"avvio", {[] { return std::make_unique<TfrmAvvio>(); }, "lstRecords"}},
+        {"mezzanotte", {[] { return std::make_unique<TfrmAvvio>(); }, "lstRecords"}},
     };
     if (argc < 3 || !windows.count(argv[2])) {
         std::fprintf(stderr, "usage: window_stall <cards|archive> confermati|scaduti|assolti|"
-                             "trova|archivio|imminenti|giorno|mese|avvio\n");
+                             "trova|archivio|imminenti|giorno|mese|avvio|mezzanotte\n");
         return 2;
     }
     bool number = false;
@@ -110,6 +118,7 @@ int main(int argc, char** argv)
     }
     FakeMessageBoxes boxes;
     const bool search = QByteArray(argv[2]) == "trova";
+    const bool midnight = QByteArray(argv[2]) == "mezzanotte";
     std::unique_ptr<QWidget> window;
     std::unique_ptr<RowsPainted> painted;
     const Window& chosen = windows.at(argv[2]);
@@ -118,13 +127,16 @@ int main(int argc, char** argv)
         return window->findChild<QAbstractItemView*>(QString::fromLatin1(chosen.view));
     };
     const auto watchRows = [&] {
-        painted = std::make_unique<RowsPainted>(view());
+        painted = std::make_unique<RowsPainted>(view(), midnight);
     };
-    if (search) {
+    if (search || midnight) {
         window = make();
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
             return 1;
+        // The lines of the day before are there when the day changes.
+        while (midnight && !window->findChild<QWidget*>(QStringLiteral("lblLettura"))->isHidden())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     TurnWatch turns([&] { return painted && painted->seen(); });
     TurnWatch::Clock::time_point clicked;
@@ -135,6 +147,11 @@ int main(int argc, char** argv)
             watchRows();
             QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("btnCerca")),
                               Qt::LeftButton);
+        } else if (midnight) {
+            // What the screen's watch of the date says at midnight.
+            watchRows();
+            Clock::setNowForTesting(QDateTime(QDate(2026, 12, 25), QTime(0, 0)));
+            emit window->findChild<LiveRefresh*>()->refreshDue();
         } else {
             window = make();
             watchRows();
@@ -149,6 +166,7 @@ int main(int argc, char** argv)
                 turns.longestEndedMs(), turns.turns());
     std::fflush(stdout);
     // The lines of a million cards are many; the process lets them go at once. (Quitting the
-    // loop has closed the window already.)
+    // loop has closed the window already.) The folder, with its link to the archive, goes first.
+    QDir(folder.path()).removeRecursively();
     std::_Exit(0);
 }

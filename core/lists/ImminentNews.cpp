@@ -13,11 +13,13 @@ constexpr qsizetype LinesShown = 3;
 } // namespace
 
 CardLines ImminentNews::imminentLines(QDate today, const QString& archivePath, int parts,
-                                      ArchiveFile::Patience patience)
+                                      ArchiveFile::Patience patience,
+                                      const std::atomic_bool& stopped)
 {
     CardLines listed =
-        listCardLines(Selector(Selection::Imminent, today), archivePath, parts, patience);
-    listed.lines.sortByListOrder();
+        listCardLines(Selector(Selection::Imminent, today), archivePath, parts, patience, stopped);
+    if (!stopped) // lines nobody wants are not sorted either
+        listed.lines.sortByListOrder();
     return listed;
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -15,10 +16,12 @@
 namespace ImminentNews {
 
 // The imminent cards of the archive on that day, in calendar order, as the start screen lists
-// them (a lock held elsewhere is not waited for unless patience says so).
+// them (a lock held elsewhere is not waited for unless patience says so). A reader that no longer
+// wants them sets stopped, and the reading ends soon after, CutShort.
 CardLines imminentLines(QDate today, const QString& archivePath = ArchiveFile::defaultPath(),
                         int parts = 1,
-                        ArchiveFile::Patience patience = ArchiveFile::Patience::TryOnce);
+                        ArchiveFile::Patience patience = ArchiveFile::Patience::TryOnce,
+                        const std::atomic_bool& stopped = Async::neverStopped);
 
 // The start's first reading: the imminent lines as imminentLines() gives them and, noted on the
 // same reading, the damaged cards of the whole archive for the daily report, which then need not

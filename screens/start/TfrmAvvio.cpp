@@ -25,6 +25,7 @@
 #include "widgets/ItalianCalendar.h"
 #include "widgets/LineListModel.h"
 #include "widgets/LineListView.h"
+#include "widgets/LinesReading.h"
 #include "widgets/PictureCommand.h"
 #include "widgets/Shape.h"
 #include "widgets/WindowSetup.h"
@@ -52,6 +53,16 @@ constexpr int HeldLongRetryMs = 1000;
 Shape* whiteBox(const char* name, QWidget* parent, const QRect& geometry)
 {
     return new Shape(QString::fromLatin1(name), parent, geometry, Qt::white, Colours::OutlineBlue);
+}
+
+// The list read on a worker, for the archive and the day as they are when it starts; a lock held
+// elsewhere is not waited for (the screen tries again itself).
+auto imminentReading()
+{
+    return [today = Clock::today(),
+            path = ArchiveFile::defaultPath()](const std::atomic_bool& stopped) {
+        return ImminentNews::imminentLines(today, path, 1, ArchiveFile::Patience::TryOnce, stopped);
+    };
 }
 
 } // namespace
@@ -158,6 +169,8 @@ void TfrmAvvio::buildPanel()
     shpOmbra->setOutline(Colours::OutlineBlue);
     m_lstRecords = new LineListView(QStringLiteral("lstRecords"), 14, pan);
     m_lstRecords->setGeometry(276, 376, 654, 177);
+    // Stampa prints the lines shown: it waits for them.
+    m_reading = new LinesReading(m_lstRecords, {m_btnStampa});
 
     // What the pictures and the list say, for a screen reader.
     m_lstRecords->setAccessibleName(QStringLiteral("Appuntamenti imminenti"));
@@ -214,9 +227,12 @@ void TfrmAvvio::showEvent(QShowEvent* event)
 void TfrmAvvio::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    // Minimised, the screen stays on show and keeps following the present.
-    if (!event->spontaneous())
+    // Minimised, the screen stays on show and keeps following the present. Hidden, it wants
+    // nothing read meanwhile: its next showing reads afresh.
+    if (!event->spontaneous()) {
         m_liveRefresh->pause();
+        stopReading();
+    }
 }
 
 void TfrmAvvio::closeEvent(QCloseEvent* event)
@@ -234,15 +250,18 @@ void TfrmAvvio::paintEvent(QPaintEvent* event)
 
 void TfrmAvvio::FormShow()
 {
-    m_heldRetry.stop();
+    stopReading();
     m_heldUntil.setRemainingTime(LockWait::Limit);
-    showReading(loadList());
+    if (m_firstListing.isValid())
+        showReading(showLines(takeFirstListing())); // read beside the start-up, painted at once
+    else
+        btnCaricaListaClick();
 }
 
 void TfrmAvvio::retryWhileHeld()
 {
     if (isVisible()) // else the next showing reads afresh
-        showReading(loadList());
+        readQuietly(&TfrmAvvio::showListed);
 }
 
 void TfrmAvvio::showReading(CardLines::Outcome read)
@@ -291,7 +310,17 @@ void TfrmAvvio::attachCalendar(CalendarPublishing& publishing)
 
 void TfrmAvvio::btnCaricaListaClick()
 {
-    loadList();
+    stopReading();
+    m_lstRecords->lines()->clear();
+    m_reading->start(imminentReading(), [this](CardLines listed) {
+        showListed(std::move(listed));
+        afterReading();
+    });
+}
+
+void TfrmAvvio::showListed(CardLines listed)
+{
+    showReading(showLines(std::move(listed)));
 }
 
 CardLines TfrmAvvio::takeFirstListing()
@@ -299,12 +328,6 @@ CardLines TfrmAvvio::takeFirstListing()
     CardLines listed = m_firstListing.takeResult();
     m_firstListing = QFuture<CardLines>();
     return listed;
-}
-
-CardLines::Outcome TfrmAvvio::loadList()
-{
-    return showLines(m_firstListing.isValid() ? takeFirstListing()
-                                              : ImminentNews::imminentLines(Clock::today()));
 }
 
 CardLines::Outcome TfrmAvvio::showLines(CardLines listed)
@@ -335,26 +358,52 @@ void TfrmAvvio::showPresence(Presence presence)
 // when the reading is done.
 void TfrmAvvio::liveRebuild()
 {
+    if (!isVisible())
+        return; // the next showing reads afresh
     markToday(m_calAppuntamenti);
-    if (m_liveReading) {
+    if (m_heldRetry.isActive())
+        return; // the screen still waits for the lock, and reads again soon all the same
+    if (readingUnderWay()) {
         m_liveAgain = true;
         return;
     }
-    m_liveReading = true;
-    Async::run(
-        this, [today = Clock::today()] { return ImminentNews::imminentLines(today); },
-        [this](CardLines listed) {
-            m_liveReading = false;
-            showRebuilt(std::move(listed));
-            if (std::exchange(m_liveAgain, false))
-                liveRebuild();
-        });
+    readQuietly(&TfrmAvvio::showRebuilt);
+}
+
+void TfrmAvvio::readQuietly(Shown shown)
+{
+    m_quietReading = new QObject(this);
+    Async::runWhileWanted(m_quietReading, imminentReading(), [this, shown](CardLines listed) {
+        // Inside the reading's own callback: its context goes once the callback is over.
+        m_quietReading->deleteLater();
+        m_quietReading = nullptr;
+        (this->*shown)(std::move(listed));
+        afterReading();
+    });
+}
+
+bool TfrmAvvio::readingUnderWay() const
+{
+    return m_reading->isReading() || m_quietReading;
+}
+
+void TfrmAvvio::afterReading()
+{
+    if (std::exchange(m_liveAgain, false))
+        liveRebuild();
+}
+
+void TfrmAvvio::stopReading()
+{
+    m_reading->stop();
+    delete m_quietReading;
+    m_quietReading = nullptr;
+    m_heldRetry.stop();
+    m_liveAgain = false;
 }
 
 void TfrmAvvio::showRebuilt(CardLines listed)
 {
-    if (!isVisible())
-        return; // the next showing reads afresh
     const std::vector<qint64> before = ImminentNews::cardsOf(m_lstRecords->lines()->store());
     const bool wasUnreadable = m_presence == Presence::Unreadable;
     const CardLines::Outcome read = showLines(std::move(listed));

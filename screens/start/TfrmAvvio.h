@@ -14,6 +14,7 @@ class CalendarCommand;
 class CalendarPublishing;
 class DesktopNotifier;
 class LineListView;
+class LinesReading;
 class LiveRefresh;
 class Picture;
 class PictureCommand;
@@ -22,8 +23,10 @@ class QPushButton;
 
 // The start screen and main window. At every showing it lists the imminent appointments of the
 // whole archive, says with two pairs of pictures whether there are any and plays the chime when
-// there are. Its calendar holds the chosen date that it hands to the day and month grids, and its
-// commands open the rest of the program; the card editor opens through archiveRequested().
+// there are: at start-up from the first listing, before the first paint; shown again, from a
+// reading on a worker, the list saying meanwhile that it reads. Its calendar holds the chosen date
+// that it hands to the day and month grids, and its commands open the rest of the program; the card
+// editor opens through archiveRequested().
 class TfrmAvvio final : public QWidget
 {
     Q_OBJECT
@@ -57,9 +60,8 @@ private:
 
     void FormShow();
     void FormClose();
+    // The list loading, on a worker: the list says it is reading, and Stampa waits for its lines.
     void btnCaricaListaClick();
-    // The imminent cards' lines in archive order, and how far the reading got.
-    CardLines::Outcome loadList();
     CardLines takeFirstListing();
     CardLines::Outcome showLines(CardLines listed);
     // Waiting: another program holds the archive, and the screen reads again in a moment.
@@ -70,9 +72,18 @@ private:
     void retryWhileHeld();
     // The list's state said by the pictures, and the chime when appointments are imminent.
     void showReading(CardLines::Outcome read);
+    void showListed(CardLines listed);
     // While on show: the list rebuilt for the present, and the user told of new imminent cards.
     void liveRebuild();
     void showRebuilt(CardLines listed);
+    // The list read again without a word on screen (the live rebuild, the tries while the lock is
+    // held): the lines shown stay until the new ones come, which shown then takes.
+    using Shown = void (TfrmAvvio::*)(CardLines);
+    void readQuietly(Shown shown);
+    // One reading at a time: a live rebuild due meanwhile comes after it, against its lines.
+    bool readingUnderWay() const;
+    void afterReading();
+    void stopReading();
     void bringForward();
     void playAlert();
 
@@ -120,6 +131,7 @@ private:
     QTimer m_heldRetry;
     QDeadlineTimer m_heldUntil;
     Presence m_presence = Presence::Absent;
-    bool m_liveReading = false;
-    bool m_liveAgain = false; // the archive or the date changed again during a live reading
+    LinesReading* m_reading = nullptr; // the reading of a showing
+    QObject* m_quietReading = nullptr; // a quiet reading under way goes with it
+    bool m_liveAgain = false;          // the archive or the date changed during a reading
 };

@@ -10,7 +10,7 @@
 #include <QApplication>
 #include <QTest>
 
-// The program's start: the first list, read on the side, is what the start screen shows.
+// The program's start: the first list, read on the side, is what the start screen shows at once.
 class TestStartup : public QObject
 {
     Q_OBJECT
@@ -63,6 +63,7 @@ void TestStartup::laterShowingsReadTheArchiveAgain()
     windows.avvio().hide();
     folder.writeArchive({Imminent, Imminent});
     windows.avvio().show();
+    QTRY_VERIFY(!reading(&windows.avvio())); // from a worker, once the window is on show
     QCOMPARE(shownLines(windows.avvio()).size(), 2);
     windows.avvio().close();
 }

@@ -485,6 +485,9 @@ struct Program
         avvio->show();
         if (!QTest::qWaitForWindowExposed(avvio.get()))
             qFatal("the start screen did not show");
+        // Its lines come from a worker a moment later.
+        if (!QTest::qWaitFor([this] { return !reading(avvio.get()); }))
+            qFatal("the start screen's lines did not come");
     }
     void showEditor()
     {

@@ -71,10 +71,17 @@ QList<TScheda> sampleCards()
     };
 }
 
+// Drawn once its lines are there: a list or grid reads them on a worker after it shows.
 QImage shown(QWidget* window)
 {
     window->show();
     QApplication::processEvents();
+    const auto reading = [window] {
+        const auto* state = window->findChild<QWidget*>(QStringLiteral("lblLettura"));
+        return state && state->isVisible();
+    };
+    while (reading())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const QImage image = window->grab().toImage();
     window->hide();
     return image;

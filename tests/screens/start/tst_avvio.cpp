@@ -1,3 +1,4 @@
+#include "app/Application.h"
 #include "core/base/Clock.h"
 #include "core/base/Maker.h"
 #include "core/lists/SummaryLine.h"
@@ -6,16 +7,19 @@
 #include "screens/start/TfrmAvvio.h"
 #include "tests/support/ArchiveFixture.h"
 #include "tests/support/GuiSupport.h"
+#include "tests/support/HeldWorkers.h"
 #include "tests/support/ProgramScreens.h"
 #include "widgets/AlertPlayer.h"
 #include "widgets/PictureCommand.h"
 #include "widgets/Pictures.h"
 #include "widgets/report/ReportOutput.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListView>
 #include <QPointer>
 #include <QScrollBar>
@@ -46,6 +50,8 @@ private slots:
     void notice();
     void aCardEntersTheListOnItsFirstNoticeDay();
     void rebuiltAtEveryReturnFromTheEditor();
+    void shownAgainReadsOffTheGuiThread();
+    void hiddenWhileReadingTakesNoLines();
     void damagedCardsAreSkipped();
     void unreadableArchiveIsSaidPlainly();
     void closingStopsTheChime();
@@ -66,6 +72,7 @@ private slots:
 
 private:
     void showScreen();
+    void backFromTheEditor();
     QStringList shownLines() const;
     bool presentPictures() const;
     bool absentPictures() const;
@@ -148,10 +155,19 @@ void TestAvvio::cleanup()
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
+// The lines come from a worker a moment after the screen shows: the user waits for them.
 void TestAvvio::showScreen()
 {
     m_screens->avvio()->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_screens->avvio()));
+    QTRY_VERIFY(!reading(m_screens->avvio()));
+}
+
+void TestAvvio::backFromTheEditor()
+{
+    m_screens->editor()->close();
+    QVERIFY(QTest::qWaitForWindowExposed(m_screens->avvio()));
+    QTRY_VERIFY(!reading(m_screens->avvio()));
 }
 
 QStringList TestAvvio::shownLines() const
@@ -328,8 +344,7 @@ void TestAvvio::rebuiltAtEveryReturnFromTheEditor()
     // Coming back with the card still imminent plays the chime again, from its beginning.
     QTest::mouseClick(NAMED(QWidget, m_screens->avvio(), "appApriArchivio"), Qt::LeftButton);
     QCOMPARE(m_screens->player.stops, 0); // hiding the screen lets the chime finish
-    m_screens->editor()->close();
-    QVERIFY(m_screens->avvio()->isVisible());
+    backFromTheEditor();
     QTRY_COMPARE(m_screens->player.played, QStringList(2, sound()));
     QCOMPARE(shownLines(), linesOf({card}));
 
@@ -338,12 +353,95 @@ void TestAvvio::rebuiltAtEveryReturnFromTheEditor()
     TScheda done = card;
     done[TScheda::Ottemperata] = TScheda::fulfilled();
     m_screens->folder.writeArchive({done});
-    m_screens->editor()->close();
-    QVERIFY(QTest::qWaitForWindowExposed(m_screens->avvio()));
+    backFromTheEditor();
     QCOMPARE(shownLines(), QStringList());
     QVERIFY(absentPictures());
     paintAndSettle(m_screens->avvio());
     QCOMPARE(m_screens->player.played.size(), 2);
+}
+
+// Shown again when the editor closes, the screen is there at once and says, to the eye and to a
+// screen reader, that it reads; Stampa, the pictures and the chime wait for the lines.
+void TestAvvio::shownAgainReadsOffTheGuiThread()
+{
+    const TScheda dentista = imminent(QStringLiteral("Dentista"));
+    m_screens->folder.writeArchive({dentista});
+    showScreen();
+    QTRY_COMPARE(m_screens->player.played.size(), 1);
+    TfrmAvvio* avvio = m_screens->avvio();
+    QTest::mouseClick(NAMED(QWidget, avvio, "btnArchivio"), Qt::LeftButton);
+    const TScheda idraulico = imminent(QStringLiteral("Idraulico"), -2);
+    m_screens->folder.writeArchive({dentista, idraulico});
+
+    int printed = 0;
+    ReportOutput::setHandlerForTesting(
+        [&](ReportOutput::Request, QWidget*, const PreparedReport&) { ++printed; });
+    auto* list = NAMED(QListView, avvio, "lstRecords");
+    auto* btnStampa = NAMED(QWidget, avvio, "btnStampa");
+    QAccessibleInterface* said = QAccessible::queryAccessibleInterface(list);
+    const QString readingText = QStringLiteral(u"Lettura dell'archivio\u2026");
+    {
+        HeldWorkers held; // the reading waits its turn
+        m_screens->editor()->close();
+        QApplication::setActiveWindow(avvio);
+        QVERIFY(QTest::qWaitForWindowActive(avvio));
+        auto* state = NAMED(QLabel, avvio, "lblLettura");
+        QVERIFY(state->isVisible());
+        QCOMPARE(state->text(), readingText);
+        QVERIFY(list->rect().contains(state->geometry())); // over the lines
+        QCOMPARE(said->text(QAccessible::Name), QStringLiteral("Appuntamenti imminenti"));
+        QCOMPARE(said->text(QAccessible::Description), readingText);
+        QVERIFY(said->state().focused);
+        QCOMPARE(list->model()->rowCount(), 0); // the lines of before are gone
+        QVERIFY(presentPictures());             // and the pictures say what they said, for now
+
+        QVERIFY(!btnStampa->isEnabled());
+        QTest::mouseClick(btnStampa, Qt::LeftButton);
+        QTest::keyClick(avvio, Qt::Key_P, Qt::ControlModifier);
+        paintAndSettle(avvio);
+        QCOMPARE(printed, 0);
+        QCOMPARE(m_screens->player.played.size(), 1); // no chime before the lines
+    }
+    QTRY_VERIFY(!reading(avvio));
+    QCOMPARE(shownLines(), linesOf({idraulico, dentista}));
+    QVERIFY(presentPictures());
+    QCOMPARE(said->text(QAccessible::Description), QString());
+    QTRY_COMPARE(m_screens->player.played.size(), 2);
+    QVERIFY(btnStampa->isEnabled());
+    QTest::keyClick(avvio, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(printed, 1);
+    QCOMPARE(m_screens->boxes.shown.size(), 0);
+}
+
+// The editor opened again before the lines came: the hidden screen takes none and plays no
+// chime; shown once more, it reads afresh.
+void TestAvvio::hiddenWhileReadingTakesNoLines()
+{
+    const TScheda dentista = imminent(QStringLiteral("Dentista"));
+    m_screens->folder.writeArchive({dentista});
+    showScreen();
+    QTRY_COMPARE(m_screens->player.played.size(), 1);
+    TfrmAvvio* avvio = m_screens->avvio();
+    QTest::mouseClick(NAMED(QWidget, avvio, "btnArchivio"), Qt::LeftButton);
+    {
+        HeldWorkers held;
+        m_screens->editor()->close();
+        QVERIFY(QTest::qWaitForWindowExposed(avvio));
+        QVERIFY(reading(avvio));
+        QTest::mouseClick(NAMED(QWidget, avvio, "btnArchivio"), Qt::LeftButton);
+        QVERIFY(!avvio->isVisible());
+    }
+    QVERIFY(Async::workers()->waitForDone(10000));
+    QCoreApplication::processEvents();
+    QCOMPARE(shownLines(), QStringList());
+    QVERIFY(!reading(avvio));
+    QCOMPARE(m_screens->player.played.size(), 1);
+
+    const TScheda idraulico = imminent(QStringLiteral("Idraulico"), -2);
+    m_screens->folder.writeArchive({dentista, idraulico});
+    backFromTheEditor();
+    QCOMPARE(shownLines(), linesOf({idraulico, dentista}));
+    QTRY_COMPARE(m_screens->player.played.size(), 2);
 }
 
 void TestAvvio::damagedCardsAreSkipped()
@@ -421,15 +519,16 @@ void TestAvvio::closingStopsTheChime()
     QCOMPARE(m_screens->player.played.size(), 1);
 }
 
-// The list is laid out before the window's first paint, which shows its lines with their scroll
-// bars; the chime's player is made only after that paint, and nothing of the list is painted
-// again for it.
+// At start-up the list is laid out before the window's first paint, which shows its lines with
+// their scroll bars; the chime's player is made only after that paint, and nothing of the list is
+// painted again for it.
 void TestAvvio::chimeOnlyOnceTheListIsPaintedWhole()
 {
     QList<TScheda> cards;
     for (int i = 0; i < 40; ++i) // more than the list's height holds
         cards.append(imminent(QStringLiteral("Visita %1").arg(i)));
     m_screens->folder.writeArchive(cards);
+    m_screens->avvio()->setFirstListing(startFirstListing().imminent);
     auto* list = NAMED(QListView, m_screens->avvio(), "lstRecords");
     int paints = 0;
     int paintsAfterTheChime = 0;
@@ -512,8 +611,7 @@ void TestAvvio::calendarKeepsItsDayAcrossTheEditor()
 
     QTest::mouseClick(NAMED(QWidget, m_screens->avvio(), "appApriArchivio"), Qt::LeftButton);
     Clock::setNowForTesting(QDateTime(Today.addDays(1), QTime(9, 0))); // even on another day
-    m_screens->editor()->close();
-    QVERIFY(QTest::qWaitForWindowExposed(m_screens->avvio()));
+    backFromTheEditor();
     QCOMPARE(m_screens->avvio()->chosenDate(), picked);
     QCOMPARE(NAMED(QCalendarWidget, m_screens->avvio(), "calAppuntamenti")->selectedDate(), picked);
 }

@@ -6,6 +6,7 @@
 #include "screens/start/TfrmAvvio.h"
 #include "tests/support/ArchiveFixture.h"
 #include "tests/support/GuiSupport.h"
+#include "tests/support/HeldWorkers.h"
 #include "tests/support/ProgramScreens.h"
 
 #include <QApplication>
@@ -74,6 +75,8 @@ private slots:
     void burstOfSavesGivesOneRebuild();
     void clickOnTheNoticeBringsTheScreenForward();
     void hiddenScreenCatchesUpWhenShown();
+    void aSaveWhileShownAgainIsNoNews();
+    void aRebuildUnderWayGoesWhenTheEditorOpens();
     void withoutServiceNothingFailsNorPrints();
 
 private:
@@ -128,10 +131,12 @@ void TestLiveWarnings::stopService()
     QTRY_VERIFY(!serviceOnBus());
 }
 
+// The lines come from a worker a moment after the screen shows: the user waits for them.
 void TestLiveWarnings::showScreen()
 {
     m_screens->avvio()->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_screens->avvio()));
+    QTRY_VERIFY(!reading(m_screens->avvio()));
 }
 
 void TestLiveWarnings::saveElsewhere(int fromToday, int count)
@@ -310,6 +315,7 @@ void TestLiveWarnings::hiddenScreenCatchesUpWhenShown()
     m_screens->editor()->close();
 
     QVERIFY(m_screens->avvio()->isVisible());
+    QTRY_VERIFY(!reading(m_screens->avvio()));
     QCOMPARE(shownLines().size(), 1);
     QTRY_COMPARE(m_screens->player.played.size(), 1);
     QCOMPARE(calendar->selectedDate(), Today.addDays(5));
@@ -319,6 +325,77 @@ void TestLiveWarnings::hiddenScreenCatchesUpWhenShown()
     QTRY_COMPARE(notices().size(), 1);
     QVERIFY(notices()[0][u"body"_s].toString().contains(u"Da un'altra copia 1"_s));
     QCOMPARE(shownLines().size(), 2);
+}
+
+// The screen is shown again and another copy saves before the list has been read: the showing
+// lists the new card with its chime, as every showing does, and the rebuild due meanwhile comes
+// after it, against its lines, and finds no news. The next save is told of alone.
+void TestLiveWarnings::aSaveWhileShownAgainIsNoNews()
+{
+    if (!m_service)
+        QSKIP("no session bus of the test's own");
+    const TScheda mine = appointment(day(-2), u"08:00"_s, u"0"_s, u"Dal dentista"_s);
+    m_screens->folder.writeArchive({mine});
+    showScreen();
+    QTRY_COMPARE(m_screens->player.played.size(), 1);
+    TfrmAvvio* avvio = m_screens->avvio();
+    QSignalSpy due(avvio->findChild<LiveRefresh*>(), &LiveRefresh::refreshDue);
+    QTest::mouseClick(NAMED(QWidget, avvio, "btnArchivio"), Qt::LeftButton);
+    {
+        HeldWorkers held; // the reading waits its turn
+        m_screens->editor()->close();
+        QVERIFY(reading(avvio));
+        saveElsewhere(-1, 1);
+        QVERIFY(due.wait());
+    }
+    QTRY_VERIFY(!reading(avvio));
+    const TScheda saved = appointment(day(-1), u"09:00"_s, u"0"_s, u"Da un'altra copia 1"_s);
+    QCOMPARE(shownLines(), QStringList({RigaRiepilogo(mine), RigaRiepilogo(saved)}));
+    QTRY_COMPARE(m_screens->player.played.size(), 2);
+
+    saveElsewhere(0, 1);
+    QTRY_COMPARE(shownLines().size(), 3);
+    QTRY_COMPARE(notices().size(), 1);
+    QCOMPARE(notices()[0][u"body"_s].toString(),
+             u"Data: %1 Ora: 09:00 Causale: Da un'altra copia 1 Contatto: Cel."_s.arg(day(0)));
+    QCOMPARE(m_screens->player.played.size(), 3);
+}
+
+// A rebuild still reading when the card editor opens is of no more use: the hidden screen takes
+// nothing from it, neither lines nor chime nor notice, and its next showing reads afresh.
+void TestLiveWarnings::aRebuildUnderWayGoesWhenTheEditorOpens()
+{
+    if (!m_service)
+        QSKIP("no session bus of the test's own");
+    const TScheda mine = appointment(day(-2), u"08:00"_s, u"0"_s, u"Dal dentista"_s);
+    m_screens->folder.writeArchive({mine});
+    showScreen();
+    QTRY_COMPARE(m_screens->player.played.size(), 1);
+    TfrmAvvio* avvio = m_screens->avvio();
+    QSignalSpy due(avvio->findChild<LiveRefresh*>(), &LiveRefresh::refreshDue);
+    {
+        HeldWorkers held;
+        saveElsewhere(-1, 1);
+        QVERIFY(due.wait());
+        QTest::mouseClick(NAMED(QWidget, avvio, "btnArchivio"), Qt::LeftButton);
+        QVERIFY(!avvio->isVisible());
+    }
+    QVERIFY(Async::workers()->waitForDone(10000));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(shownLines(), QStringList{RigaRiepilogo(mine)});
+    QCOMPARE(m_screens->player.played.size(), 1);
+
+    m_screens->editor()->close();
+    QTRY_VERIFY(!reading(avvio));
+    const TScheda saved = appointment(day(-1), u"09:00"_s, u"0"_s, u"Da un'altra copia 1"_s);
+    QCOMPARE(shownLines(), QStringList({RigaRiepilogo(mine), RigaRiepilogo(saved)}));
+    QTRY_COMPARE(m_screens->player.played.size(), 2);
+    // Had the rebuild told of its card, this notice would be the second.
+    saveElsewhere(0, 1);
+    QTRY_COMPARE(notices().size(), 1);
+    QCOMPARE(notices()[0][u"body"_s].toString(),
+             u"Data: %1 Ora: 09:00 Causale: Da un'altra copia 1 Contatto: Cel."_s.arg(day(0)));
 }
 
 void TestLiveWarnings::withoutServiceNothingFailsNorPrints()
