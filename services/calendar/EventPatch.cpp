@@ -72,26 +72,6 @@ QDate dateOf(const icaltimetype& time)
     return QDate(time.year, time.month, time.day);
 }
 
-// A moment in the form of `like`: UTC or a time of its zone, else on this machine's clock.
-icaltimetype inFormOf(qint64 instant, const icaltimetype& like)
-{
-    if (like.zone) {
-        // From UTC: libical's own conversion from a time_t marks any zone's time as UTC.
-        const icaltimetype utc =
-            icaltime_from_timet_with_zone(time_t(instant), 0, icaltimezone_get_utc_timezone());
-        return icaltime_convert_to_zone(utc, const_cast<icaltimezone*>(like.zone));
-    }
-    const QDateTime local = QDateTime::fromSecsSinceEpoch(instant, Qt::LocalTime);
-    icaltimetype time = icaltime_null_time();
-    time.year = local.date().year();
-    time.month = local.date().month();
-    time.day = local.date().day();
-    time.hour = local.time().hour();
-    time.minute = local.time().minute();
-    time.second = local.time().second();
-    return time;
-}
-
 // A date or time property given a new value, its parameters as they were: a time of a zone
 // keeps the TZID that names it.
 void setTime(icalproperty* property, icaltimetype time)
@@ -114,7 +94,7 @@ void moveAlarms(icalcomponent* event, qint64 shift)
         icaltriggertype when = icalproperty_get_trigger(trigger);
         if (icaltime_is_null_time(when.time))
             continue;
-        when.time = inFormOf(EventTime::instantOf(when.time) + shift, when.time);
+        when.time = EventTime::inFormOf(EventTime::instantOf(when.time) + shift, when.time);
         icalproperty_set_trigger(trigger, when);
     }
 }
@@ -196,7 +176,7 @@ void setStart(icalcomponent* event, const EventRules::LocalStart& start, icalcom
     if (!icaltime_is_null_time(before) && bool(before.is_date) == !start.time) {
         icaltimetype at = icaltime_null_date();
         if (start.time) {
-            at = inFormOf(EventTime::instantOf(zone.timeOf(start)), before);
+            at = EventTime::inFormOf(EventTime::instantOf(zone.timeOf(start)), before);
         } else {
             at.year = start.date.year();
             at.month = start.date.month();
@@ -265,7 +245,7 @@ void EventPatch::moveTo(icalcomponent* event, const icaltimetype& start)
             icaltime_adjust(&until, int(dateOf(before).daysTo(dateOf(start))), 0, 0, 0);
             setTime(end, until);
         } else if (!until.is_date && !start.is_date) {
-            setTime(end, inFormOf(EventTime::instantOf(until) + shift, until));
+            setTime(end, EventTime::inFormOf(EventTime::instantOf(until) + shift, until));
         }
     }
     setTime(from, start);

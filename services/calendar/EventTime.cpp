@@ -204,7 +204,11 @@ std::optional<icaltimetype> EventTime::timeOfKey(QStringView key, const icaltime
         return std::nullopt;
     if (named.is_date || icaltime_is_utc(like))
         return named;
-    const qint64 instant = wallSeconds(named);
+    return inFormOf(wallSeconds(named), like);
+}
+
+icaltimetype EventTime::inFormOf(qint64 instant, const icaltimetype& like)
+{
     if (like.zone) {
         // The zone's clock at that instant, read as instantOf() reads it.
         const qint64 wall = instant + ClockOf(like).offsetAt(instant);

@@ -31,4 +31,8 @@ QString keyOf(const icaltimetype& time);
 // start is written; std::nullopt for a text that is no key.
 std::optional<icaltimetype> timeOfKey(QStringView key, const icaltimetype& like);
 
+// The moment `instant` in the form of `like`: a time of its zone (UTC among them), or on this
+// machine's clock for a floating time; read back by instantOf() as that moment.
+icaltimetype inFormOf(qint64 instant, const icaltimetype& like);
+
 } // namespace EventTime
