@@ -227,3 +227,11 @@ CalendarOccurrences::Reading CalendarOccurrences::read(const QByteArray& text, Q
         reader.read(calendar);
     return reading;
 }
+
+CalendarOccurrences::Reading CalendarOccurrences::read(icalcomponent* calendar, QDate firstDay)
+{
+    Reading reading;
+    reading.read = true;
+    Reader(reading, {firstDay, lastDay(firstDay)}).read(calendar);
+    return reading;
+}

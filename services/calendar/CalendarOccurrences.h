@@ -8,6 +8,9 @@
 #include <QList>
 #include <QString>
 
+// libical's component, as its header names it.
+using icalcomponent = struct icalcomponent_impl;
+
 // Which appointment of a calendar a card is: the event's UID and, for an occurrence of a
 // repeating event (a series), which one. An occurrence is named by its original start (its
 // RECURRENCE-ID), in one form whatever the calendar writes: yyyymmdd for a series of whole
@@ -56,5 +59,7 @@ struct Reading
 QDate lastDay(QDate firstDay);
 
 Reading read(const QByteArray& text, QDate firstDay);
+// The same for the events of one calendar component (a VCALENDAR), already parsed.
+Reading read(icalcomponent* calendar, QDate firstDay);
 
 } // namespace CalendarOccurrences

@@ -18,6 +18,17 @@ namespace ImportPreview {
 QString text(const QList<CalendarOccurrence>& occurrences, const QSet<OccurrenceKey>& inArchive,
              QDate lastDay, int leftOut = 0);
 
+// The same from the counts alone, for a file too large to keep its occurrences.
+struct Counts
+{
+    qsizetype fresh = 0;      // occurrences not in the archive
+    qsizetype known = 0;      // those in it
+    qsizetype fromSeries = 0; // of the fresh ones, those of a series
+    qsizetype series = 0;     // the series they come from
+    qsizetype lost = 0;       // of the fresh ones, those with characters the archive cannot hold
+};
+QString text(const Counts& counts, QDate lastDay, int leftOut = 0);
+
 // For a file that is no calendar.
 QString notACalendarText();
 

@@ -562,10 +562,10 @@ void TestImport::fullDiskWritesNothing()
 
     importFile(AnotherDiary, 2);
     QCOMPARE(f->boxes.shown[1].kind, MessageKind::Error);
+    // Said as it is: the disk is full.
     QCOMPARE(f->boxes.shown[1].text,
-             QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-                            "Accertarsi di possedere i privilegi di scrittura nella cartella di "
-                            "installazione del programma."));
+             QStringLiteral(u"Attenzione: il disco \u00E8 pieno: nessun appuntamento \u00E8 stato "
+                            u"importato.\n\r\n\rLiberare spazio sul disco e riprovare."));
     PrivateMount::limitFileSize(RLIM_INFINITY);
     expectNothingWritten(before);
     QCOMPARE(f->position(), QString());
