@@ -57,16 +57,18 @@ struct Placed
 
 // The file's occurrences in the order of the whole file's reading; std::nullopt for a file
 // that is no calendar.
-std::optional<std::vector<Placed>> occurrencesOf(QFile& file, QDate firstDay, int* leftOut)
+std::optional<std::vector<Placed>> occurrencesOf(QFile& file, QDate firstDay, int* leftOut,
+                                                 PackedCards& cards)
 {
     std::vector<Placed> read;
     const CalendarStream::Reading reading =
         CalendarStream::read(file, firstDay, [&](qint64 place, CalendarOccurrence&& o) {
             read.push_back({place,
                             o.fromSeries,
-                            {std::move(o.key), PackedCard(CardRules::normalised(o.card)), 0,
+                            {std::move(o.key), cards.add(CardRules::normalised(o.card)), 0,
                              !o.cut.isEmpty(), !o.lost.isEmpty()}});
         });
+    cards.squeeze();
     if (!reading.read)
         return std::nullopt;
     *leftOut = reading.leftOut;
@@ -109,7 +111,8 @@ Plan plan(const QString& path, QDate firstDay, const QString& archivePath, const
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return plan;
-    std::optional<std::vector<Placed>> read = occurrencesOf(file, firstDay, &plan.leftOut);
+    std::optional<std::vector<Placed>> read =
+        occurrencesOf(file, firstDay, &plan.leftOut, plan.cards);
     file.close();
     if (!read)
         return plan;
@@ -194,7 +197,7 @@ Written write(const Plan& plan, const QString& archivePath, ArchiveFile::Patienc
                     stopWhenAsked();
                     if (progress)
                         progress->cards = index + 1;
-                    return fresh[taken[std::size_t(index)]].card.card();
+                    return plan.cards.card(fresh[taken[std::size_t(index)]].card);
                 }};
     };
     const auto alongside = [&](qint64 first) {
@@ -202,8 +205,8 @@ Written write(const Plan& plan, const QString& archivePath, ArchiveFile::Patienc
             if (i % 4096 == 0)
                 stopWhenAsked();
             const Plan::Fresh& f = fresh[taken[i]];
-            links.linkInPlace(f.key,
-                              {first + qint64(i), CardLinks::digestOfRecord(f.card.record())});
+            links.linkInPlace(
+                f.key, {first + qint64(i), CardLinks::digestOfRecord(plan.cards.record(f.card))});
         }
         stopWhenAsked();
         return links.companions(linksPath);
@@ -219,7 +222,7 @@ Written write(const Plan& plan, const QString& archivePath, ArchiveFile::Patienc
     }
     if (taken.empty())
         return written;
-    written.firstCard = fresh[taken.front()].card.card();
+    written.firstCard = plan.cards.card(fresh[taken.front()].card);
     written.cards = int(taken.size());
     for (const qsizetype i : taken) {
         written.cut += fresh[i].cut;

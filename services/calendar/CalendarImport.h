@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/archive/ArchiveFile.h"
-#include "core/archive/PackedCard.h"
+#include "core/archive/PackedCards.h"
 #include "core/archive/TScheda.h"
 #include "services/caldav/CalendarSettings.h"
 #include "services/calendar/CalendarOccurrences.h"
@@ -28,7 +28,7 @@ struct Plan
     struct Fresh
     {
         OccurrenceKey key;
-        PackedCard card; // by the card's rules, as it will be written
+        qint64 card = 0; // where `cards` keeps it, by the card's rules, as it will be written
         // Taken in before as this card, which the archive no longer holds (deleted since, or an
         // older archive put back): it is taken in again. 0 when it was never taken in.
         qint64 goneCard = 0;
@@ -36,6 +36,7 @@ struct Plan
         bool lost = false; // characters the archive's code page lacks
     };
     QList<Fresh> toTakeIn; // each appointment once, in the file's order
+    PackedCards cards;
     ImportPreview::Counts counts;
     QDate lastDay;   // of the series' expansion
     int leftOut = 0; // events whose start does not read: never taken in

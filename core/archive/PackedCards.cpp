@@ -1,43 +1,38 @@
-#include "core/archive/PackedCard.h"
+#include "core/archive/PackedCards.h"
 
 #include <cstring>
 
-PackedCard::PackedCard(const TScheda& card)
+qint64 PackedCards::add(const TScheda& card)
 {
     char record[TScheda::RecordSize];
     card.encodeInto(record);
-    qsizetype size = 0;
-    for (const TScheda::Slot slot : TScheda::Layout)
-        size += 1 + static_cast<unsigned char>(record[slot.offset]);
-    m_bytes.reserve(size);
+    const qint64 at = m_bytes.size();
     for (const TScheda::Slot slot : TScheda::Layout)
         m_bytes.append(record + slot.offset, 1 + static_cast<unsigned char>(record[slot.offset]));
+    return at;
 }
 
-void PackedCard::recordInto(char* record) const
+void PackedCards::recordInto(qint64 at, char* record) const
 {
     std::memset(record, 0, TScheda::RecordSize);
-    const char* from = m_bytes.constData();
-    const char* const end = from + m_bytes.size();
+    const char* from = m_bytes.constData() + at;
     for (const TScheda::Slot slot : TScheda::Layout) {
-        if (from == end)
-            break; // an empty card
         const qsizetype length = 1 + static_cast<unsigned char>(*from);
         std::memcpy(record + slot.offset, from, std::size_t(length));
         from += length;
     }
 }
 
-QByteArray PackedCard::record() const
+QByteArray PackedCards::record(qint64 at) const
 {
     QByteArray bytes(TScheda::RecordSize, Qt::Uninitialized);
-    recordInto(bytes.data());
+    recordInto(at, bytes.data());
     return bytes;
 }
 
-TScheda PackedCard::card() const
+TScheda PackedCards::card(qint64 at) const
 {
     char bytes[TScheda::RecordSize];
-    recordInto(bytes);
+    recordInto(at, bytes);
     return TScheda::decode(QByteArrayView(bytes, TScheda::RecordSize));
 }
