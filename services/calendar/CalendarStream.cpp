@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QIODevice>
 
+#include <cctype>
 #include <cstring>
 #include <vector>
 
