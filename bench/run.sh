@@ -133,9 +133,10 @@ for probe in grid:start-100k startlist:start-imminent tofulfil:start-100k print:
         'BEGIN {printf "%-10s %.1f MB above empty; archive %.1f MB\n", s, (u - b) / 1024, z / 1e6}'
 done
 
-echo "== Both ways: 10,000 events of another client taken in from Radicale, then two runs"
+echo "== Both ways: 10,000 events of another client taken in from Radicale (then with 100 series), and three runs after"
 if cmake --build $build --target sync_incoming >/dev/null 2>&1; then
     "$bin/sync_incoming" 10000
+    "$bin/sync_incoming" 10000 100
 else
     echo "(sync_incoming is built with the tests)"
 fi

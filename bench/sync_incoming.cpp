@@ -1,8 +1,12 @@
 // Both ways with a real Radicale server: 10,000 events put there by another client come in as
-// cards in one run; a second run with nothing changed takes and sends nothing; a run after one
-// change on each side moves exactly those two. Prints the wall-clock time of each run.
-// Usage: sync_incoming [events]   (default 10000)
+// cards in one run; a second run with nothing changed takes and sends nothing; a run the next
+// day, when the twelve months move on, fetches only the series and takes in the week each gains;
+// a run after one change on each side moves exactly those two. Prints the wall-clock time of
+// each run.
+// Usage: sync_incoming [events] [series]   (default 10000 events and no series; each series
+// is one more object, weekly without an end)
 #include "core/archive/ArchiveFile.h"
+#include "core/base/Clock.h"
 #include "core/card/CardStore.h"
 #include "services/caldav/CalendarPublisher.h"
 #include "services/caldav/PublishState.h"
@@ -28,6 +32,16 @@ QByteArray eventText(int i, QDate day)
            "0000Z\r\nDURATION:PT1H\r\nSUMMARY:Appuntamento " + QByteArray::number(i) +
            "\r\nLOCATION:Sala " + QByteArray::number(i % 40) +
            "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+// A weekly series from `day` on, without an end.
+QByteArray seriesText(int i, QDate day)
+{
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Altro//IT\r\nBEGIN:VEVENT\r\nUID:serie-" +
+           QByteArray::number(i) + "@altro\r\nDTSTAMP:20270101T000000Z\r\nDTSTART:" +
+           day.toString(QStringLiteral("yyyyMMdd")).toUtf8() +
+           "T070000Z\r\nDURATION:PT1H\r\nRRULE:FREQ=WEEKLY\r\nSUMMARY:Riunione " +
+           QByteArray::number(i) + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
 }
 
 struct Run
@@ -62,6 +76,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int events = argc > 1 ? std::atoi(argv[1]) : 10000;
+    const int series = argc > 2 ? std::atoi(argv[2]) : 0;
     RadicaleServer server;
     if (!server.start()) {
         std::fprintf(stderr, "radicale did not start\n");
@@ -77,6 +92,14 @@ int main(int argc, char** argv)
             return 1;
         file.write(eventText(i, first.addDays(i % 300)));
     }
+    for (int i = 1; i <= series; ++i) {
+        QFile file(server.folder(QStringLiteral("agenda")) +
+                   QStringLiteral("/serie-%1.ics").arg(i));
+        if (!file.open(QIODevice::WriteOnly))
+            return 1;
+        // Each on its own day of the week, so each gains one occurrence a day on.
+        file.write(seriesText(i, first.addDays(i % 7)));
+    }
 
     // Radicale reads each file once into its cache, as it would have at each PUT: not timed.
     RadicaleServer::request("PROPFIND", calendar, {}, {{"Depth", "1"}});
@@ -90,6 +113,8 @@ int main(int argc, char** argv)
 
     print("first run, all events in", sync(settings, files));
     print("second run, nothing changed", sync(settings, files));
+    Clock::setNowForTesting(Clock::now().addDays(1));
+    print("next day, nothing changed", sync(settings, files));
 
     // One change there, one here.
     RadicaleServer::request(

@@ -21,7 +21,8 @@ packages+=(
 # files and the launcher of menu entries (gio), clang for the fuzz targets, the checkers of the
 # sources' layout and of the shell scripts (clang-format, shellcheck), and a private D-Bus
 # session with the accessibility bus and its Python client for the screen-reader test (the
-# session also carries the notification service of the live warnings' tests), and two calendar
+# session also carries the notification service of the live warnings' tests), the Orca screen
+# reader with a window manager that gives the keyboard back after a box, and two calendar
 # servers (Radicale, Xandikos), an HTTP client and the maker of a certificate for the
 # publishing tests, and python-icalendar to read the published time zones as another program.
 if [ "${1-}" = --test ]; then
@@ -29,7 +30,7 @@ if [ "${1-}" = --test ]; then
     xvfb xauth xdotool x11-utils poppler-utils
     desktop-file-utils appstream libglib2.0-bin
     clang libclang-rt-14-dev clang-format shellcheck
-    dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
+    dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 orca openbox
     radicale xandikos curl openssl python3-icalendar
   )
 fi

@@ -1,8 +1,10 @@
 #include "widgets/AccessibleCommand.h"
 
+#include "widgets/AccessibleAnnouncement.h"
 #include "widgets/AccessibleCalendarDays.h"
 #include "widgets/AccessibleNames.h"
 #include "widgets/AccessibleTimeCombo.h"
+#include "widgets/Announcement.h"
 #include "widgets/CommandKeys.h"
 #include "widgets/LinkLabel.h"
 #include "widgets/PictureCommand.h"
@@ -77,6 +79,8 @@ QAccessibleInterface* programAccessible(const QString&, QObject* object)
         return new AccessibleCommand(link, QAccessible::Link);
     if (qobject_cast<Picture*>(object) || qobject_cast<Shape*>(object))
         return new AccessiblePicture(static_cast<QWidget*>(object));
+    if (auto* announcement = qobject_cast<Announcement*>(object))
+        return new AccessibleAnnouncement(announcement);
     if (auto* combo = qobject_cast<TimeCombo*>(object))
         return new AccessibleTimeCombo(combo);
     if (isCalendarDays(object))
@@ -107,9 +111,18 @@ QString AccessibleCommand::text(QAccessible::Text kind) const
         return name.isEmpty() ? static_cast<const QLabel*>(widget())->text() : name;
     }
     case QAccessible::Description: {
-        // The hint the status line shows, or else the tooltip.
+        // The hint the status line shows, with the command's key as its tooltip tells it, or
+        // else the tooltip.
         const QString hint = widget()->accessibleDescription();
-        return hint.isEmpty() ? widget()->toolTip() : hint;
+        if (hint.isEmpty())
+            return widget()->toolTip();
+        const QString key = CommandKeys::shownKeyOf(widget());
+        if (key.isEmpty())
+            return hint;
+        const QString told = QStringLiteral(" (") + key + u')';
+        if (hint.endsWith(u'.'))
+            return hint.chopped(1) + told + u'.';
+        return hint + told;
     }
     case QAccessible::Accelerator:
         return CommandKeys::shownKeyOf(widget());

@@ -12,8 +12,8 @@ class Clickable;
 // window would otherwise leave the screen reader without an answer until the window closes.
 // The factory also gives a meaningful picture (it has a name) the role of a graphic and hides a
 // rectangle or picture that only decorates, unless it holds other controls, in which case it is a
-// plain grouping; and it names the hour and minute lists, the days of a calendar and the program's
-// windows.
+// plain grouping; it names the hour and minute lists, the days of a calendar and the program's
+// windows, and reads an announcement as a notification.
 class AccessibleCommand final : public QAccessibleWidget
 {
 public:

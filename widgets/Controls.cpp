@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace Controls {
 
 QPushButton* button(QWidget* parent, QAnyStringView name, const QString& text,
@@ -30,6 +32,21 @@ QRadioButton* option(QWidget* parent, QAnyStringView name, const QString& text,
     setTextColour(created, colour);
     created->setGeometry(geometry);
     return created;
+}
+
+void tabToChosen(const QList<QRadioButton*>& group)
+{
+    const auto follow = [group] {
+        const bool anyChosen = std::any_of(group.begin(), group.end(),
+                                           [](const QRadioButton* b) { return b->isChecked(); });
+        for (QRadioButton* option : group) {
+            const bool reached = option->isChecked() || (!anyChosen && option == group.first());
+            option->setFocusPolicy(reached ? Qt::StrongFocus : Qt::ClickFocus);
+        }
+    };
+    for (QRadioButton* option : group)
+        QObject::connect(option, &QRadioButton::toggled, option, follow);
+    follow();
 }
 
 QLabel* label(QWidget* parent, QAnyStringView name, const QString& text, QPoint at,

@@ -3,6 +3,7 @@
 #include <QAnyStringView>
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -34,6 +35,10 @@ void setTextColour(QWidget* widget, QColor colour);
 // One choice of a group, its text in `colour`.
 QRadioButton* option(QWidget* parent, QAnyStringView name, const QString& text,
                      const QRect& geometry, const QFont& font, QColor colour);
+
+// Tab reaches the chosen option of a group, and the arrows move between its options, as in
+// every toolkit: the options not chosen stay out of the Tab order.
+void tabToChosen(const QList<QRadioButton*>& group);
 
 // A single-line edit field.
 QLineEdit* edit(QWidget* parent, QAnyStringView name, const QRect& geometry, const QFont& font);

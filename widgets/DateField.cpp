@@ -27,8 +27,6 @@ bool opensPicker(const QKeyEvent& key)
     case Qt::Key_Down:
     case Qt::Key_Up:
         return modifiers == Qt::AltModifier;
-    case Qt::Key_Space:
-        return modifiers == Qt::NoModifier;
     default:
         return false;
     }
@@ -49,8 +47,7 @@ DateField::DateField(const QString& objectName, QWidget* parent)
     });
     new FieldFilter(this, FieldFilter::Accepts::DateCharacters);
     new LeaveRule(this, [this] { checkTyped(); });
-    // After the filter, so that this one sees the keys first: Space opens the picker before the
-    // filter refuses it.
+    // After the filter, so that this one sees the keys first.
     installEventFilter(this);
 }
 
@@ -74,9 +71,7 @@ bool DateField::checkTyped()
         setText(TextFormats::dateText(read->date));
         return true;
     }
-    const QString before = m_held;
-    // Put back first: the warning's window takes the focus, which is no leaving to check again.
-    setText(before);
+    // The warning's window takes the focus, which is no leaving to check again.
     Messages::warning(window(), TypedDate::notADateText(typed));
     selectAll();
     return false;
@@ -96,6 +91,9 @@ bool DateField::keyPress(const QKeyEvent& key)
         emit pickerRequested();
         return true;
     }
+    // Space is no part of a date, and opens nothing: the picker has its keys.
+    if (key.key() == Qt::Key_Space && key.modifiers() == Qt::NoModifier)
+        return true;
     switch (key.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

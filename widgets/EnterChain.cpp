@@ -1,5 +1,7 @@
 #include "widgets/EnterChain.h"
 
+#include "widgets/TimeCombo.h"
+
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -46,6 +48,9 @@ void EnterChain::moveTo(QWidget* next)
 bool EnterChain::eventFilter(QObject* watched, QEvent* event)
 {
     if (isEnter(event)) {
+        // A time out of range is said, and the keyboard stays to mend it.
+        if (auto* time = qobject_cast<TimeCombo*>(watched); time && !time->checkTyped())
+            return true;
         if (QWidget* next = m_next.value(watched)) {
             moveTo(next);
             return true;

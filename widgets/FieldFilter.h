@@ -21,7 +21,7 @@ public:
                         // Alt+Down or Alt+Up open the list
         Digits,         // the days of notice
         DigitsAndComma, // the amount
-        DateCharacters, // a date: digits and '/'
+        DateCharacters, // a date: digits and the separators '/', '.' and '-'
     };
 
     FieldFilter(QWidget* field, Accepts accepts);

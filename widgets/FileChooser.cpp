@@ -1,6 +1,7 @@
 #include "widgets/FileChooser.h"
 
-#include <QDir>
+#include "core/base/ProgramFolder.h"
+
 #include <QFileDialog>
 #include <QLocale>
 
@@ -22,7 +23,8 @@ QString fileToOpen(QWidget* parent, const QString& caption, const QString& filte
         return testChooser()(caption, filter);
     // Qt's own dialog rather than the desktop's: its words come from the program's Italian
     // translation, and it looks the same on every desktop.
-    QFileDialog dialog(parent, caption, QDir::homePath(), filter);
+    // It opens in the program's folder, where the exports are.
+    QFileDialog dialog(parent, caption, ProgramFolder::path(), filter);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setLocale(QLocale(QLocale::Italian, QLocale::Italy));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

@@ -10,8 +10,8 @@ class QWidget;
 // desktop's language. Tests give the file's name instead, so that no test opens a dialog.
 namespace FileChooser {
 
-// The name of an existing file chosen to be read, shown with `filter` ("Calendario (*.ics)");
-// empty when the user cancels.
+// The name of an existing file chosen to be read, shown with `filter` ("Calendario (*.ics)"),
+// starting in the program's folder; empty when the user cancels.
 QString fileToOpen(QWidget* parent, const QString& caption, const QString& filter);
 
 using Chooser = std::function<QString(const QString& caption, const QString& filter)>;

@@ -3,6 +3,7 @@
 #include "core/text/Trim.h"
 #include "widgets/FieldFilter.h"
 #include "widgets/LeaveRule.h"
+#include "widgets/MessageBoxes.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -18,9 +19,11 @@ bool isDigit(const QString& text)
 
 } // namespace
 
-TimeCombo::TimeCombo(const QString& objectName, int lastEntry, QWidget* parent)
+TimeCombo::TimeCombo(const QString& objectName, Part part, QWidget* parent)
     : QComboBox(parent)
+    , m_part(part)
 {
+    const int lastEntry = part == Part::Hour ? 23 : 59;
     setObjectName(objectName);
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
@@ -29,7 +32,7 @@ TimeCombo::TimeCombo(const QString& objectName, int lastEntry, QWidget* parent)
     for (int entry = 0; entry <= lastEntry; ++entry)
         addItem(QStringLiteral("%1").arg(entry, Width, 10, QLatin1Char('0')));
     new FieldFilter(this, FieldFilter::Accepts::TimeDigits);
-    new LeaveRule(this, [this] { leave(); });
+    new LeaveRule(this, [this] { checkTyped(); });
 }
 
 void TimeCombo::clearSelection()
@@ -48,6 +51,18 @@ void TimeCombo::showPopup()
 {
     takeTypedValue();
     QComboBox::showPopup();
+}
+
+bool TimeCombo::event(QEvent* event)
+{
+    // Tab moves the focus before any key handler sees it: refused, the focus stays here with
+    // the value, for another try.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !checkTyped())
+            return true;
+    }
+    return QComboBox::event(event);
 }
 
 void TimeCombo::keyPressEvent(QKeyEvent* event)
@@ -81,11 +96,32 @@ void TimeCombo::takeTypedValue()
         setCurrentIndex(entry);
 }
 
-void TimeCombo::leave()
+bool TimeCombo::checkTyped()
 {
     const QString text = Trim::text(currentText());
-    if (isDigit(text))
+    if (isDigit(text)) {
         setEditText(u'0' + text);
-    else if (!isEntry(text))
-        setEditText(QString());
+        return true;
+    }
+    if (text.isEmpty() || isEntry(text)) {
+        if (text != currentText())
+            setEditText(text);
+        return true;
+    }
+    // The warning's window takes the focus, which is no leaving to check again.
+    Messages::warning(window(), outOfRangeText(m_part, text));
+    lineEdit()->selectAll();
+    return false;
+}
+
+QString TimeCombo::outOfRangeText(Part part, const QString& typed)
+{
+    return part == Part::Hour
+               ? QStringLiteral(u"Attenzione: \u201C%1\u201D non \u00E8 un'ora valida.\r\n\r\n"
+                                u"Scrivere l'ora da 00 a 23, oppure sceglierla dall'elenco.")
+                     .arg(typed)
+               : QStringLiteral(u"Attenzione: \u201C%1\u201D non \u00E8 un valore valido per i "
+                                u"minuti.\r\n\r\nScrivere i minuti da 00 a 59, oppure sceglierli "
+                                u"dall'elenco.")
+                     .arg(typed);
 }

@@ -53,19 +53,20 @@ QStringList cardEditorParagraphs()
             u"con il numero di ripetizioni oppure con la data dell'ultima, e si preme Crea. Il "
             u"programma crea in un solo passaggio tutte le nuove schede, con l'ora e gli altri "
             u"dati della prima, lasciando vuota la casella Impegno assolto. Un appuntamento "
-            u"fissato il 31 del mese cade, nei mesi più brevi, nel loro ultimo giorno e torna al "
-            u"31 nei mesi che lo hanno."),
+            u"fissato il 31 del mese, nei mesi più brevi, cade l'ultimo giorno del mese e torna "
+            u"al 31 nei mesi che ne hanno 31."),
         QStringLiteral(
             u"Gli appuntamenti registrati in un'altra agenda, ad esempio sul telefono o nel "
             u"programma di un collega, si portano in archivio con il pulsante Importa "
             u"calendario, l'ultimo della colonna: si sceglie il file di calendario (.ics) "
             u"esportato dall'altra agenda e il programma dice in poche parole quanti "
-            u"appuntamenti contiene, quanti sono già in archivio e quanti vengono da una serie "
-            u"che si ripete; dopo la conferma crea in un solo passaggio tutte le nuove schede e "
-            u"mostra la prima. Gli orari sono riportati all'ora di questo computer, di una serie "
-            u"vengono create le schede dei dodici mesi a partire da oggi e un testo più lungo "
-            u"del suo campo viene accorciato. Importando di nuovo lo stesso file, gli "
-            u"appuntamenti già importati non vengono aggiunti una seconda volta."),
+            u"appuntamenti contiene il file, quanti sono già in archivio e quanti vengono da una "
+            u"serie che si ripete; dopo la conferma crea in un solo passaggio tutte le nuove "
+            u"schede e mostra la prima. Gli orari fissati in un altro fuso orario sono convertiti "
+            u"nel fuso orario di questo computer; di una serie vengono create le schede dei dodici "
+            u"mesi a partire da oggi, al più 1000, e un testo più lungo del suo campo viene "
+            u"accorciato. Importando di nuovo lo stesso file, gli appuntamenti già importati non "
+            u"vengono aggiunti una seconda volta; un file di oltre 64 MB non viene importato."),
         QStringLiteral(
             u"Nel software è disponibile una funzione di ricerca avanzata che permette di ottenere "
             u"riepiloghi impostando più criteri contemporaneamente, ad esempio per tipologia, per "

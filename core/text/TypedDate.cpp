@@ -49,7 +49,16 @@ std::optional<Result> read(QStringView typed, QDate today)
     const QStringView text = Trim::view(typed);
     if (text.isEmpty())
         return std::nullopt;
-    if (!text.contains(u'/')) {
+    // One kind of separator in a date.
+    char16_t separator = 0;
+    for (const QChar c : text) {
+        if (!isSeparator(c.unicode()))
+            continue;
+        if (separator && separator != c.unicode())
+            return std::nullopt;
+        separator = c.unicode();
+    }
+    if (!separator) {
         // ddmmyyyy or ddmmyy.
         if (text.size() != 8 && text.size() != 6)
             return std::nullopt;
@@ -60,7 +69,7 @@ std::optional<Result> read(QStringView typed, QDate today)
             return std::nullopt;
         return dateOf(*day, *month, *year);
     }
-    const QList<QStringView> parts = text.split(u'/');
+    const QList<QStringView> parts = text.split(QChar(separator));
     if (parts.size() < 2 || parts.size() > 3)
         return std::nullopt;
     if (parts[0].size() > 2 || parts[1].size() > 2)

@@ -1,8 +1,10 @@
 #include "screens/calendar/CalendarCommand.h"
 
+#include "screens/calendar/ConflictTexts.h"
 #include "screens/calendar/TfrmCalendarioInRete.h"
 #include "services/caldav/CalendarPublishing.h"
 #include "services/caldav/ConnectionCheck.h"
+#include "widgets/Announcement.h"
 #include "widgets/Controls.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/PictureCommand.h"
@@ -30,8 +32,7 @@ CalendarCommand::CalendarCommand(QWidget* panel, QPoint place)
     m_imgConflitti->setToolTip(
         QStringLiteral(u"Alcuni appuntamenti sono stati cambiati sia qui sia nel calendario in "
                        u"rete: in Calendario in rete si sceglie quale tenere."));
-    m_imgConflitti->setAccessibleName(
-        QStringLiteral(u"Appuntamenti in conflitto nel calendario in rete"));
+    m_annConflitti = new Announcement(panel->window());
     m_imgConflitti->hide();
     connect(m_cmdCalendarioInRete, &PictureCommand::clicked, this,
             &CalendarCommand::cmdCalendarioInReteClick);
@@ -66,9 +67,18 @@ void CalendarCommand::showUpToDate(bool upToDate)
     m_imgNonAggiornato->setVisible(!upToDate);
 }
 
+// Said where the user is: the command is named with the appointments waiting for a choice,
+// and more of them coming in are announced.
 void CalendarCommand::showConflicts()
 {
-    m_imgConflitti->setVisible(!m_publishing->conflicts().isEmpty());
+    const qsizetype count = m_publishing->conflicts().size();
+    m_imgConflitti->setVisible(count > 0);
+    const QString name = ConflictTexts::commandName(count);
+    m_cmdCalendarioInRete->setAccessibleName(name);
+    m_imgConflitti->setAccessibleName(name);
+    if (count > m_conflictsTold && m_panel->window()->isVisible())
+        m_annConflitti->say(name);
+    m_conflictsTold = count;
 }
 
 void CalendarCommand::askPassword()

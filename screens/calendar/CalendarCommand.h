@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QRect>
 
+class Announcement;
 class CalendarPublishing;
 class Picture;
 class PictureCommand;
@@ -12,7 +13,8 @@ class QWidget;
 
 // The start screen's way to the calendar in the network: a picture command that opens
 // "Calendario in rete", a small sign shown only while the calendar is not up to date, and
-// another while appointments changed both here and in the calendar wait for the user's choice. It
+// another while appointments changed both here and in the calendar wait for the user's choice,
+// whose number the command's name tells a screen reader. It
 // also asks for the password once per run where the desktop keeps none. The command stands on the
 // start screen from its creation (its key comes with the screen's other keys); it works once the
 // program's publishing is attached.
@@ -39,4 +41,6 @@ private:
     PictureCommand* m_cmdCalendarioInRete;
     Picture* m_imgNonAggiornato;
     Picture* m_imgConflitti;
+    Announcement* m_annConflitti;
+    qsizetype m_conflictsTold = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class Announcement;
 class CalendarPublishing;
 class ConnectionCheck;
 class QCheckBox;
@@ -21,34 +22,54 @@ struct PublishReport;
 // the connection and "Sincronizza ora" with its progress and closing report, both on the
 // settings as typed. Only Salva hands the settings to the program's publishing; the password
 // goes to the keyring, never into a file. Both ways, it lists the appointments changed here and
-// in the calendar, each settled by "Tieni la scheda" or "Tieni il calendario" in a run started
-// at once.
+// in the calendar, first in the keyboard's order, each with both versions side by side and
+// settled by the user's choice in a run started at once.
+//
+// Every result reaches a screen reader: what the user did not ask with a window of its own is
+// announced, and after a refusal the keyboard goes to the field at fault, which tells why. The
+// keyboard stays on a command while it runs, never on one that closes the window.
 class TfrmCalendarioInRete final : public QDialog
 {
     Q_OBJECT
 
 public:
     TfrmCalendarioInRete(CalendarPublishing& publishing, QWidget* owner);
+    ~TfrmCalendarioInRete() override;
 
 private:
     void buildFields(QWidget* panel);
     void buildCommands(QWidget* panel);
+    void buildConflicts(QWidget* panel);
     CalendarSettings typedSettings() const;
     void setBusy(bool busy);
     void showResult(const QString& text);
+    // The result shown, announced where the keyboard stays.
+    void tellResult(const QString& text);
+    // The result shown, and the keyboard taken to the field at fault, which says it.
+    void refuse(const QString& text, QWidget* field);
+    QWidget* fieldAtFault(CalDavProblem problem) const;
 
     void btnProvaCollegamentoClick();
     void checkFinished(CalDavProblem problem, const QString& text);
     void btnSincronizzaOraClick();
+    void runStarted();
     void publishProgress(int done, int total);
+    void runFinished(const PublishReport& report);
     void publishFinished(const PublishReport& report);
     void btnSalvaClick();
     void showConflicts();
+    void showConflict(int row);
+    void tellCurrentConflict();
     void keep(bool card);
 
     CalendarPublishing& m_publishing;
     ConnectionCheck* m_check = nullptr;
-    bool m_publishRequested = false;
+    bool m_publishRequested = false; // "Sincronizza ora" waits for its report
+    bool m_runShown = false;         // the status tells of a run in progress
+    bool m_choiceMade = false;       // that run carries out a choice made here
+    QWidget* m_faultField = nullptr; // says the last refusal until the keyboard leaves it
+    QString m_faultFieldDescription;
+    QMetaObject::Connection m_focusWatch;
     QLineEdit* m_txtIndirizzo = nullptr;
     QLineEdit* m_txtUtente = nullptr;
     QLineEdit* m_txtPassword = nullptr;
@@ -61,8 +82,10 @@ private:
     QLabel* m_lblEsito = nullptr;
     QLabel* m_lblConflitti = nullptr;
     QListWidget* m_lstConflitti = nullptr;
+    QLabel* m_lblVersioni = nullptr;
     QPushButton* m_btnTieniLaScheda = nullptr;
     QPushButton* m_btnTieniIlCalendario = nullptr;
     QPushButton* m_btnSalva = nullptr;
     QPushButton* m_btnAnnulla = nullptr;
+    Announcement* m_annEsito = nullptr;
 };

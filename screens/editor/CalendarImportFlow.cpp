@@ -97,7 +97,8 @@ void CalendarImportFlow::start()
 void CalendarImportFlow::planned(const CalendarImport::Plan& plan)
 {
     if (!plan.read) {
-        Messages::warning(m_window, ImportPreview::notACalendarText());
+        Messages::warning(m_window, plan.tooLarge ? ImportPreview::tooLargeText()
+                                                  : ImportPreview::notACalendarText());
         return;
     }
     if (!plan.unreadableLinks.isEmpty()) {
@@ -108,9 +109,10 @@ void CalendarImportFlow::planned(const CalendarImport::Plan& plan)
         Messages::information(m_window, plan.preview() + u'.');
         return;
     }
-    if (Messages::confirmOnlyYes(m_window, plan.preview() + QStringLiteral(".\r\n\r\n") +
-                                               QStringLiteral("Importare gli appuntamenti in "
-                                                              "archivio?")))
+    const QString question = plan.fresh().size() == 1
+                                 ? QStringLiteral("Importare l'appuntamento in archivio?")
+                                 : QStringLiteral("Importare gli appuntamenti in archivio?");
+    if (Messages::confirmOnlyYes(m_window, plan.preview() + QStringLiteral(".\r\n\r\n") + question))
         write(plan);
 }
 

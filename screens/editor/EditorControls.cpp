@@ -118,7 +118,7 @@ EditorControls::EditorControls(QWidget* form)
     impData = command(p, "impData", QRect(252, 96, 22, 22));
 
     fieldLabel(p, "lblCampo011", QStringLiteral("Ore:"), {579, 96});
-    txtOreApp = new TimeCombo(QStringLiteral("txtOreApp"), 23, p);
+    txtOreApp = new TimeCombo(QStringLiteral("txtOreApp"), TimeCombo::Part::Hour, p);
     txtOreApp->setGeometry(579, 96, 72, 23);
     auto* colon = new QLabel(QStringLiteral(":"), p);
     colon->setObjectName(QStringLiteral("lblCampo015"));
@@ -126,7 +126,7 @@ EditorControls::EditorControls(QWidget* form)
     colon->setAlignment(Qt::AlignCenter);
     colon->setGeometry(651, 96, 16, 23);
     fieldLabel(p, "lblCampo010", QStringLiteral("Minuti:"), {667, 96});
-    txtMinutiApp = new TimeCombo(QStringLiteral("txtMinutiApp"), 59, p);
+    txtMinutiApp = new TimeCombo(QStringLiteral("txtMinutiApp"), TimeCombo::Part::Minute, p);
     txtMinutiApp->setGeometry(667, 96, 72, 23);
     for (TimeCombo* combo : {txtOreApp, txtMinutiApp})
         combo->setFont(Fonts::verdana(9));

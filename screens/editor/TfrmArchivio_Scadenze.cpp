@@ -18,6 +18,7 @@
 #include "screens/lists/TfrmTrovaScadenze.h"
 #include "screens/print/CardPrintWindow.h"
 #include "widgets/AccessibleNames.h"
+#include "widgets/Announcement.h"
 #include "widgets/ArchiveAction.h"
 #include "widgets/CommandKeys.h"
 #include "widgets/DateField.h"
@@ -170,6 +171,7 @@ void TfrmArchivio_Scadenze::FormCreate()
                                             {"lblCampo006", "txtImporto"},
                                             {"lblCampo014", "txtNote"}});
     AccessibleNames::hide(m_ui.btnFocus);
+    m_annPosizione = new Announcement(this);
 
     blankCard();
 }
@@ -207,6 +209,9 @@ void TfrmArchivio_Scadenze::fillCard(qint64 number, const TScheda& card)
     setPosition(number);
     m_shown.remember(cardOnScreen());
     m_cardAsRead = card;
+    const QString date = Trim::text(card[TScheda::Data]);
+    m_annPosizione->say(m_ui.lblPosizione->accessibleName() +
+                        (date.isEmpty() ? QString() : QStringLiteral(", ") + date));
 }
 
 void TfrmArchivio_Scadenze::importDate(QDate date)
@@ -472,9 +477,15 @@ bool TfrmArchivio_Scadenze::requiredFieldsPresent()
 
 void TfrmArchivio_Scadenze::cmdSalvaClick()
 {
-    // A date being typed is checked first: a refused one is not saved.
+    // A date or time being typed is checked first: a refused one is not saved.
     if (!m_ui.txtData->checkTyped())
         return;
+    for (TimeCombo* time : {m_ui.txtOreApp, m_ui.txtMinutiApp}) {
+        if (!time->checkTyped()) {
+            time->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
     // Leaving the field being edited runs its rule (time, amount) before anything is read.
     m_ui.btnFocus->setFocus(Qt::OtherFocusReason);
     if (!requiredFieldsPresent())
@@ -677,10 +688,12 @@ void TfrmArchivio_Scadenze::deleteCard(qint64 number, const std::optional<TSched
             }
             if (deleted.outcome == CardStore::Outcome::Done)
                 emit archiveChanged();
-            if (deleted.next)
+            if (deleted.next) {
                 fillCard(deleted.next->first, deleted.next->second);
-            else
+            } else {
                 blankCard();
+                m_annPosizione->say(m_ui.lblPosizione->accessibleName());
+            }
         });
 }
 

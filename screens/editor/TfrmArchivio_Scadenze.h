@@ -13,13 +13,15 @@
 #include <utility>
 #include <vector>
 
+class Announcement;
 class CalendarImportFlow;
 class QLineEdit;
 template <class Result> struct ArchiveAttempt;
 
 // The card editor: the only screen that writes the archive. It shows one card at a time; the
 // text of lblPosizione, the card's number or empty for a new card, says which card a save
-// replaces, and the card as it was read tells whether another copy changed it meanwhile.
+// replaces, and the card as it was read tells whether another copy changed it meanwhile. Each card
+// that comes on screen is announced by its number and date, the keyboard staying in its field.
 class TfrmArchivio_Scadenze final : public QWidget
 {
     Q_OBJECT
@@ -103,4 +105,5 @@ private:
     std::optional<TScheda> m_cardAsRead;
     QPointer<QWidget> m_lastField; // the field the user was last in
     CalendarImportFlow* m_import = nullptr;
+    Announcement* m_annPosizione = nullptr;
 };

@@ -6,21 +6,19 @@
 #include "core/text/TypedDate.h"
 #include "screens/editor/TfrmCalendario.h"
 #include "widgets/AccessibleNames.h"
+#include "widgets/Announcement.h"
 #include "widgets/Colours.h"
 #include "widgets/Controls.h"
-#include "widgets/LeaveRule.h"
+#include "widgets/DateField.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/PictureCommand.h"
 #include "widgets/Shape.h"
 #include "widgets/WindowSetup.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QSpinBox>
 
 using SeriesDates::Interval;
@@ -85,6 +83,7 @@ TfrmRipeti::TfrmRipeti(QWidget* owner, QDate first)
 
     buildChoices(panel);
     buildSummary(panel);
+    m_annRiepilogo = new Announcement(this);
     showSummary();
     m_lstIntervallo->setFocus();
 }
@@ -119,12 +118,11 @@ void TfrmRipeti::buildChoices(QWidget* panel)
 
     m_optFinoAl =
         option(panel, "optFinoAl", QStringLiteral("Fino al"), QRect(24, 176, InputLeft - 30, 24));
-    m_txtFinoAl =
-        Controls::edit(panel, "txtFinoAl", QRect(InputLeft, 176, 100, 24), Fonts::verdana(9));
+    m_txtFinoAl = new DateField(QStringLiteral("txtFinoAl"), panel);
+    m_txtFinoAl->setGeometry(InputLeft, 176, 100, 24);
+    m_txtFinoAl->setFont(Fonts::verdana(9));
     m_txtFinoAl->setAlignment(Qt::AlignCenter);
     m_txtFinoAl->setMaxLength(10);
-    m_txtFinoAl->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9/ ]*")), m_txtFinoAl));
     m_txtFinoAl->setAccessibleName(QStringLiteral("Fino al"));
     m_txtFinoAl->setEnabled(false);
     m_impFinoAl = Controls::command(panel, "impFinoAl", QStringLiteral("editor/impData"),
@@ -133,7 +131,7 @@ void TfrmRipeti::buildChoices(QWidget* panel)
     m_impFinoAl->setAccessibleName(QStringLiteral("Calendario"));
     m_impFinoAl->setAccessibleDescription(QStringLiteral("Importa la data dal calendario."));
 
-    connect(m_lstIntervallo, &QComboBox::currentIndexChanged, this, &TfrmRipeti::showSummary);
+    connect(m_lstIntervallo, &QComboBox::currentIndexChanged, this, &TfrmRipeti::intervalChanged);
     connect(m_txtRipetizioni, &QSpinBox::valueChanged, this, &TfrmRipeti::showSummary);
     connect(m_optFinoAl, &QRadioButton::toggled, this, &TfrmRipeti::endChanged);
     // Choosing an end, also again, takes the keyboard to it.
@@ -143,7 +141,7 @@ void TfrmRipeti::buildChoices(QWidget* panel)
             [this] { m_txtFinoAl->setFocus(Qt::OtherFocusReason); });
     connect(m_txtFinoAl, &QLineEdit::textChanged, this, &TfrmRipeti::showSummary);
     connect(m_impFinoAl, &PictureCommand::clicked, this, &TfrmRipeti::impFinoAlClick);
-    new LeaveRule(m_txtFinoAl, [this] { txtFinoAlExit(); });
+    connect(m_txtFinoAl, &DateField::pickerRequested, this, &TfrmRipeti::impFinoAlClick);
 }
 
 void TfrmRipeti::buildSummary(QWidget* panel)
@@ -164,6 +162,12 @@ void TfrmRipeti::buildSummary(QWidget* panel)
                                  QRect(width - 92, bottom, 104, 30), Fonts::verdana(8, true),
                                  Controls::Cursor::Arrow);
     m_btnCrea->setDefault(true);
+    // A click leaves a date being typed to Crea, which says what is wrong with it; Tab checks it
+    // on the way, as everywhere.
+    for (QPushButton* button : {m_btnAnnulla, m_btnCrea})
+        button->setFocusPolicy(Qt::TabFocus);
+    // Enter after a date typed is Crea, as in any field of the window.
+    connect(m_txtFinoAl, &DateField::typedDateEntered, this, &TfrmRipeti::btnCreaClick);
     connect(m_btnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_btnCrea, &QPushButton::clicked, this, &TfrmRipeti::btnCreaClick);
 }
@@ -186,7 +190,19 @@ SeriesDates::Series TfrmRipeti::series() const
 void TfrmRipeti::showSummary()
 {
     const SeriesDates::Series made = series();
-    m_lblRiepilogo->setText(made.dates.isEmpty() ? made.refusal : SeriesDates::summary(made.dates));
+    const QString text = made.dates.isEmpty() ? made.refusal : SeriesDates::summary(made.dates);
+    m_lblRiepilogo->setText(text);
+    setAccessibleDescription(text);
+    // Read with the list as the keyboard reaches it: the value, which Qt's list does not tell.
+    m_lstIntervallo->setAccessibleDescription(m_lstIntervallo->currentText());
+}
+
+// The list's value changes in silence for a screen reader: it is said, with what it makes.
+void TfrmRipeti::intervalChanged()
+{
+    showSummary();
+    m_annRiepilogo->say(m_lstIntervallo->currentText() + QStringLiteral(": ") +
+                        m_lblRiepilogo->text());
 }
 
 // Only the chosen end can be typed into.
@@ -202,27 +218,9 @@ void TfrmRipeti::endChanged()
 void TfrmRipeti::impFinoAlClick()
 {
     m_optFinoAl->setChecked(true);
-    TfrmCalendario picker(this);
+    TfrmCalendario picker(this, m_txtFinoAl->shownDate());
     if (picker.exec() == QDialog::Accepted)
         m_txtFinoAl->setText(TextFormats::dateText(picker.chosenDate()));
-}
-
-// A date typed in a short form is shown whole; what is no date is said at once, except on the
-// way to Crea, which says it itself, or to Annulla.
-void TfrmRipeti::txtFinoAlExit()
-{
-    const QString text = m_txtFinoAl->text();
-    if (Trim::text(text).isEmpty())
-        return;
-    const auto typed = TypedDate::read(text, Clock::today());
-    if (typed && typed->reading == TypedDate::Reading::Date) {
-        m_txtFinoAl->setText(TextFormats::dateText(typed->date));
-        return;
-    }
-    const QWidget* next = QApplication::focusWidget();
-    if (next == m_btnCrea || next == m_btnAnnulla)
-        return;
-    Messages::warning(this, TypedDate::notADateText(text));
 }
 
 void TfrmRipeti::btnCreaClick()
@@ -244,7 +242,7 @@ void TfrmRipeti::btnCreaClick()
     }
     const SeriesDates::Series made = series();
     if (made.dates.isEmpty()) {
-        Messages::notice(this, made.refusal);
+        Messages::warning(this, made.refusal);
         return;
     }
     m_dates = made.dates;

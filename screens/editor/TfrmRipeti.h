@@ -6,17 +6,19 @@
 #include <QDialog>
 #include <QList>
 
+class Announcement;
+class DateField;
 class PictureCommand;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
 // "Ripeti appuntamento": the interval and the end of a series of cards made from the card of
 // the first date. It writes nothing: after "Crea" the opener reads dates(), the new cards' dates
-// in order, and makes the cards itself.
+// in order, and makes the cards itself. A screen reader hears each interval chosen with the
+// summary it gives, and reads the summary as the window's description.
 class TfrmRipeti final : public QDialog
 {
     Q_OBJECT
@@ -34,10 +36,10 @@ private:
     // The series as the choices stand; a "Fino al" that is no date yet makes none.
     SeriesDates::Series series() const;
     void showSummary();
+    void intervalChanged();
     void endChanged();
 
     void impFinoAlClick();
-    void txtFinoAlExit();
     void btnCreaClick();
 
     QDate m_first;
@@ -47,9 +49,10 @@ private:
     QRadioButton* m_optRipetizioni = nullptr;
     QSpinBox* m_txtRipetizioni = nullptr;
     QRadioButton* m_optFinoAl = nullptr;
-    QLineEdit* m_txtFinoAl = nullptr;
+    DateField* m_txtFinoAl = nullptr;
     PictureCommand* m_impFinoAl = nullptr;
     QLabel* m_lblRiepilogo = nullptr;
     QPushButton* m_btnAnnulla = nullptr;
     QPushButton* m_btnCrea = nullptr;
+    Announcement* m_annRiepilogo = nullptr;
 };

@@ -91,6 +91,10 @@ CriteriaPage::CriteriaPage(QWidget* parent)
         QLineEdit* field = Controls::edit(this, QStringLiteral("txt") + name,
                                           QRect(place.at, FieldSize), Fonts::verdana(12, true));
         field->installEventFilter(this);
+        // A field never given a text tells a screen reader of its caret before its focus, and
+        // the reader then takes the focus as known and says nothing: given one, it says the
+        // field at each Tab.
+        field->setText(QString());
         AccessibleNames::nameAfterLabel(label, field);
         if (previous)
             enter->link(previous, field);

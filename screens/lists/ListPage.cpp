@@ -106,9 +106,17 @@ void ListPage::focusFind()
     m_txtTrova->setFocus(Qt::OtherFocusReason);
 }
 
+void ListPage::setFindDescription(const QString& told)
+{
+    m_txtTrova->setAccessibleDescription(told);
+}
+
+// The line chosen, or else the one the keyboard is on.
 std::optional<qint64> ListPage::selectedCard() const
 {
-    const int row = m_lstRecords->selectedRow();
+    int row = m_lstRecords->selectedRow();
+    if (row < 0 && m_lstRecords->hasFocus())
+        row = m_lstRecords->currentIndex().row();
     return row < 0 ? std::nullopt : std::optional(m_lstRecords->lines()->card(row));
 }
 
@@ -138,8 +146,9 @@ bool ListPage::eventFilter(QObject* watched, QEvent* event)
         emit listDoubleClicked();
         return true;
     }
-    // From the keyboard, Enter on a chosen line is the double click.
-    if (watched == m_lstRecords && EnterChain::isEnter(event) && m_lstRecords->selectedRow() >= 0) {
+    // From the keyboard, Enter on a chosen line, or on the line the keyboard is on, is the
+    // double click.
+    if (watched == m_lstRecords && EnterChain::isEnter(event) && selectedCard()) {
         emit listDoubleClicked();
         return true;
     }

@@ -31,6 +31,8 @@ public:
     void resetFind();
     // An empty box with the keyboard focus.
     void focusFind();
+    // Read with the find box as the keyboard reaches it: how many lines the list holds.
+    void setFindDescription(const QString& told);
 
     // The line the user picked, or nullptr when none is selected.
     // The number of the card of the selected line.

@@ -121,6 +121,8 @@ void TfrmTrovaScadenze::showFound(CardLines found)
     m_panContainer->setLines(std::move(found.lines));
     m_lblTrovate->setText(foundText(m_panContainer->lineCount()));
     m_lblTrovate->adjustSize();
+    // The count is read with the box the keyboard goes to.
+    m_panContainer->setFindDescription(m_lblTrovate->text());
     m_panContainer->show();
     m_panAvvio->hide();
     m_panContainer->focusFind();

@@ -304,6 +304,7 @@ void CalendarPublisher::synced(Synced synced)
     m_report.taken = synced.outcome.taken;
     m_report.cut = synced.outcome.cut;
     m_report.lost = synced.outcome.lost;
+    m_report.bounded = synced.outcome.bounded;
     m_sends = std::move(synced.outcome.sends);
     for (qsizetype i = 0; i < m_sends.size(); ++i) {
         const SyncPlan::Send& send = m_sends[i];
@@ -493,10 +494,14 @@ void CalendarPublisher::stepDone(const CalDavClient::Answer& answer, qsizetype i
             m_linkChanges.append({key, link});
         for (const OccurrenceKey& key : send.unlink)
             m_linkChanges.append({key, std::nullopt});
-        if (remove)
+        if (remove) {
             m_state.foreign.remove(send.file);
-        else
-            m_state.foreign.insert(send.file, {answer.etag, send.uid});
+        } else {
+            // The same object, a series or not as it was taken in.
+            PublishState::Foreign& object = m_state.foreign[send.file];
+            object.etag = answer.etag;
+            object.uid = send.uid;
+        }
         ++m_report.sentBack;
         step.object.clear();
         emit progress(++m_done, int(m_plan.steps.size()));

@@ -159,6 +159,7 @@ void CalendarPublishing::runWith(const CalendarSettings& settings, const QString
         m_toldInClear = settings.address;
         emit passwordInClear();
     }
+    emit started();
     m_publisher.start(settings, password, m_files, m_choices);
 }
 

@@ -58,6 +58,12 @@ public:
     // The user's choice for one of them, carried out by a run started at once.
     void choose(const OccurrenceKey& key, SyncPlan::Choice choice);
     bool running() const { return m_publisher.running(); }
+    // A run is asked for and not yet begun: one follows the present one, or the keyring is
+    // being asked for the password.
+    bool runWaiting() const
+    {
+        return m_again || m_once || m_gather.isActive() || m_readingPassword;
+    }
 
     void startUp();
     void archiveChanged();
@@ -69,6 +75,8 @@ public:
 signals:
     void upToDateChanged(bool upToDate);
     void conflictsChanged();
+    // A run begins, whoever asked for it.
+    void started();
     void progress(int done, int total);
     void finished(const PublishReport& report);
     void onceFinished(const PublishReport& report);

@@ -2,6 +2,8 @@
 
 #include "services/calendar/CalendarEvents.h"
 #include "services/calendar/CardLinks.h"
+#include "services/calendar/ImportPreview.h"
+#include "services/calendar/SeriesExpansion.h"
 
 namespace {
 
@@ -67,6 +69,11 @@ QString PublishReport::text() const
                     .arg(conflicts.size())
                     .arg(failed);
         text += beyondText(beyondTheCalendar);
+        if (!bounded.isEmpty())
+            text += QStringLiteral(u"\nSerie prese solo in parte (al più %1 appuntamenti per "
+                                   u"serie): %2")
+                        .arg(SeriesExpansion::MostCards)
+                        .arg(ImportPreview::seriesNames(bounded));
         if (stop != Stop::None)
             text += QStringLiteral("\n\n") + stopText();
         return text;

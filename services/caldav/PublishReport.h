@@ -5,6 +5,7 @@
 
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 
 // What a publishing run did, object by object, and what stopped it, if anything.
 struct PublishReport
@@ -24,6 +25,7 @@ struct PublishReport
     int cut = 0;
     int lost = 0;
     int sentBack = 0;
+    QStringList bounded; // the series of which only the first occurrences were taken, by name
     QList<PublishState::Conflict> conflicts;
     bool conflictsKnown = false; // the run read the state: `conflicts` are all there are
     // Cards left out for the first time as no calendar can hold them (past the year 9999).

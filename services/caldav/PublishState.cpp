@@ -1,6 +1,7 @@
 #include "services/caldav/PublishState.h"
 
 #include "core/base/ProgramFolder.h"
+#include "core/text/Trim.h"
 #include "services/calendar/ArchiveIdentity.h"
 #include "services/calendar/CardUid.h"
 
@@ -25,13 +26,51 @@ const QString FreshKey = QStringLiteral("nuovo");
 const QString ForeignKey = QStringLiteral("altri");
 const QString FileKey = QStringLiteral("file");
 const QString WindowKey = QStringLiteral("finestra");
+const QString SeriesKey = QStringLiteral("serie");
 const QString ConflictsKey = QStringLiteral("conflitti");
 const QString OccurrenceKeyName = QStringLiteral("occorrenza");
 const QString CardKey = QStringLiteral("scheda");
 const QString LabelKey = QStringLiteral("descrizione");
 const QString GoneKey = QStringLiteral("eliminato");
 const QString BeyondKey = QStringLiteral("oltreIlCalendario");
+const QString DeletedHereKey = QStringLiteral("eliminatoQui");
+const QString HereKey = QStringLiteral("versioneScheda");
+const QString ThereKey = QStringLiteral("versioneCalendario");
+const QString DateKey = QStringLiteral("data");
+const QString TimeKey = QStringLiteral("ora");
+const QString ReasonKey = QStringLiteral("causale");
+const QString PlaceKey = QStringLiteral("luogo");
+PublishState::Version versionFrom(const QJsonValue& value)
+{
+    const QJsonObject o = value.toObject();
+    return {o.value(DateKey).toString(), o.value(TimeKey).toString(), o.value(ReasonKey).toString(),
+            o.value(PlaceKey).toString()};
+}
+
+QJsonObject versionObject(const PublishState::Version& version)
+{
+    return {{DateKey, version.date},
+            {TimeKey, version.time},
+            {ReasonKey, version.reason},
+            {PlaceKey, version.place}};
+}
+
 } // namespace
+
+PublishState::Version PublishState::Version::of(const TScheda& card)
+{
+    // A card of a whole day holds no hour: its time is the separator alone.
+    QString time = Trim::text(card[TScheda::Ora]);
+    if (time == u":")
+        time.clear();
+    return {Trim::text(card[TScheda::Data]), time, Trim::text(card[TScheda::Causale]),
+            Trim::text(card[TScheda::Luogo])};
+}
+
+bool PublishState::Version::isEmpty() const
+{
+    return date.isEmpty() && time.isEmpty() && reason.isEmpty() && place.isEmpty();
+}
 
 qint64 PublishState::cardOf(QStringView name, QStringView archive, QStringView suffix,
                             bool* oldForm)
@@ -109,17 +148,23 @@ PublishState PublishState::fromBytes(const QUrl& collection, const QByteArray& b
     for (const QJsonValue& value : root.value(ForeignKey).toArray()) {
         const QJsonObject o = value.toObject();
         const QString file = o.value(FileKey).toString();
+        // A file of a version that did not tell series apart: each counts as one.
         if (!file.isEmpty())
-            state.foreign.insert(
-                file, {o.value(EtagKey).toString().toUtf8(), o.value(UidKey).toString()});
+            state.foreign.insert(file,
+                                 {o.value(EtagKey).toString().toUtf8(), o.value(UidKey).toString(),
+                                  o.value(SeriesKey).toBool(true)});
     }
     for (const QJsonValue& value : root.value(ConflictsKey).toArray()) {
         const QJsonObject o = value.toObject();
+        // A state of a version that kept no sides reads with both empty.
         Conflict conflict{{o.value(UidKey).toString(), o.value(OccurrenceKeyName).toString()},
                           o.value(FileKey).toString(),
                           o.value(CardKey).toInteger(),
                           o.value(LabelKey).toString(),
-                          o.value(GoneKey).toBool()};
+                          o.value(GoneKey).toBool(),
+                          o.value(DeletedHereKey).toBool(),
+                          versionFrom(o.value(HereKey)),
+                          versionFrom(o.value(ThereKey))};
         if (!conflict.key.uid.isEmpty() && conflict.card > 0 && !state.conflicts.contains(conflict))
             state.conflicts.append(conflict);
     }
@@ -159,19 +204,26 @@ QByteArray PublishState::bytes() const
     if (!foreign.isEmpty()) {
         QJsonArray others;
         for (auto it = foreign.constBegin(); it != foreign.constEnd(); ++it)
-            others.append(QJsonObject{
-                {FileKey, it.key()}, {EtagKey, QString::fromUtf8(it->etag)}, {UidKey, it->uid}});
+            others.append(QJsonObject{{FileKey, it.key()},
+                                      {EtagKey, QString::fromUtf8(it->etag)},
+                                      {UidKey, it->uid},
+                                      {SeriesKey, it->series}});
         root.insert(ForeignKey, others);
     }
     if (!conflicts.isEmpty()) {
         QJsonArray both;
-        for (const Conflict& c : conflicts)
-            both.append(QJsonObject{{UidKey, c.key.uid},
-                                    {OccurrenceKeyName, c.key.recurrenceId},
-                                    {FileKey, c.file},
-                                    {CardKey, c.card},
-                                    {LabelKey, c.label},
-                                    {GoneKey, c.gone}});
+        for (const Conflict& c : conflicts) {
+            QJsonObject o{{UidKey, c.key.uid}, {OccurrenceKeyName, c.key.recurrenceId},
+                          {FileKey, c.file},   {CardKey, c.card},
+                          {LabelKey, c.label}, {GoneKey, c.gone}};
+            if (c.deletedHere)
+                o.insert(DeletedHereKey, true);
+            if (!c.here.isEmpty())
+                o.insert(HereKey, versionObject(c.here));
+            if (!c.there.isEmpty())
+                o.insert(ThereKey, versionObject(c.there));
+            both.append(o);
+        }
         root.insert(ConflictsKey, both);
     }
     if (!beyondTheCalendar.isEmpty()) {

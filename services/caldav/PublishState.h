@@ -43,11 +43,13 @@ struct PublishState
     // the server offers none, or before the first run)...
     QString syncToken;
     // ...the other objects of the calendar taken in, by their file name, with the server's tag
-    // of the version taken in and the UID of their event(s)...
+    // of the version taken in, the UID of their event(s) and whether they hold a series (whose
+    // occurrences change with the window; one not known to hold none counts as one)...
     struct Foreign
     {
         QByteArray etag;
         QString uid;
+        bool series = true;
         bool operator==(const Foreign&) const = default;
     };
     QMap<QString, Foreign> foreign;
@@ -55,13 +57,28 @@ struct PublishState
     QDate window;
     // ...and the appointments changed both here and there since, left as they are on both
     // sides until the user chooses which to keep.
+    // One side of a conflict as the user knows the appointment; all empty where that side
+    // deleted it, and in a conflict kept by a version that did not keep the sides.
+    struct Version
+    {
+        QString date; // dd/mm/yyyy
+        QString time; // hh:mm
+        QString reason;
+        QString place;
+        static Version of(const TScheda& card);
+        bool isEmpty() const;
+        bool operator==(const Version&) const = default;
+    };
     struct Conflict
     {
         OccurrenceKey key;
-        QString file;      // the calendar object
-        qint64 card = 0;   // the card in the archive
-        QString label;     // the card as the user knows it: date and reason
-        bool gone = false; // deleted in the calendar, changed here
+        QString file;             // the calendar object
+        qint64 card = 0;          // the card in the archive
+        QString label;            // date and reason of the side that has them
+        bool gone = false;        // deleted in the calendar, changed here
+        bool deletedHere = false; // the card deleted here, its event changed in the calendar
+        Version here;             // the card
+        Version there;            // the calendar's event
         bool operator==(const Conflict&) const = default;
     };
     QList<Conflict> conflicts;

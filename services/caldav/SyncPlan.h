@@ -37,8 +37,9 @@ struct Wanted
     QList<DavListing::Entry> listing;
     bool archiveRead = true;
 };
-// Once a day, when the twelve months from `today` reach further than at the last run, every
-// object taken in is fetched again, for the occurrences of its series that enter the window.
+// Once a day, when the twelve months from `today` reach further than at the last run, the
+// objects taken in that hold a series are fetched again, for the occurrences that enter the
+// window.
 Wanted wanted(const QList<DavListing::Entry>& answer, bool changesOnly, const PublishState& state,
               const CardLinks& links, const QString& archivePath, const Choices& choices,
               QDate today);
@@ -70,6 +71,7 @@ struct Outcome
     int taken = 0;              // cards added, changed or deleted from the calendar
     int cut = 0;                // of them, cards with a text cut to its field
     int lost = 0;               // and those with characters the archive's code page lacks
+    QStringList bounded;        // the series of which only the first occurrences were taken
     PublishState state;         // with the objects taken in and the conflicts
     CardLinks links;            // as written beside the archive
     QList<Send> sends;

@@ -2,6 +2,7 @@
 
 #include "core/card/CardRules.h"
 #include "core/card/CardStore.h"
+#include "core/text/TextFormats.h"
 #include "services/calendar/ArchiveIdentity.h"
 #include "services/calendar/CalendarStream.h"
 #include "services/calendar/CardUid.h"
@@ -52,26 +53,32 @@ struct Placed
 {
     qint64 place = 0;
     bool fromSeries = false;
+    std::optional<QDate> day; // of an occurrence of a series
     CalendarImport::Plan::Fresh fresh;
 };
 
-// The file's occurrences in the order of the whole file's reading; std::nullopt for a file
-// that is no calendar.
-std::optional<std::vector<Placed>> occurrencesOf(QFile& file, QDate firstDay, int* leftOut,
-                                                 PackedCards& cards)
+// The file's occurrences in the order of the whole file's reading, with what the reading says
+// of them; std::nullopt for a file that is no calendar or is too large.
+std::optional<std::vector<Placed>>
+occurrencesOf(QFile& file, QDate firstDay, CalendarStream::Reading& reading, PackedCards& cards)
 {
     std::vector<Placed> read;
-    const CalendarStream::Reading reading =
-        CalendarStream::read(file, firstDay, [&](qint64 place, CalendarOccurrence&& o) {
+    reading = CalendarStream::read(
+        file, firstDay,
+        [&](qint64 place, CalendarOccurrence&& o) {
+            std::optional<QDate> day;
+            if (o.fromSeries)
+                day = TextFormats::parseDate(o.card[TScheda::Data]);
             read.push_back({place,
                             o.fromSeries,
+                            day,
                             {std::move(o.key), cards.add(CardRules::normalised(o.card)), 0,
                              !o.cut.isEmpty(), !o.lost.isEmpty()}});
-        });
+        },
+        CalendarImport::MostFileBytes);
     cards.squeeze();
     if (!reading.read)
         return std::nullopt;
-    *leftOut = reading.leftOut;
     read.erase(std::remove_if(read.begin(), read.end(),
                               [&](const Placed& p) { return p.place >= reading.wholeBelow; }),
                read.end());
@@ -94,7 +101,7 @@ namespace CalendarImport {
 
 QString Plan::preview() const
 {
-    return ImportPreview::text(counts, lastDay, leftOut);
+    return ImportPreview::text(counts, lastDay, leftOut, bounded);
 }
 
 QString unreadableLinksText(const QString& linksPath)
@@ -111,12 +118,21 @@ Plan plan(const QString& path, QDate firstDay, const QString& archivePath, const
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return plan;
-    std::optional<std::vector<Placed>> read =
-        occurrencesOf(file, firstDay, &plan.leftOut, plan.cards);
-    file.close();
-    if (!read)
+    plan.tooLarge = file.size() > MostFileBytes;
+    if (plan.tooLarge)
         return plan;
+    CalendarStream::Reading reading;
+    std::optional<std::vector<Placed>> read = occurrencesOf(file, firstDay, reading, plan.cards);
+    file.close();
+    // A file that grew, or a device, read past the most.
+    plan.tooLarge = reading.tooLarge;
+    if (!read) {
+        plan.cards = PackedCards();
+        return plan;
+    }
     plan.read = true;
+    plan.leftOut = reading.leftOut;
+    plan.bounded = reading.bounded;
     const std::optional<CardLinks> loaded = CardLinks::loadAfter(archivePath, linksPath);
     if (!loaded) {
         plan.unreadableLinks = linksPath;
@@ -164,11 +180,14 @@ Plan plan(const QString& path, QDate firstDay, const QString& archivePath, const
         if (o.fromSeries) {
             ++plan.counts.fromSeries;
             series.insert(o.fresh.key.uid);
+            plan.counts.seriesDay(o.day);
         }
         plan.toTakeIn.append(std::move(o.fresh));
     }
     plan.counts.fresh = plan.toTakeIn.size();
     plan.counts.series = series.size();
+    for (const QString& uid : std::as_const(series))
+        plan.counts.seriesGoOn = plan.counts.seriesGoOn || reading.goingOn.contains(uid);
     return plan;
 }
 

@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 
@@ -21,9 +22,13 @@
 // both take memory in proportion to the appointments, never to the file's tree of components.
 namespace CalendarImport {
 
+// The largest file taken in, as the largest listing of a calendar server.
+constexpr qint64 MostFileBytes = 64LL * 1024 * 1024;
+
 struct Plan
 {
-    bool read = false; // false: the file cannot be read or is no calendar
+    bool read = false;     // false: the file cannot be read or is no calendar
+    bool tooLarge = false; // not read: larger than MostFileBytes
     // An appointment of the file still to be taken in, as little as it takes to write it.
     struct Fresh
     {
@@ -43,6 +48,8 @@ struct Plan
     // The links' file when it does not read: nothing can be taken in, for the archive's cards
     // taken in before would not be told apart from the file's appointments.
     QString unreadableLinks;
+    // The series of which only the first occurrences are taken in, by name.
+    QStringList bounded;
 
     // The occurrences still to be taken in.
     const QList<Fresh>& fresh() const { return toTakeIn; }

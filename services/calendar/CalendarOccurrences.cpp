@@ -1,9 +1,12 @@
 #include "services/calendar/CalendarOccurrences.h"
 
+#include "services/calendar/CalendarLines.h"
+#include "services/calendar/CalendarZones.h"
 #include "services/calendar/EventIdentity.h"
 #include "services/calendar/EventReader.h"
 #include "services/calendar/EventTime.h"
 #include "services/calendar/IcalHandle.h"
+#include "services/calendar/SeriesExpansion.h"
 
 #include <QHash>
 #include <QSet>
@@ -11,9 +14,6 @@
 #include <map>
 
 namespace {
-
-// A series with no end is followed this many steps past its start at most.
-constexpr int MostSteps = 100000;
 
 struct Window
 {
@@ -47,91 +47,55 @@ icalproperty* recurrenceIdOf(icalcomponent* event)
     return icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
 }
 
-// A date or date-time property's time with its time zone (the calendar's definition of its
-// TZID, or libical's zone of that name); an RDATE's period by its start.
 icaltimetype timeOf(icalproperty* property, icalcomponent* event)
 {
-    if (icalproperty_isa(property) != ICAL_RDATE_PROPERTY)
-        return icalproperty_get_datetime_with_component(property, event);
-    const icaldatetimeperiodtype value = icalproperty_get_rdate(property);
-    icaltimetype time = icaltime_is_null_time(value.time) ? value.period.start : value.time;
-    icalparameter* tzid = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);
-    if (tzid && !time.zone && !time.is_date) {
-        const char* name = icalparameter_get_tzid(tzid);
-        icalcomponent* calendar = icalcomponent_get_parent(event);
-        icaltimezone* zone = calendar ? icalcomponent_get_timezone(calendar, name) : nullptr;
-        time.zone = zone ? zone : icaltimezone_get_builtin_timezone(name);
-    }
-    return time;
+    return SeriesExpansion::timeOf(property, event);
 }
 
-// The occurrences of a series within the window, by key, in time order.
-std::map<qint64, std::pair<QString, icaltimetype>>
-occurrencesOf(icalcomponent* event, const icaltimetype& start, const Window& window)
+// A series' name in what is said of it: its summary, its first characters when long.
+QString nameOf(icalcomponent* event)
 {
-    std::map<qint64, std::pair<QString, icaltimetype>> found;
-    QSet<QString> excluded;
-    for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); p;
-         p = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY))
-        excluded.insert(EventTime::keyOf(timeOf(p, event)));
-    const auto add = [&](const icaltimetype& time) {
-        const QString key = EventTime::keyOf(time);
-        if (window.holds(time) && !excluded.contains(key))
-            found.emplace(EventTime::instantOf(time), std::pair(key, time));
-    };
-
-    add(start); // the first occurrence, whatever the rules say
-    for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY); p;
-         p = icalcomponent_get_next_property(event, ICAL_RDATE_PROPERTY))
-        add(timeOf(p, event));
-    for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY); p;
-         p = icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY)) {
-        const icalrecurrencetype rule = icalproperty_get_rrule(p);
-        icalrecur_iterator* steps = icalrecur_iterator_new(rule, start);
-        if (!steps)
-            continue;
-        // A rule without a count may start at the window, a day early for the zones between.
-        const QDate from = window.first.addDays(-1);
-        if (rule.count == 0 && EventTime::localOf(start).date < from) {
-            icaltimetype there = start;
-            there.year = from.year();
-            there.month = from.month();
-            there.day = from.day();
-            icalrecur_iterator_set_start(steps, there);
-        }
-        for (int step = 0; step < MostSteps; ++step) {
-            const icaltimetype time = icalrecur_iterator_next(steps);
-            if (icaltime_is_null_time(time) || EventTime::localOf(time).date > window.last)
-                break;
-            add(time);
-        }
-        icalrecur_iterator_free(steps);
-    }
-    return found;
+    constexpr qsizetype MostShown = 60;
+    const QString summary = QString::fromUtf8(icalcomponent_get_summary(event)).simplified();
+    if (summary.isEmpty())
+        return QStringLiteral("(senza titolo)");
+    return summary.size() > MostShown ? summary.left(MostShown - 1) + u'\u2026' : summary;
 }
 
 class Reader final
 {
 public:
-    Reader(CalendarOccurrences::Reading& reading, const Window& window)
+    Reader(CalendarOccurrences::Reading& reading, const Window& window,
+           const QSet<QByteArray>& refusedZones, SeriesExpansion::Budget& budget)
         : m_reading(reading)
         , m_window(window)
+        , m_refusedZones(refusedZones)
+        , m_budget(budget)
     {
     }
 
     void read(icalcomponent* calendar)
     {
-        QSet<QString> series;
-        QHash<QString, QList<icalcomponent*>> changed;
         QList<icalcomponent*> events;
         for (icalcomponent* e = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
-             e; e = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
+             e; e = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT))
             events << e;
+        read(events);
+    }
+
+    // The events of one calendar, in its order.
+    void read(const QList<icalcomponent*>& events)
+    {
+        QSet<QString> series;
+        QHash<QString, QList<icalcomponent*>> changed;
+        for (icalcomponent* e : events) {
             if (recurrenceIdOf(e))
                 changed[uidOf(e)].append(e);
             else if (repeats(e))
                 series.insert(uidOf(e));
         }
+        if (!series.isEmpty() || !changed.isEmpty())
+            m_reading.series = true;
         for (icalcomponent* e : events) {
             const QString uid = uidOf(e);
             if (!recurrenceIdOf(e))
@@ -144,6 +108,11 @@ public:
 private:
     void readEvent(icalcomponent* e, const QString& uid, const QList<icalcomponent*>& changes)
     {
+        // A time in a zone whose definition was refused cannot be read.
+        if (CalendarZones::namesAny(e, m_refusedZones)) {
+            ++m_reading.leftOut;
+            return;
+        }
         const icaltimetype start = icalcomponent_get_dtstart(e);
         if (!EventTime::isReadable(start)) {
             ++m_reading.leftOut;
@@ -155,14 +124,24 @@ private:
             add({uid, QString()}, false, e, start);
             return;
         }
+        const SeriesExpansion::Expanded expanded =
+            SeriesExpansion::expand(e, start, m_window.first, m_window.last, m_budget);
+        if (expanded.refused) {
+            ++m_reading.leftOut;
+            return;
+        }
+        if (expanded.bounded)
+            m_reading.bounded.append(nameOf(e));
         QHash<QString, icalcomponent*> changedAt;
         for (icalcomponent* c : changes)
             changedAt.insert(EventTime::keyOf(timeOf(recurrenceIdOf(c), c)), c);
         // An occurrence changed in the calendar takes its own place, wherever it went.
-        for (const auto& [instant, occurrence] : occurrencesOf(e, start, m_window)) {
+        for (const auto& [instant, occurrence] : expanded.occurrences) {
             if (!changedAt.contains(occurrence.first))
                 add({uid, occurrence.first}, true, e, occurrence.second);
         }
+        if (expanded.goesOn)
+            m_reading.goingOn.insert(uid);
         for (icalcomponent* c : changes)
             readChange(c, uid);
     }
@@ -171,6 +150,10 @@ private:
     {
         if (isCancelled(c))
             return;
+        if (CalendarZones::namesAny(c, m_refusedZones)) {
+            ++m_reading.leftOut;
+            return;
+        }
         const icaltimetype original = timeOf(recurrenceIdOf(c), c);
         icaltimetype start = icalcomponent_get_dtstart(c);
         if (icaltime_is_null_time(start))
@@ -194,7 +177,15 @@ private:
 
     CalendarOccurrences::Reading& m_reading;
     Window m_window;
+    const QSet<QByteArray>& m_refusedZones;
+    // What all the series of the reading may cost together.
+    SeriesExpansion::Budget& m_budget;
 };
+
+qint64 stepsTaken(const SeriesExpansion::Budget& left)
+{
+    return SeriesExpansion::Budget().steps - left.steps;
+}
 
 } // namespace
 
@@ -206,7 +197,7 @@ QDate CalendarOccurrences::lastDay(QDate firstDay)
 CalendarOccurrences::Reading CalendarOccurrences::read(const QByteArray& text, QDate firstDay)
 {
     Reading reading;
-    Ical::Component root(icalparser_parse_string(text.constData()));
+    Ical::Component root(icalparser_parse_string(CalendarLines::forReading(text).constData()));
     if (!root)
         return reading;
     QList<icalcomponent*> calendars;
@@ -221,17 +212,88 @@ CalendarOccurrences::Reading CalendarOccurrences::read(const QByteArray& text, Q
     }
     if (calendars.isEmpty())
         return reading;
+    CalendarZones::dropStray(root.get());
     reading.read = true;
-    Reader reader(reading, {firstDay, lastDay(firstDay)});
+    const Window window{firstDay, lastDay(firstDay)};
+    QSet<QByteArray> refusedZones;
+    for (icalcomponent* calendar : calendars)
+        refusedZones += CalendarZones::settle(calendar, window.last.year(), &reading.zoneChanges);
+    SeriesExpansion::Budget budget;
+    Reader reader(reading, window, refusedZones, budget);
     for (icalcomponent* calendar : calendars)
         reader.read(calendar);
+    reading.steps += stepsTaken(budget);
     return reading;
 }
 
-CalendarOccurrences::Reading CalendarOccurrences::read(icalcomponent* calendar, QDate firstDay)
+struct CalendarOccurrences::PartsReading::State
+{
+    explicit State(QDate firstDay)
+        : window{firstDay, lastDay(firstDay)}
+        , zones(window.last.year())
+    {
+    }
+
+    Window window;
+    Ical::Component calendar; // the zones of the calendar being read
+    CalendarZones::Settler zones;
+    SeriesExpansion::Budget budget;
+};
+
+CalendarOccurrences::PartsReading::PartsReading(QDate firstDay)
+    : m_state(std::make_unique<State>(firstDay))
+{
+}
+
+CalendarOccurrences::PartsReading::~PartsReading() = default;
+
+void CalendarOccurrences::PartsReading::beginCalendar()
+{
+    m_state->calendar.reset(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
+    m_state->zones.beginCalendar(m_state->calendar.get());
+}
+
+void CalendarOccurrences::PartsReading::defineZone(icalcomponent* zone)
+{
+    m_state->zones.define(zone);
+}
+
+bool CalendarOccurrences::PartsReading::ready(icalcomponent* event)
+{
+    return m_state->zones.ready(event);
+}
+
+void CalendarOccurrences::PartsReading::endCalendar()
+{
+    m_state->zones.placeAll();
+}
+
+CalendarOccurrences::Reading
+CalendarOccurrences::PartsReading::read(const QList<icalcomponent*>& events)
 {
     Reading reading;
     reading.read = true;
-    Reader(reading, {firstDay, lastDay(firstDay)}).read(calendar);
+    // Each event is read as a child of its calendar, where libical looks its zones up, without
+    // being put among the calendar's components: taking it out again would walk all its zones.
+    for (icalcomponent* e : events) {
+        icalcomponent_set_parent(e, m_state->calendar.get());
+        CalendarZones::dropStray(e);
+        m_state->zones.need(e);
+    }
+    const qint64 before = stepsTaken(m_state->budget);
+    Reader(reading, m_state->window, m_state->zones.refused(), m_state->budget).read(events);
+    reading.steps = stepsTaken(m_state->budget) - before;
+    for (icalcomponent* e : events)
+        icalcomponent_set_parent(e, nullptr);
     return reading;
+}
+
+qint64 CalendarOccurrences::PartsReading::steps() const
+{
+    return stepsTaken(m_state->budget);
+}
+
+qint64 CalendarOccurrences::PartsReading::zoneChanges() const
+{
+    return m_state->zones.changes();
 }

@@ -6,7 +6,11 @@
 #include <QDate>
 #include <QHashFunctions>
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <QStringList>
+
+#include <memory>
 
 // libical's component, as its header names it.
 using icalcomponent = struct icalcomponent_impl;
@@ -43,23 +47,68 @@ struct CalendarOccurrence
 // file). Each event that does not repeat gives its card whatever its date; a series gives one
 // for each of its occurrences from a first day to twelve months ahead (its RRULEs and RDATEs
 // but its EXDATEs, as libical expands them), an occurrence changed in the calendar (a VEVENT
-// with its RECURRENCE-ID) with its own fields and start, one cancelled there none; a rule is
-// followed for at most 100,000 steps. Other
-// components (tasks, notes, time zones but as the events' zones) are not looked at.
+// with its RECURRENCE-ID) with its own fields and start, one cancelled there none. What a few
+// bytes can cost is bounded: no line the parser reads is long (CalendarLines), the zones are
+// settled first (CalendarZones), a series makes at most SeriesExpansion::MostCards cards and all
+// the series of one reading share one budget; an event whose rule libical is not given, or
+// whose time is in a zone refused, is left out. Other components (tasks, notes, time zones but
+// as the events' zones) are not looked at.
 namespace CalendarOccurrences {
 
 struct Reading
 {
     bool read = false; // false: the text is no calendar
     QList<CalendarOccurrence> occurrences;
-    int leftOut = 0; // events without a start that reads
+    int leftOut = 0; // events without a start that reads, or whose rule or zone is refused
+    // The names (summaries) of the series of which only the first occurrences are taken.
+    QStringList bounded;
+    // What the reading asked of libical: the steps its series took (SeriesExpansion::Budget),
+    // the changes of offset of the zones its times are in (CalendarZones).
+    qint64 steps = 0;
+    qint64 zoneChanges = 0;
+    // Some of its events repeat (RRULE, RDATE) or change one occurrence of a series: another
+    // window may give occurrences this one does not. The other events give theirs in any.
+    bool series = false;
+    QSet<QString> goingOn; // the UIDs of series with occurrences after the last day
 };
 
 // The last day of the twelve months from `firstDay` on.
 QDate lastDay(QDate firstDay);
 
 Reading read(const QByteArray& text, QDate firstDay);
-// The same for the events of one calendar component (a VCALENDAR), already parsed.
-Reading read(icalcomponent* calendar, QDate firstDay);
+
+// The same reading for a text taken a part at a time (CalendarStream): its events are given a
+// few at a time, each calendar's zones as they come, and what the whole text's reading may cost
+// (the zones' changes, the series' steps and cards) is shared among all the parts.
+class PartsReading final
+{
+public:
+    explicit PartsReading(QDate firstDay);
+    ~PartsReading();
+    PartsReading(const PartsReading&) = delete;
+    PartsReading& operator=(const PartsReading&) = delete;
+
+    // A calendar of the text begins: the zones defined from now on are its own.
+    void beginCalendar();
+    // Takes in a VTIMEZONE of the calendar (CalendarZones::Settler).
+    void defineZone(icalcomponent* zone);
+    // Whether `event` may be read now; else once its calendar is read to its end (a zone it
+    // names may be defined further on).
+    bool ready(icalcomponent* event);
+    // The calendar is read to its end: every event may be read.
+    void endCalendar();
+    // The occurrences of `events`, VEVENTs of the calendar (one event, or a series with its
+    // changed occurrences), each ready, the zones they name settled first. The events stay the
+    // caller's; `steps` is what this part asked of libical.
+    Reading read(const QList<icalcomponent*>& events);
+
+    // What the parts read so far asked of libical, in all.
+    qint64 steps() const;
+    qint64 zoneChanges() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 } // namespace CalendarOccurrences

@@ -1,5 +1,6 @@
 #include "services/calendar/CalendarStream.h"
 
+#include "services/calendar/CalendarLines.h"
 #include "services/calendar/EventIdentity.h"
 #include "services/calendar/IcalHandle.h"
 
@@ -14,14 +15,16 @@ namespace {
 
 constexpr qint64 BlockSize = 1 << 16;
 
-// The file as libical's parser takes it in, as its own reader of a text gives it: up to a line
-// end, or as much as the parser asks for, at a time; the text ends at its first NUL byte, as a
-// C string does. Read from the device in blocks, each line's bytes looked at once.
+// The file as libical's parser takes it in, as the reading of the whole text gives it: its lines
+// rewritten first (CalendarLines: none long, the text ending at its first NUL byte), then up to
+// a line end, or as much as the parser asks for, at a time. Read from the device in blocks, up
+// to a most of bytes.
 class Lines final
 {
 public:
-    explicit Lines(QIODevice& device)
+    Lines(QIODevice& device, qint64 mostBytes)
         : m_device(device)
+        , m_mostBytes(mostBytes)
     {
     }
 
@@ -30,50 +33,54 @@ public:
         return static_cast<Lines*>(self)->fill(out, size);
     }
 
+    // The device gave more than the most of bytes: the reading stopped there.
+    bool tooLarge() const { return m_tooLarge; }
+
 private:
     char* fill(char* out, size_t size)
     {
-        size_t done = 0;
-        while (!m_ended && done + 1 < size) {
-            if (m_at == m_block.size() && !refill())
-                break;
-            const char* from = m_block.constData() + m_at;
-            size_t n = qMin(size_t(m_block.size() - m_at), size - 1 - done);
-            if (const void* nul = std::memchr(from, '\0', n)) {
-                n = size_t(static_cast<const char*>(nul) - from);
-                m_ended = true;
-            }
-            bool lineEnd = false;
-            if (const void* newline = std::memchr(from, '\n', n)) {
-                n = size_t(static_cast<const char*>(newline) - from) + 1;
-                lineEnd = true;
-                m_ended = false;
-            }
-            std::memcpy(out + done, from, n);
-            done += n;
-            m_at += qsizetype(n);
-            if (lineEnd)
-                break;
-        }
-        if (done == 0)
+        while (m_at == m_lines.size() && !m_ended)
+            refill();
+        if (m_at == m_lines.size() || size < 2)
             return nullptr;
-        out[done] = '\0';
+        const char* from = m_lines.constData() + m_at;
+        size_t n = qMin(size_t(m_lines.size() - m_at), size - 1);
+        if (const void* newline = std::memchr(from, '\n', n))
+            n = size_t(static_cast<const char*>(newline) - from) + 1;
+        std::memcpy(out, from, n);
+        out[n] = '\0';
+        m_at += qsizetype(n);
         return out;
     }
 
-    bool refill()
+    void refill()
     {
-        m_block = m_device.read(BlockSize);
+        m_lines.clear();
         m_at = 0;
-        if (m_block.isEmpty())
+        // One byte more than the most tells a file that grew, or a device, from one that fits.
+        const qint64 left = m_mostBytes - m_read;
+        const QByteArray block = m_device.read(left >= BlockSize ? BlockSize : left + 1);
+        m_read += block.size();
+        if (m_read > m_mostBytes) {
+            m_tooLarge = true;
+            m_lines.clear();
             m_ended = true;
-        return !m_ended;
+            return;
+        }
+        if (block.isEmpty() || !m_rewriter.add(block, m_lines)) {
+            m_rewriter.finish(m_lines);
+            m_ended = true;
+        }
     }
 
     QIODevice& m_device;
-    QByteArray m_block;
+    const qint64 m_mostBytes;
+    CalendarLines::Rewriter m_rewriter;
+    QByteArray m_lines; // rewritten, for the parser
     qsizetype m_at = 0;
+    qint64 m_read = 0;
     bool m_ended = false;
+    bool m_tooLarge = false;
 };
 
 // What a line says of the components, as libical's parser reads it: the name before the first
@@ -127,26 +134,28 @@ struct Deferred
     bool series = false;
 };
 
-// One calendar of the file: its time zones, under a component of its own that each event is
-// read in, as the whole text's calendar would hold it; and what waits for its end.
+// One calendar of the file, its events read as the whole text's calendar would hold them (its
+// zones kept by the reading of the parts), and what waits for its end.
 class Calendar final
 {
 public:
-    Calendar(QDate firstDay, const CalendarStream::OnOccurrence& onOccurrence)
-        : m_holder(icalcomponent_new(ICAL_VCALENDAR_COMPONENT))
-        , m_firstDay(firstDay)
+    Calendar(CalendarOccurrences::PartsReading& parts,
+             const CalendarStream::OnOccurrence& onOccurrence)
+        : m_parts(parts)
         , m_onOccurrence(onOccurrence)
     {
+        m_parts.beginCalendar();
     }
 
-    int leftOut() const { return m_leftOut; }
+    // What the calendar's events came to, once it is read to its end.
+    const CalendarStream::Reading& reading() const { return m_reading; }
 
     // A component of the calendar, whole, with its lines.
     void take(icalcomponent* component, qint64& places, QByteArray& text)
     {
         switch (icalcomponent_isa(component)) {
         case ICAL_VTIMEZONE_COMPONENT:
-            icalcomponent_add_component(m_holder.get(), component);
+            m_parts.defineZone(component);
             return;
         case ICAL_VEVENT_COMPONENT:
             event(Ical::Component(component), places++, text);
@@ -161,11 +170,13 @@ public:
     // series is not is read at its own place.
     void finish()
     {
+        m_parts.endCalendar();
         QHash<QString, std::vector<std::size_t>> byUid;
         std::vector<QString> order;
         std::vector<Ical::Component> events(m_deferred.size());
         for (std::size_t i = 0; i < m_deferred.size(); ++i) {
             events[i].reset(icalparser_parse_string(m_deferred[i].text.constData()));
+            m_deferred[i].text = QByteArray();
             if (!events[i] || icalcomponent_isa(events[i].get()) != ICAL_VEVENT_COMPONENT) {
                 events[i].reset();
                 continue;
@@ -178,20 +189,20 @@ public:
         }
         for (const QString& uid : order) {
             const std::vector<std::size_t>& group = byUid[uid];
-            std::vector<icalcomponent*> changes;
+            QList<icalcomponent*> changes;
             bool series = false;
             for (const std::size_t i : group) {
                 if (m_deferred[i].change)
-                    changes.push_back(events[i].get());
+                    changes.append(events[i].get());
                 else
                     series = series || m_deferred[i].series;
             }
             for (const std::size_t i : group) {
                 const Deferred& d = m_deferred[i];
                 if (!d.change) {
-                    std::vector<icalcomponent*> with = {events[i].get()};
+                    QList<icalcomponent*> with = {events[i].get()};
                     if (d.series)
-                        with.insert(with.end(), changes.begin(), changes.end());
+                        with.append(changes);
                     read(with, d.place);
                 } else if (!series) {
                     read({events[i].get()}, d.place);
@@ -207,7 +218,9 @@ private:
         const bool change = hasProperty(e.get(), ICAL_RECURRENCEID_PROPERTY);
         const bool series =
             hasProperty(e.get(), ICAL_RRULE_PROPERTY) || hasProperty(e.get(), ICAL_RDATE_PROPERTY);
-        if (!change && !series && zonesKnown(e.get())) {
+        // An event naming a zone the calendar may define further on waits for its end too: that
+        // definition would give its times another reading.
+        if (!change && !series && m_parts.ready(e.get())) {
             read({e.get()}, place);
             return;
         }
@@ -215,38 +228,21 @@ private:
         text = QByteArray();
     }
 
-    // Whether every zone the event names is one the calendar has defined so far: one defined
-    // later would give its times another reading, so such an event waits for the end too.
-    bool zonesKnown(icalcomponent* e) const
-    {
-        for (icalproperty* p = icalcomponent_get_first_property(e, ICAL_ANY_PROPERTY); p;
-             p = icalcomponent_get_next_property(e, ICAL_ANY_PROPERTY)) {
-            icalparameter* tzid = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER);
-            if (tzid && !icalcomponent_get_timezone(m_holder.get(), icalparameter_get_tzid(tzid)))
-                return false;
-        }
-        return true;
-    }
-
     // The occurrences of these events read in the calendar, all of them at one place.
-    void read(const std::vector<icalcomponent*>& events, qint64 place)
+    void read(const QList<icalcomponent*>& events, qint64 place)
     {
-        for (icalcomponent* e : events)
-            icalcomponent_add_component(m_holder.get(), e);
-        CalendarOccurrences::Reading reading =
-            CalendarOccurrences::read(m_holder.get(), m_firstDay);
-        for (icalcomponent* e : events)
-            icalcomponent_remove_component(m_holder.get(), e);
-        m_leftOut += reading.leftOut;
+        CalendarOccurrences::Reading reading = m_parts.read(events);
+        m_reading.leftOut += reading.leftOut;
+        m_reading.bounded += reading.bounded;
+        m_reading.goingOn += reading.goingOn;
         for (CalendarOccurrence& o : reading.occurrences)
             m_onOccurrence(place, std::move(o));
     }
 
-    Ical::Component m_holder;
-    QDate m_firstDay;
+    CalendarOccurrences::PartsReading& m_parts;
     const CalendarStream::OnOccurrence& m_onOccurrence;
     std::vector<Deferred> m_deferred;
-    int m_leftOut = 0;
+    CalendarStream::Reading m_reading;
 };
 
 struct ParserFree
@@ -274,11 +270,12 @@ private:
 } // namespace
 
 CalendarStream::Reading CalendarStream::read(QIODevice& device, QDate firstDay,
-                                             const OnOccurrence& onOccurrence)
+                                             const OnOccurrence& onOccurrence, qint64 mostBytes)
 {
     Reading reading;
     const NonFatalErrors nonFatal;
-    Lines lines(device);
+    Lines lines(device, mostBytes);
+    CalendarOccurrences::PartsReading parts(firstDay);
     const std::unique_ptr<icalparser, ParserFree> parser(icalparser_new());
     icalparser_set_gen_data(parser.get(), &lines);
     // The depth of components as the parser counts BEGIN and END. A calendar's own lines are
@@ -297,7 +294,7 @@ CalendarStream::Reading CalendarStream::read(QIODevice& device, QDate firstDay,
                 depth = 1;
                 inCalendar = marker.component == ICAL_VCALENDAR_COMPONENT;
                 if (inCalendar)
-                    calendar = std::make_unique<Calendar>(firstDay, onOccurrence);
+                    calendar = std::make_unique<Calendar>(parts, onOccurrence);
             }
             continue; // a line outside every component, which the parser passes over
         }
@@ -309,7 +306,9 @@ CalendarStream::Reading CalendarStream::read(QIODevice& device, QDate firstDay,
             if (marker.kind == Marker::End) {
                 calendar->finish();
                 reading.read = true;
-                reading.leftOut += calendar->leftOut();
+                reading.leftOut += calendar->reading().leftOut;
+                reading.bounded += calendar->reading().bounded;
+                reading.goingOn += calendar->reading().goingOn;
                 reading.wholeBelow = places;
                 calendar.reset();
                 depth = 0;
@@ -323,6 +322,15 @@ CalendarStream::Reading CalendarStream::read(QIODevice& device, QDate firstDay,
             calendar->take(whole, places, text);
             text.clear();
         }
+    }
+    reading.steps = parts.steps();
+    reading.zoneChanges = parts.zoneChanges();
+    if (lines.tooLarge()) {
+        Reading none;
+        none.tooLarge = true;
+        none.steps = reading.steps;
+        none.zoneChanges = reading.zoneChanges;
+        return none;
     }
     return reading;
 }

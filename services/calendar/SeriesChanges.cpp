@@ -1,5 +1,9 @@
 #include "services/calendar/SeriesChanges.h"
 
+#include "core/base/Clock.h"
+#include "services/calendar/CalendarLines.h"
+#include "services/calendar/CalendarZones.h"
+#include "services/calendar/EventBuilder.h"
 #include "services/calendar/EventPatch.h"
 #include "services/calendar/EventRules.h"
 #include "services/calendar/EventTime.h"
@@ -21,9 +25,11 @@ struct Series
 std::optional<Series> open(const QByteArray& object, const OccurrenceKey& key)
 {
     Series series;
-    series.calendar.reset(icalparser_parse_string(object.constData()));
+    // Folded first: the parser's time grows with the square of a line's length.
+    series.calendar.reset(icalparser_parse_string(CalendarLines::folded(object).constData()));
     if (!series.calendar || icalcomponent_isa(series.calendar.get()) != ICAL_VCALENDAR_COMPONENT)
         return std::nullopt;
+    CalendarZones::settleForChange(series.calendar.get(), Clock::today().year() + 1);
     const QByteArray uid = key.uid.toUtf8();
     icalcomponent* calendar = series.calendar.get();
     QList<icalcomponent*> changes;
@@ -133,10 +139,11 @@ std::optional<QByteArray> SeriesChanges::withEventChange(const QByteArray& objec
                                                          const QString& uid, const TScheda& card,
                                                          const QDateTime& stamp)
 {
-    Ical::Component calendar(icalparser_parse_string(object.constData()));
+    Ical::Component calendar(icalparser_parse_string(CalendarLines::folded(object).constData()));
     const auto start = EventRules::startOf(card);
     if (!calendar || icalcomponent_isa(calendar.get()) != ICAL_VCALENDAR_COMPONENT || !start)
         return std::nullopt;
+    CalendarZones::settleForChange(calendar.get(), Clock::today().year() + 1);
     const QByteArray wanted = uid.toUtf8();
     icalcomponent* event = nullptr;
     for (icalcomponent* e =

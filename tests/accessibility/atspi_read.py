@@ -239,9 +239,11 @@ if archive is not None:
     check(editor.get_role() == Atspi.Role.FRAME, f"the editor is a {editor.get_role_name()}")
     seen = controls(editor)
     every_control_named(seen, "editor")
-    salva = command(seen, "Salva", "Salva la scheda corrente in archivio.", "Ctrl+S")
-    command(seen, "Scheda successiva", "Visualizza la scheda successiva in archivio.", "Pagina giù")
-    primo = command(seen, "Prima scheda", "Visualizza la prima scheda in archivio.", "Ctrl+Home")
+    salva = command(seen, "Salva", "Salva la scheda corrente in archivio (Ctrl+S).", "Ctrl+S")
+    command(seen, "Scheda successiva", "Visualizza la scheda successiva in archivio (Pagina giù).",
+            "Pagina giù")
+    primo = command(seen, "Prima scheda", "Visualizza la prima scheda in archivio (Ctrl+Home).",
+                    "Ctrl+Home")
     for name in ("Data appuntamento", "Giorni di preavviso", "Causale", "Importo", "Note"):
         field = find(seen, Atspi.Role.TEXT, name)
         check(field is not None, f"no field named '{name}'")

@@ -169,10 +169,15 @@ void TestAccessible::commandsAreButtons()
     QAccessibleInterface* button = accessible(picture);
     QCOMPARE(button->role(), QAccessible::Button);
     QCOMPARE(button->text(QAccessible::Name), word);
-    // Described by its hint: the status line's where the screen has one, else its tooltip.
+    // Described by its hint, the status line's where the screen has one, else its tooltip, and
+    // either way with its key.
     const QString hint = picture->accessibleDescription();
-    QCOMPARE(button->text(QAccessible::Description), hint.isEmpty() ? picture->toolTip() : hint);
-    QVERIFY(!button->text(QAccessible::Description).isEmpty());
+    const QString description = button->text(QAccessible::Description);
+    if (hint.isEmpty())
+        QCOMPARE(description, picture->toolTip());
+    else
+        QCOMPARE(QString(description).remove(QStringLiteral(" (") + shown + u')'), hint);
+    QVERIFY2(description.contains(QStringLiteral(" (") + shown + u')'), qPrintable(description));
     QVERIFY(!button->state().focusable);
     QAccessibleActionInterface* actions = button->actionInterface();
     QVERIFY(actions);

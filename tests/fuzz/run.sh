@@ -10,11 +10,13 @@ seconds=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
-for pair in record:1265 archive:16000 journal:65536 listing:65536 state:65536 links:65536; do
+# An input that takes more than ten seconds is a finding: every reader has a bound on its time.
+for pair in record:1265 archive:16000 journal:65536 listing:65536 state:65536 links:65536 \
+    calendar:131072 object:131072; do
     name=${pair%%:*}
     mkdir -p "$work/$name"
     if (cd "$work" && "$build/tests/fuzz/fuzz_$name" -max_total_time="$seconds" \
-        -max_len="${pair##*:}" -print_final_stats=1 "$work/$name" "$here/corpus/$name" \
+        -max_len="${pair##*:}" -timeout=10 -print_final_stats=1 "$work/$name" "$here/corpus/$name" \
         2>"$work/$name.log"); then
         echo "PASS fuzz_$name: $(grep -E 'stat::number_of_executed_units' "$work/$name.log")"
     else

@@ -1,6 +1,7 @@
 #include "core/archive/TScheda.h"
 #include "core/base/Clock.h"
 #include "tests/screens/editor/EditorFixture.h"
+#include "widgets/TimeCombo.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -240,18 +241,20 @@ void TestBadTyping::fields_data()
             << QStringLiteral("txtImporto") << TScheda::Importo << t.keys
             << QString::fromLatin1(row.amountTyped) << amount.toLatin1() << amount << QString();
         // Hour and minute take the digits, each digit typed over a whole value beginning the next
-        // one; saving makes a single digit whole and empties what is not an hour or a minute.
-        // The date takes none of their first letters, and none of them opens the picker (a blank
-        // would: Space asks for the picker).
+        // one; saving makes a single digit whole and refuses, saying so, what is not an hour or a
+        // minute. The date takes none of their first letters, and none of them opens the picker.
         const QString time = QString::fromLatin1(row.timeTyped);
         const QString hour = QString::fromLatin1(row.hourStored);
+        const auto refusedTime = [&](TimeCombo::Part part, const QString& stored) {
+            return stored.isEmpty() ? TimeCombo::outOfRangeText(part, time) : QString();
+        };
         QTest::addRow("%s / txtOreApp", row.kindName)
             << QStringLiteral("txtOreApp") << TScheda::OreApp << t.keys << time << hour.toLatin1()
-            << hour << QString();
+            << hour << refusedTime(TimeCombo::Part::Hour, hour);
         const QString minute = QString::fromLatin1(row.minuteStored);
         QTest::addRow("%s / txtMinutiApp", row.kindName)
             << QStringLiteral("txtMinutiApp") << TScheda::MinutiApp << t.keys << time
-            << minute.toLatin1() << minute << QString();
+            << minute.toLatin1() << minute << refusedTime(TimeCombo::Part::Minute, minute);
         QTest::addRow("%s / txtData", row.kindName)
             << QStringLiteral("txtData") << TScheda::Data << t.keys.trimmed().left(3)
             << QStringLiteral("05/03/2025") << QByteArray("05/03/2025")

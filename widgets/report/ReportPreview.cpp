@@ -5,11 +5,13 @@
 #include "widgets/report/ReportPainter.h"
 
 #include <QAction>
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QScreen>
+#include <QShowEvent>
 #include <QSvgRenderer>
 #include <QToolBar>
 #include <QToolButton>
@@ -95,8 +97,19 @@ ReportPreview::ReportPreview(const PreparedReport& report, QWidget* owner)
                              QStringLiteral("print/strumento_chiudi"), QKeySequence());
     connect(close, &QAction::triggered, this, &QDialog::close);
     tools->addAction(close);
-    if (auto* more = tools->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+    if (auto* more = tools->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) {
         more->setAccessibleName(QStringLiteral("Altri strumenti"));
+        more->setFocusPolicy(Qt::TabFocus);
+    }
+    // The tools are in the keyboard's order, and the keyboard starts on Stampa.
+    for (QAction* action : tools->actions()) {
+        if (QWidget* tool = tools->widgetForAction(action); tool && !action->isSeparator())
+            tool->setFocusPolicy(Qt::TabFocus);
+    }
+    m_firstTool = tools->widgetForAction(print);
+    // The pages' own view, which takes the keyboard after the tools, is named as its widget.
+    for (QGraphicsView* pages : m_view->findChildren<QGraphicsView*>())
+        pages->setAccessibleName(m_view->accessibleName());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -143,6 +156,14 @@ void ReportPreview::actSchermoInteroToggled(bool on)
         showFullScreen();
     else
         showNormal();
+}
+
+// The pages' view takes the focus as it is shown: the keyboard starts on the first tool instead.
+void ReportPreview::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous() && m_firstTool)
+        m_firstTool->setFocus(Qt::OtherFocusReason);
 }
 
 // Escape leaves full screen first, and closes the preview only from the normal window.

@@ -21,6 +21,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QAction* addTool(const char* objectName, const QString& text, const QString& picture,
@@ -33,5 +34,6 @@ private:
     // Only draws the preview; printing goes through the print dialog with a printer of its own.
     QPrinter m_printer;
     QPrintPreviewWidget* m_view;
+    QWidget* m_firstTool = nullptr; // where the keyboard starts
     QAction* m_fullScreen = nullptr;
 };

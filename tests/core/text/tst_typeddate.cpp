@@ -38,6 +38,10 @@ void TestTypedDate::read_data()
     date("day and month: this year", "3/4", QDate(2026, 4, 3));
     date("blanks around", "  28/12/2026 ", QDate(2026, 12, 28));
     date("leap day", "29/02/2028", QDate(2028, 2, 29));
+    date("dots", "5.1.27", QDate(2027, 1, 5));
+    date("dashes", "05-01-2027", QDate(2027, 1, 5));
+    date("day and month with a dot", "3.4", QDate(2026, 4, 3));
+    noDay("dots, no such day", "31.4.27");
     noDay("29 February of a common year", "29/02/2027");
     noDay("31 April", "31/04/2027");
     noDay("day zero", "00/01/2027");
@@ -50,6 +54,8 @@ void TestTypedDate::read_data()
     notDate("three-digit year", "28/12/202");
     notDate("three-digit day", "128/12/2026");
     notDate("empty day", "/12/2026");
+    notDate("two kinds of separator", "5.1/27");
+    notDate("a dash alone", "-");
 }
 
 void TestTypedDate::read()

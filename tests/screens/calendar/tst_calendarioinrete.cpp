@@ -11,6 +11,7 @@
 #include "tests/services/caldav/MockDavServer.h"
 #include "tests/services/caldav/PublishedNames.h"
 #include "tests/services/caldav/RadicaleServer.h"
+#include "tests/support/ScreenReaderLog.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -85,12 +86,17 @@ private slots:
     void theFirstRunWarnsOfAPasswordInClear();
     void aScreenReaderReadsTheFieldsAndHearsTheAnswer_data();
     void aScreenReaderReadsTheFieldsAndHearsTheAnswer();
+    void eachResultIsHeardWhereTheKeyboardIs_data();
+    void eachResultIsHeardWhereTheKeyboardIs();
+    void synchronisingKeepsTheKeyboardOnTheCommand();
     void publishNowUsesTheTypedSettingsAndOnlySalvaKeepsThem();
     void publishNowShowsProgressAndAClosingReport();
     void aSavedCardReachesTheCalendarAndTheSignFollows();
     void withoutKeyringThePasswordIsAskedOncePerRun();
     void theStartScreenOpensTheWindowByPictureAndKey();
     void aConflictIsShownAndSettledByTheUsersChoice();
+    void eachConflictShowsBothVersionsAndNamedChoices_data();
+    void eachConflictShowsBothVersionsAndNamedChoices();
     void anEventPutOnThePhoneIsACardInTheEditor();
 
 private:
@@ -201,10 +207,19 @@ void TestCalendarioInRete::theDirectionIsChosenByKeyboardAndKept()
                  QStringLiteral("txtUtente txtPassword chkPubblicaAutomaticamente optSoloPubblica "
                                 "btnProvaCollegamento btnSincronizzaOra btnAnnulla btnSalva "
                                 "txtIndirizzo"));
-        // The arrow moves the choice within the group, Salva keeps it.
+        // The arrow moves the choice within the group and the keyboard with it; Tab into the
+        // group then reaches the option chosen, and the next Tab leaves the group.
         one->setFocus();
         QTest::keyClick(one, Qt::Key_Down);
         QVERIFY(both->isChecked());
+        QCOMPARE(QApplication::focusWidget(), both);
+        NAMED(QCheckBox, &window, "chkPubblicaAutomaticamente")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), both);
+        QTest::keyClick(both, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("btnProvaCollegamento"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), both);
         click(NAMED(QPushButton, &window, "btnSalva"));
         QCOMPARE(window.result(), int(QDialog::Accepted));
     }
@@ -269,8 +284,14 @@ void TestCalendarioInRete::connectionCheck()
     auto* button = NAMED(QPushButton, &window, "btnProvaCollegamento");
     click(button);
     QTRY_COMPARE_WITH_TIMEOUT(NAMED(QLabel, &window, "lblEsito")->text(), answer, 20000);
-    // The keyboard is where it was when the button was pressed.
-    QCOMPARE(QApplication::focusWidget(), button);
+    // The keyboard is where it was when the button was pressed, or, after a refusal, in the
+    // field at fault.
+    const QString atFault = address.contains(u"%1") && password != RadicaleServer::password()
+                                ? QStringLiteral("txtPassword")
+                            : answer.startsWith(QStringLiteral(u"Il server risponde, le"))
+                                ? QStringLiteral("btnProvaCollegamento")
+                                : QStringLiteral("txtIndirizzo");
+    QCOMPARE(QApplication::focusWidget()->objectName(), atFault);
     // Only a check: nothing saved.
     QVERIFY(!QFile::exists(settingsPath()));
 }
@@ -405,6 +426,114 @@ void TestCalendarioInRete::aScreenReaderReadsTheFieldsAndHearsTheAnswer()
     QCOMPARE(told->text(QAccessible::Name), answer);
 }
 
+void TestCalendarioInRete::eachResultIsHeardWhereTheKeyboardIs_data()
+{
+    QTest::addColumn<QString>("address"); // %1 the server's port
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("focus"); // where the keyboard is once the answer is in
+    QTest::addColumn<QString>("told");  // announced, or read with the field at fault
+
+    const QString calendar = QStringLiteral("http://127.0.0.1:%1/prova/agenda/");
+    const QString invalid = ConnectionCheck::invalidAddressText();
+    QTest::addRow("an address without http")
+        << QStringLiteral("127.0.0.1/prova/agenda/") << RadicaleServer::password()
+        << QStringLiteral("btnProvaCollegamento") << QStringLiteral("txtIndirizzo") << invalid;
+    QTest::addRow("no server") << QStringLiteral("down") << RadicaleServer::password()
+                               << QStringLiteral("btnProvaCollegamento")
+                               << QStringLiteral("txtIndirizzo")
+                               << QStringLiteral(u"Il server non risponde: controllare "
+                                                 u"l'indirizzo e il collegamento alla rete.");
+    QTest::addRow("a wrong password")
+        << calendar << QStringLiteral("sbagliata") << QStringLiteral("btnProvaCollegamento")
+        << QStringLiteral("txtPassword")
+        << QStringLiteral(u"Il server risponde, ma ha rifiutato il nome utente o la password.");
+    QTest::addRow("the right settings")
+        << calendar << RadicaleServer::password() << QStringLiteral("btnProvaCollegamento")
+        << QStringLiteral("btnProvaCollegamento")
+        << QStringLiteral(u"Il server risponde, le credenziali sono accettate e l'indirizzo è "
+                          u"un calendario.");
+    QTest::addRow("ftp on Salva") << QStringLiteral("ftp://127.0.0.1/prova/agenda/")
+                                  << RadicaleServer::password() << QStringLiteral("btnSalva")
+                                  << QStringLiteral("txtIndirizzo") << invalid;
+    QTest::addRow("ftp on Sincronizza ora")
+        << QStringLiteral("ftp://127.0.0.1/prova/agenda/") << RadicaleServer::password()
+        << QStringLiteral("btnSincronizzaOra") << QStringLiteral("txtIndirizzo") << invalid;
+}
+
+// Each answer reaches a screen reader: a refusal with the field the keyboard goes to, any
+// other answer announced while the keyboard stays on the command.
+void TestCalendarioInRete::eachResultIsHeardWhereTheKeyboardIs()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, password);
+    QFETCH(QString, command);
+    QFETCH(QString, focus);
+    QFETCH(QString, told);
+
+    if (address == u"down") {
+        address = m_calendar.toString();
+        m_server->stop();
+    }
+    const auto publishing = makePublishing();
+    TfrmCalendarioInRete window(*publishing, nullptr);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    typeInto(&window, "txtIndirizzo",
+             address.contains(u"%1") ? address.arg(m_calendar.port()) : address);
+    typeInto(&window, "txtUtente", RadicaleServer::user());
+    typeInto(&window, "txtPassword", password);
+    auto* pressed = NAMED(QPushButton, &window, qPrintable(command));
+    pressed->setFocus();
+    ScreenReaderLog reader;
+    QTest::keyClick(pressed, Qt::Key_Space);
+    QTRY_COMPARE_WITH_TIMEOUT(NAMED(QLabel, &window, "lblEsito")->text(), told, 20000);
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    if (focus == command) {
+        QCOMPARE(reader.focused(), QStringList());
+        QCOMPARE(reader.said(), QStringList({told}));
+    } else {
+        // The field is read with why it was refused, and then with its own description only.
+        QCOMPARE(reader.focused(), QStringList({focus}));
+        QVERIFY2(reader.lastFocusRead().contains(told), qPrintable(reader.lastFocusRead()));
+        QCOMPARE(reader.said(), QStringList());
+        NAMED(QLineEdit, &window, "txtUtente")->setFocus();
+        QVERIFY(!QAccessible::queryAccessibleInterface(window.findChild<QWidget*>(focus))
+                     ->text(QAccessible::Description)
+                     .contains(told));
+    }
+    QVERIFY(window.isVisible());
+    QVERIFY(!QFile::exists(settingsPath()));
+}
+
+// "Sincronizza ora" keeps the keyboard while it runs and after: Return then never closes the
+// window and drops what was typed.
+void TestCalendarioInRete::synchronisingKeepsTheKeyboardOnTheCommand()
+{
+    m_editor->folder.writeArchive(EditorFixture::numberedCards(2));
+    const auto publishing = makePublishing();
+    QSignalSpy finished(publishing.get(), &CalendarPublishing::finished);
+    TfrmCalendarioInRete window(*publishing, nullptr);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    typeInto(&window, "txtIndirizzo", m_calendar.toString());
+    typeInto(&window, "txtUtente", RadicaleServer::user());
+    typeInto(&window, "txtPassword", RadicaleServer::password());
+    auto* sincronizza = NAMED(QPushButton, &window, "btnSincronizzaOra");
+    sincronizza->setFocus();
+    QTest::keyClick(sincronizza, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), sincronizza);
+    QVERIFY(finished.wait(20000));
+    QTRY_COMPARE(m_editor->boxes.texts().size(), 1);
+    QCOMPARE(QApplication::focusWidget(), sincronizza);
+    QTest::keyClick(sincronizza, Qt::Key_Return);
+    QVERIFY(window.isVisible());
+    QCOMPARE(NAMED(QLineEdit, &window, "txtIndirizzo")->text(), m_calendar.toString());
+    QVERIFY(finished.wait(20000));
+}
+
 void TestCalendarioInRete::publishNowUsesTheTypedSettingsAndOnlySalvaKeepsThem()
 {
     m_editor->folder.writeArchive(EditorFixture::numberedCards(2));
@@ -456,8 +585,10 @@ void TestCalendarioInRete::publishNowShowsProgressAndAClosingReport()
     QSignalSpy finished(publishing.get(), &CalendarPublishing::finished);
     click(NAMED(QPushButton, &window, "btnSincronizzaOra"));
     QVERIFY(NAMED(QProgressBar, &window, "prbPubblicazione")->isVisible());
-    QVERIFY(!NAMED(QPushButton, &window, "btnSincronizzaOra")->isEnabled());
+    // A second press meanwhile starts nothing more.
+    click(NAMED(QPushButton, &window, "btnSincronizzaOra"));
     QVERIFY(finished.wait(20000));
+    QVERIFY(!publishing->running());
     QCOMPARE(m_editor->boxes.texts(),
              QStringList({QStringLiteral("Pubblicazione completata.\n\nCreati: 3\nAggiornati: "
                                          "0\nRimossi: 0\nSovrascritti: 0\nNon riusciti: 0")}));
@@ -597,22 +728,130 @@ void TestCalendarioInRete::aConflictIsShownAndSettledByTheUsersChoice()
     avvio.attachCalendar(*publishing);
     auto* sign = NAMED(QWidget, &avvio, "imgCalendarioConflitti");
     QVERIFY(sign->isVisibleTo(&avvio));
-    QCOMPARE(QAccessible::queryAccessibleInterface(sign)->text(QAccessible::Name),
-             QStringLiteral(u"Appuntamenti in conflitto nel calendario in rete"));
+    // Said where the user is: by the command itself, which a screen reader reads.
+    const QString waiting = QStringLiteral("Calendario in rete: 1 appuntamento da decidere");
+    QCOMPARE(QAccessible::queryAccessibleInterface(sign)->text(QAccessible::Name), waiting);
+    QCOMPARE(QAccessible::queryAccessibleInterface(NAMED(QWidget, &avvio, "cmdCalendarioInRete"))
+                 ->text(QAccessible::Name),
+             waiting);
+    ScreenReaderLog reader;
     TfrmCalendarioInRete window(*publishing, nullptr);
     window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     auto* list = NAMED(QListWidget, &window, "lstConflitti");
     QVERIFY(list->isVisible());
     QCOMPARE(list->count(), 1);
-    QVERIFY(list->item(0)->text().endsWith(QStringLiteral("Udienza anticipata")));
+    const QString day = QDate::currentDate().addDays(3).toString(u"dd/MM/yyyy");
+    QCOMPARE(list->item(0)->text(), day + QStringLiteral(u" – Udienza anticipata"));
+    // The list is where the keyboard starts, and its line is read with both versions.
+    QCOMPARE(QApplication::focusWidget(), list);
+    QVERIFY2(reader.lastFocusRead().contains(
+                 QStringLiteral("Scheda: %1, Udienza anticipata. Calendario: %1, Udienza rinviata.")
+                     .arg(day)),
+             qPrintable(reader.lastFocusRead()));
     QCOMPARE(reason(), QStringLiteral("Udienza anticipata"));
 
+    reader.clear();
     click(NAMED(QPushButton, &window, "btnTieniIlCalendario"));
     QVERIFY(!list->isVisible());
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("btnSincronizzaOra"));
+    auto* esito = NAMED(QLabel, &window, "lblEsito");
+    QCOMPARE(esito->text(), QStringLiteral(u"Sincronizzazione in corso…"));
     QVERIFY(finished.wait(20000));
+    // The run the choice started ends the window's status, and the user hears it.
+    QTRY_COMPARE(esito->text(), QStringLiteral("Sincronizzazione completata."));
+    QCOMPARE(reader.said(), QStringList({QStringLiteral("Sincronizzazione completata.")}));
+    QVERIFY(!NAMED(QProgressBar, &window, "prbPubblicazione")->isVisible());
     QCOMPARE(reason(), QStringLiteral("Udienza rinviata"));
     QVERIFY(!sign->isVisibleTo(&avvio));
     QVERIFY(RadicaleServer::request("GET", object).body.contains("SUMMARY:Udienza rinviata"));
+}
+
+void TestCalendarioInRete::eachConflictShowsBothVersionsAndNamedChoices_data()
+{
+    QTest::addColumn<QByteArray>("conflict"); // as the state file keeps it
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("spoken");
+    QTest::addColumn<QString>("keepCard");
+    QTest::addColumn<QString>("keepCalendar");
+
+    const QByteArray sides = R"("versioneScheda":{"data":"05/01/2027","ora":"10:30",)"
+                             R"("causale":"Dentista","luogo":"Studio Rossi"},)"
+                             R"("versioneCalendario":{"data":"06/01/2027","ora":"11:00",)"
+                             R"("causale":"Dentista","luogo":"Via Roma"})";
+    QTest::addRow("changed on both sides")
+        << R"({"uid":"t1","file":"t1.ics","scheda":1,"descrizione":"05/01/2027 – Dentista",)" +
+               sides + "}"
+        << QStringLiteral(u"05/01/2027 10:30 \u2013 Dentista")
+        << QStringLiteral(u"05/01/2027 10:30 \u2013 Dentista. Scheda: 05/01/2027, ore 10:30, "
+                          u"Dentista, Studio Rossi. Calendario: 06/01/2027, ore 11:00, "
+                          u"Dentista, Via Roma.")
+        << QStringLiteral("Tieni la scheda") << QStringLiteral("Tieni il calendario");
+    QTest::addRow("deleted here, changed there")
+        << QByteArray(R"({"uid":"t1","file":"t1.ics","scheda":1,)"
+                      R"("descrizione":"06/01/2027 – Dentista","eliminatoQui":true,)"
+                      R"("versioneCalendario":{"data":"06/01/2027","ora":"11:00",)"
+                      R"("causale":"Dentista","luogo":"Via Roma"}})")
+        << QStringLiteral(u"06/01/2027 11:00 \u2013 Dentista (eliminato qui)")
+        << QStringLiteral(u"06/01/2027 11:00 \u2013 Dentista (eliminato qui). Scheda: eliminata "
+                          u"qui. Calendario: 06/01/2027, ore 11:00, Dentista, Via Roma.")
+        << QStringLiteral("Elimina anche dal calendario")
+        << QStringLiteral("Riprendi l'appuntamento del calendario");
+    QTest::addRow("deleted there, changed here")
+        << QByteArray(R"({"uid":"t1","file":"t1.ics","scheda":1,"eliminato":true,)"
+                      R"("descrizione":"05/01/2027 – Dentista",)"
+                      R"("versioneScheda":{"data":"05/01/2027","ora":"10:30",)"
+                      R"("causale":"Dentista","luogo":"Studio Rossi"}})")
+        << QStringLiteral(u"05/01/2027 10:30 \u2013 Dentista (eliminato nel calendario)")
+        << QStringLiteral(u"05/01/2027 10:30 \u2013 Dentista (eliminato nel calendario). "
+                          u"Scheda: 05/01/2027, ore 10:30, Dentista, Studio Rossi. Calendario: "
+                          u"eliminato.")
+        << QStringLiteral("Rimetti nel calendario") << QStringLiteral("Elimina anche la scheda");
+    // A state file of the time before the sides were kept still reads, by its label.
+    QTest::addRow("kept by an older version")
+        << QByteArray(R"({"uid":"t1","file":"t1.ics","scheda":1,)"
+                      R"("descrizione":"05/01/2027 – Dentista","eliminato":false})")
+        << QStringLiteral(u"05/01/2027 \u2013 Dentista")
+        << QStringLiteral(u"05/01/2027 \u2013 Dentista") << QStringLiteral("Tieni la scheda")
+        << QStringLiteral("Tieni il calendario");
+}
+
+void TestCalendarioInRete::eachConflictShowsBothVersionsAndNamedChoices()
+{
+    QFETCH(QByteArray, conflict);
+    QFETCH(QString, line);
+    QFETCH(QString, spoken);
+    QFETCH(QString, keepCard);
+    QFETCH(QString, keepCalendar);
+
+    CalendarSettings{m_calendar, RadicaleServer::user(), false, CalendarSettings::Direction::Both}
+        .save(settingsPath());
+    QFile state(files().state);
+    QVERIFY(state.open(QIODevice::WriteOnly));
+    state.write(R"({"calendario":")" + m_calendar.toString().toUtf8() +
+                R"(","daCompletare":false,"oggetti":[],"conflitti":[)" + conflict + "]}");
+    state.close();
+    const auto publishing = makePublishing();
+    QTRY_COMPARE(publishing->conflicts().size(), 1);
+
+    TfrmCalendarioInRete window(*publishing, nullptr);
+    window.show();
+    auto* list = NAMED(QListWidget, &window, "lstConflitti");
+    QCOMPARE(list->item(0)->text(), line);
+    QCOMPARE(list->item(0)->data(Qt::AccessibleTextRole).toString(), spoken);
+    auto* card = NAMED(QPushButton, &window, "btnTieniLaScheda");
+    auto* calendar = NAMED(QPushButton, &window, "btnTieniIlCalendario");
+    QCOMPARE(card->text(), keepCard);
+    QCOMPARE(calendar->text(), keepCalendar);
+    QVERIFY(!card->toolTip().isEmpty());
+    // Side by side, where the sides are known; each button shows its whole text.
+    auto* versions = NAMED(QLabel, &window, "lblVersioni");
+    if (spoken != line) {
+        for (const char* shown : {"Scheda", "Calendario", "Dentista"})
+            QVERIFY(versions->text().contains(QLatin1String(shown)));
+    }
+    for (QPushButton* button : {card, calendar})
+        QVERIFY(button->fontMetrics().horizontalAdvance(button->text()) < button->width() - 8);
 }
 
 void TestCalendarioInRete::anEventPutOnThePhoneIsACardInTheEditor()

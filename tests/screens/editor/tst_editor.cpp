@@ -10,6 +10,7 @@
 #include "screens/start/TfrmAvvio.h"
 #include "tests/screens/editor/EditorFixture.h"
 #include "tests/screens/lists/UserInput.h"
+#include "tests/support/ScreenReaderLog.h"
 #include "widgets/LineListView.h"
 
 #include <QApplication>
@@ -633,51 +634,35 @@ void TestEditor::focusAfterEachCommand_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("number"); // afterwards
     QTest::addColumn<QString>("focus");  // afterwards
+    QTest::addColumn<QString>("said");   // announced to a screen reader meanwhile
 
-    QTest::addRow("Salva of a new card") << 3 << 0 << "txtLuogo"
-                                         << "cmdSalva"
-                                         << "4"
-                                         << "txtLuogo";
-    QTest::addRow("Salva of card 2") << 3 << 2 << "txtMinutiApp"
-                                     << "cmdSalva"
-                                     << "2"
-                                     << "txtMinutiApp";
-    QTest::addRow("next card") << 3 << 1 << "txtNote"
-                               << "cmdAvanti"
-                               << "2"
-                               << "txtNote";
-    QTest::addRow("card before") << 3 << 3 << "chkOttemperata"
-                                 << "cmdIndietro"
-                                 << "2"
-                                 << "chkOttemperata";
-    QTest::addRow("first card") << 3 << 0 << "txtCausale"
-                                << "cmdPrimo"
-                                << "1"
-                                << "txtCausale";
-    QTest::addRow("last card") << 3 << 1 << "txtAvviso"
-                               << "cmdUltimo"
-                               << "3"
-                               << "txtAvviso";
-    QTest::addRow("Nuovo") << 3 << 2 << "txtNote"
-                           << "cmdNuovo"
-                           << ""
-                           << "txtData";
-    QTest::addRow("Duplica") << 3 << 2 << "txtNote"
-                             << "cmdDuplica"
-                             << ""
-                             << "txtData";
-    QTest::addRow("Elimina, the next card shown") << 3 << 2 << "txtTel"
-                                                  << "cmdElimina"
-                                                  << "3"
-                                                  << "txtTel";
-    QTest::addRow("Elimina of the only card") << 1 << 1 << "txtTel"
-                                              << "cmdElimina"
-                                              << ""
-                                              << "txtData";
+    const auto row = [](const char* name, int cards, int start, const char* field,
+                        const char* command, const char* number, const char* focus,
+                        const char* said) {
+        QTest::addRow("%s", name) << cards << start << QString::fromLatin1(field)
+                                  << QString::fromLatin1(command) << QString::fromLatin1(number)
+                                  << QString::fromLatin1(focus) << QString::fromLatin1(said);
+    };
+    // Salva, Nuovo and Duplica tell with their own box, or by the date the keyboard goes to.
+    row("Salva of a new card", 3, 0, "txtLuogo", "cmdSalva", "4", "txtLuogo", "");
+    row("Salva of card 2", 3, 2, "txtMinutiApp", "cmdSalva", "2", "txtMinutiApp", "");
+    row("next card", 3, 1, "txtNote", "cmdAvanti", "2", "txtNote", "Scheda numero 2, 02/04/2025");
+    row("card before", 3, 3, "chkOttemperata", "cmdIndietro", "2", "chkOttemperata",
+        "Scheda numero 2, 02/04/2025");
+    row("first card", 3, 0, "txtCausale", "cmdPrimo", "1", "txtCausale",
+        "Scheda numero 1, 01/04/2025");
+    row("last card", 3, 1, "txtAvviso", "cmdUltimo", "3", "txtAvviso",
+        "Scheda numero 3, 03/04/2025");
+    row("Nuovo", 3, 2, "txtNote", "cmdNuovo", "", "txtData", "");
+    row("Duplica", 3, 2, "txtNote", "cmdDuplica", "", "txtData", "");
+    row("Elimina, the next card shown", 3, 2, "txtTel", "cmdElimina", "3", "txtTel",
+        "Scheda numero 3, 03/04/2025");
+    row("Elimina of the only card", 1, 1, "txtTel", "cmdElimina", "", "txtData", "Nuova scheda");
 }
 
 // The focus is never left on a control that cannot be seen: after each command it is on the date
-// of a new card, or in the field the user was in.
+// of a new card, or in the field the user was in; a card that comes on screen meanwhile is
+// announced.
 void TestEditor::focusAfterEachCommand()
 {
     QFETCH(int, cards);
@@ -686,6 +671,7 @@ void TestEditor::focusAfterEachCommand()
     QFETCH(QString, command);
     QFETCH(QString, number);
     QFETCH(QString, focus);
+    QFETCH(QString, said);
 
     const QList<TScheda> archive = EditorFixture::numberedCards(cards);
     f->folder.writeArchive(archive);
@@ -697,12 +683,14 @@ void TestEditor::focusAfterEachCommand()
     f->click(qPrintable(field));
     QCOMPARE(QApplication::focusWidget()->objectName(), field);
 
+    ScreenReaderLog reader;
     f->click(qPrintable(command));
     QCOMPARE(f->position(), number);
     QWidget* focused = QApplication::focusWidget();
     QVERIFY(focused);
     QCOMPARE(focused->objectName(), focus);
     QVERIFY(focused->isVisible());
+    QCOMPARE(reader.said(), said.isEmpty() ? QStringList() : QStringList{said});
 
     // And again after a second command from there, as after Salva and then the next page.
     if (command == u"cmdSalva" && cards > 0) {

@@ -3,6 +3,7 @@
 #include "screens/editor/TfrmCalendario.h"
 #include "tests/screens/editor/EditorFixture.h"
 #include "widgets/TMisc.h"
+#include "widgets/TimeCombo.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -40,7 +41,7 @@ private slots:
     void timeIsTyped_data();
     void timeIsTyped();
     void typedTimeIsSaved();
-    void leavingATimeFieldEmptiesAnInvalidTime();
+    void leavingATimeFieldSaysAnInvalidTime();
     void leavingTheAmountNormalisesIt();
     void dateField_data();
     void dateField();
@@ -336,8 +337,9 @@ void TestFieldRules::timeIsTyped_data()
     row("minutes", "txtMinutiApp", "30", "30", "30");
     row("one digit of a minute", "txtMinutiApp", "7", "7", "07");
     row("a third digit begins again", "txtOreApp", "123", "3", "03");
-    row("no hour 24", "txtOreApp", "24", "24", "");
-    row("no minute 75", "txtMinutiApp", "75", "75", "");
+    // Said, and left to be mended where it was typed.
+    row("no hour 24", "txtOreApp", "24", "24", "24");
+    row("no minute 75", "txtMinutiApp", "75", "75", "75");
     row("letters and signs are not typed", "txtMinutiApp", "4a:-.5 ", "45", "45");
     row("Down steps up from 00", "txtOreApp", "\x19\x19", "02", "02");
     row("Up steps back", "txtMinutiApp", "\x19\x19\x19\x18", "02", "02");
@@ -363,8 +365,16 @@ void TestFieldRules::timeIsTyped()
     QVERIFY(!combo->view()->isVisible());
     press(u"\n"_qs);
     QCOMPARE(combo->currentText(), left);
-    QCOMPARE(focused()->objectName(), next);
-    QVERIFY(f->boxes.shown.isEmpty());
+    if (combo->findText(left) >= 0) {
+        QCOMPARE(focused()->objectName(), next);
+        QVERIFY(f->boxes.shown.isEmpty());
+        return;
+    }
+    QCOMPARE(focused(), combo);
+    QCOMPARE(combo->lineEdit()->selectedText(), left);
+    const auto part = field == u"txtOreApp" ? TimeCombo::Part::Hour : TimeCombo::Part::Minute;
+    QCOMPARE(f->boxes.texts(), QStringList{TimeCombo::outOfRangeText(part, left)});
+    QCOMPARE(f->boxes.shown[0].kind, MessageKind::Warning);
 }
 
 void TestFieldRules::typedTimeIsSaved()
@@ -394,7 +404,7 @@ void TestFieldRules::typedTimeIsSaved()
     QCOMPARE(hour->currentText(), QStringLiteral("07"));
 }
 
-void TestFieldRules::leavingATimeFieldEmptiesAnInvalidTime()
+void TestFieldRules::leavingATimeFieldSaysAnInvalidTime()
 {
     TScheda card = appointment(QStringLiteral("02/04/2025"), QStringLiteral("07:07"),
                                QStringLiteral("1"), QStringLiteral("Prelievo"));
@@ -403,19 +413,38 @@ void TestFieldRules::leavingATimeFieldEmptiesAnInvalidTime()
     f->folder.writeArchive({card});
     f->click("cmdPrimo");
 
+    // Tab says it and stays, the hour selected: the next digits mend it.
     f->click("txtOreApp");
     QTest::keyClick(focused(), Qt::Key_Tab);
-    QCOMPARE(f->text("txtOreApp"), QString());
+    QCOMPARE(f->boxes.texts(),
+             QStringList{TimeCombo::outOfRangeText(TimeCombo::Part::Hour, QStringLiteral("24"))});
+    QCOMPARE(focused()->objectName(), QStringLiteral("txtOreApp"));
+    press(u"9\t"_qs);
+    QCOMPARE(f->text("txtOreApp"), QStringLiteral("09"));
     QCOMPARE(focused()->objectName(), QStringLiteral("txtMinutiApp"));
     QTest::keyClick(focused(), Qt::Key_Return);
     QCOMPARE(f->text("txtMinutiApp"), QStringLiteral("07"));
 
+    // Salva takes no hour out of range either.
+    f->boxes.shown.clear();
+    f->click("txtOreApp");
+    press(u"88"_qs);
+    f->click("cmdSalva");
+    QCOMPARE(f->boxes.texts(),
+             QStringList{TimeCombo::outOfRangeText(TimeCombo::Part::Hour, QStringLiteral("88"))});
+    QCOMPARE(focused()->objectName(), QStringLiteral("txtOreApp"));
+    QCOMPARE(f->folder.archiveBytes().mid(11, 3), QByteArray("\x02"
+                                                             "24"));
+    press(u"9"_qs);
+    f->boxes.shown.clear();
     f->click("cmdSalva");
     const QByteArray record = f->folder.archiveBytes();
-    QCOMPARE(record.mid(11, 1), QByteArray(1, '\0'));
+    QCOMPARE(record.mid(11, 3), QByteArray("\x02"
+                                           "09"));
     QCOMPARE(record.mid(14, 3), QByteArray("\x02"
                                            "07"));
-    QCOMPARE(record.mid(17, 4), QByteArray("\x03:07"));
+    QCOMPARE(record.mid(17, 6), QByteArray("\x05"
+                                           "09:07"));
 }
 
 void TestFieldRules::leavingTheAmountNormalisesIt()
@@ -469,10 +498,16 @@ void TestFieldRules::dateField_data()
     row("single digits, short year, Enter", "5/1/27\n", "05/01/2027", "", false, "txtOreApp");
     row("eight digits, Tab", "28122026\t", "28/12/2026", "", false, "txtOreApp");
     row("day and month, Tab", "3/4\t", "03/04/2025", "", false, "txtOreApp");
-    row("no such day, Enter", "31/02/2026\n", "01/02/2025", "31/02/2026", false, "txtData");
-    row("no such day, Tab", "29/02/2027\t", "01/02/2025", "29/02/2027", false, "txtData");
-    row("no date at all, Enter", "1/2/3/4\n", "01/02/2025", "1/2/3/4", false, "txtData");
-    row("seven digits, Tab", "2812202\t", "01/02/2025", "2812202", false, "txtData");
+    row("dots, Enter", "5.1.27\n", "05/01/2027", "", false, "txtOreApp");
+    row("dashes, Tab", "5-1-27\t", "05/01/2027", "", false, "txtOreApp");
+    // A refused date stays as typed, selected, and the keyboard with it: typing mends it.
+    row("no such day, Enter", "31/02/2026\n", "31/02/2026", "31/02/2026", false, "txtData");
+    row("no such day, Tab", "29/02/2027\t", "29/02/2027", "29/02/2027", false, "txtData");
+    row("no such day, mended", "31/02/2026\n28/02/2026\n", "28/02/2026", "31/02/2026", false,
+        "txtOreApp");
+    row("no date at all, Enter", "1/2/3/4\n", "1/2/3/4", "1/2/3/4", false, "txtData");
+    row("seven digits, Tab", "2812202\t", "2812202", "2812202", false, "txtData");
+    row("two kinds of separator, Tab", "5.1/27\t", "5.1/27", "5.1/27", false, "txtData");
     row("letters are not typed", "domani\t", "01/02/2025", "", false, "txtOreApp");
     row("Backspace while typing edits", "28/12/2025\b7\n", "28/12/2027", "", false, "txtOreApp");
     row("typing emptied, Enter", "12\b\b\n", "", "", false, "txtOreApp");
@@ -482,7 +517,8 @@ void TestFieldRules::dateField_data()
     row("Enter opens the picker", "\n", "01/02/2025", "", true, "txtData");
     row("F4 opens the picker", "\x04", "01/02/2025", "", true, "txtData");
     row("Alt+Down opens the picker", "\x01", "01/02/2025", "", true, "txtData");
-    row("Space opens the picker", " ", "01/02/2025", "", true, "txtData");
+    row("Space types nothing", " ", "01/02/2025", "", false, "txtData");
+    row("Space while typing types nothing", "5 /1\t", "05/01/2025", "", false, "txtOreApp");
 }
 
 void TestFieldRules::dateField()
@@ -535,13 +571,14 @@ void TestFieldRules::typedDateIsSaved()
     QCOMPARE(f->boxes.texts(),
              QStringList{QStringLiteral(u"La scheda corrente è stata inserita in archivio.")});
 
-    // A day that does not exist is not saved: the warning, and the date as it was.
+    // A day that does not exist is not saved: the warning, and the date as typed, selected.
     f->click("txtData");
     press(u"31/04/2027"_qs);
     f->click("cmdSalva");
     QCOMPARE(f->boxes.texts().last(), TypedDate::notADateText(u"31/04/2027"));
     QCOMPARE(f->boxes.shown.size(), 2);
-    QCOMPARE(f->text("txtData"), QStringLiteral("28/12/2026"));
+    QCOMPARE(f->text("txtData"), QStringLiteral("31/04/2027"));
+    QCOMPARE(f->control<QLineEdit>("txtData")->selectedText(), QStringLiteral("31/04/2027"));
     QCOMPARE(focused()->objectName(), QStringLiteral("txtData"));
     QCOMPARE(f->folder.archiveBytes().left(11), QByteArray("\x0a"
                                                            "28/12/2026"));

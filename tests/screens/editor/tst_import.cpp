@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -75,6 +76,7 @@ private:
     bool m_canMount;
     bool m_mounted = false;
     QStringList m_chooserCaptions;
+    QTemporaryDir m_largeFolder;
     std::unique_ptr<EditorFixture> f;
 };
 
@@ -164,9 +166,12 @@ QByteArray recordsOf(const QList<TScheda>& cards)
     return bytes;
 }
 
+// The question, in the singular for one appointment.
 QString question(const QString& preview)
 {
-    return preview + QStringLiteral(".\r\n\r\nImportare gli appuntamenti in archivio?");
+    return preview + (preview.startsWith(u"1 appuntamento ")
+                          ? QStringLiteral(".\r\n\r\nImportare l'appuntamento in archivio?")
+                          : QStringLiteral(".\r\n\r\nImportare gli appuntamenti in archivio?"));
 }
 
 QString sevenImported()
@@ -178,6 +183,12 @@ QString sevenImported()
 QString notACalendar()
 {
     return QStringLiteral(u"Il file scelto non \u00E8 un calendario (.ics) leggibile.");
+}
+
+QString tooLarge()
+{
+    return QStringLiteral(u"Il file scelto supera i 64 MB: \u00E8 troppo grande per essere "
+                          u"importato.");
 }
 
 } // namespace
@@ -232,8 +243,8 @@ void TestImport::anotherDiarysFileBecomesCards()
              QStringList{QStringLiteral("Importa calendario|Calendario (*.ics)")});
     QCOMPARE(f->boxes.shown[0].kind, MessageKind::Confirmation);
     QCOMPARE(f->boxes.shown[0].text,
-             question(QStringLiteral("7 appuntamenti da importare, 4 da una serie fino al "
-                                     "19/01/2028")));
+             question(QStringLiteral("7 appuntamenti da importare, 4 da una serie, fino al "
+                                     "01/03/2027")));
     QCOMPARE(f->boxes.shown[1].kind, MessageKind::Information);
     QCOMPARE(f->boxes.shown[1].text, sevenImported());
     QCOMPARE(changed.size(), 1);
@@ -336,8 +347,8 @@ void TestImport::eachBoxOpensOnceTheReadingIsOver()
             f->boxes.onNext(asARealBox);
         importFile(AnotherDiary, int(expected.size()) + boxes);
         if (round == 0)
-            expected << question(QStringLiteral("7 appuntamenti da importare, 4 da una serie "
-                                                "fino al 19/01/2028"))
+            expected << question(QStringLiteral("7 appuntamenti da importare, 4 da una serie, "
+                                                "fino al 01/03/2027"))
                      << sevenImported();
         else
             expected << QStringLiteral(u"Nessun appuntamento da importare: 7 gi\u00E0 in "
@@ -355,8 +366,8 @@ void TestImport::eventsWithoutUidsAreOneCardEach()
     const QByteArray before = f->folder.archiveBytes();
     importFile(file, 2);
     QCOMPARE(f->boxes.texts(),
-             (QStringList{question(QStringLiteral("11 appuntamenti da importare, 4 da una serie "
-                                                  "fino al 19/01/2028")),
+             (QStringList{question(QStringLiteral("11 appuntamenti da importare, 4 da una serie, "
+                                                  "fino al 10/03/2027")),
                           QStringLiteral("Sono stati importati 11 appuntamenti.")}));
     const QByteArray after = f->folder.archiveBytes();
     QCOMPARE(after.size(), before.size() + 11 * TScheda::RecordSize);
@@ -488,8 +499,20 @@ void TestImport::whatIsNotTakenIn_data()
         << QStringList{notACalendar()};
     QTest::addRow("No to the question")
         << AnotherDiary << QStringList{QStringLiteral("n")}
-        << QStringList{question(QStringLiteral("7 appuntamenti da importare, 4 da una serie "
-                                               "fino al 19/01/2028"))};
+        << QStringList{question(QStringLiteral("7 appuntamenti da importare, 4 da una serie, "
+                                               "fino al 01/03/2027"))};
+    QTest::addRow("a series every minute, No to the question")
+        << QStringLiteral(IMPORT_DATA "/promemoria.ics") << QStringList{QStringLiteral("n")}
+        << QStringList{question(QStringLiteral(
+               u"1000 appuntamenti da importare, 1000 da una serie, entro il 19/01/2028, della "
+               u"serie \u00ABPromemoria ogni minuto\u00BB vengono importati solo i primi "
+               u"appuntamenti, al pi\u00F9 1000"))};
+    // A byte over the most an import reads, all of it a hole in the file.
+    const QString large = m_largeFolder.filePath(QStringLiteral("grande.ics"));
+    QFile file(large);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(64LL * 1024 * 1024 + 1));
+    QTest::addRow("a file over 64 MB")
+        << large << QStringList{QStringLiteral("ok")} << QStringList{tooLarge()};
 }
 
 void TestImport::whatIsNotTakenIn()
@@ -505,7 +528,7 @@ void TestImport::whatIsNotTakenIn()
                                              : MessageAnswer::Ok);
     importFile(file, int(texts.size()));
     QCOMPARE(f->boxes.texts(), texts);
-    if (texts.first() == notACalendar())
+    if (texts.first() == notACalendar() || texts.first() == tooLarge())
         QCOMPARE(f->boxes.shown[0].kind, MessageKind::Warning);
     expectNothingWritten(before);
     QCOMPARE(changed.size(), 0);

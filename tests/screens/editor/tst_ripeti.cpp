@@ -1,6 +1,8 @@
 #include "core/base/Clock.h"
+#include "core/text/TypedDate.h"
 #include "screens/editor/TfrmRipeti.h"
 #include "tests/support/GuiSupport.h"
+#include "tests/support/ScreenReaderLog.h"
 #include "widgets/AccessibleCommand.h"
 #include "widgets/PictureCommand.h"
 
@@ -36,6 +38,8 @@ private slots:
     void untilBeforeTheFirstRepetitionMakesNothing();
     void untilThatIsNoDateIsSaid();
     void untilFromThePicker();
+    void aScreenReaderHearsEachChange_data();
+    void aScreenReaderHearsEachChange();
 
 private:
     // The dialog for a card of this date, shown and active.
@@ -305,7 +309,7 @@ void TestRipeti::untilBeforeTheFirstRepetitionMakesNothing()
     typeUntil(u"15/02/2027"_qs);
     click("btnCrea");
     QCOMPARE(m_boxes->shown.size(), 1);
-    QCOMPARE(m_boxes->shown[0].kind, MessageKind::Plain);
+    QCOMPARE(m_boxes->shown[0].kind, MessageKind::Warning);
     QCOMPARE(m_boxes->shown[0].text,
              u"Nessun appuntamento da creare: la prima ripetizione cadrebbe il 28/02/2027, dopo "
              u"la data indicata in \u201CFino al\u201D."_qs);
@@ -369,6 +373,63 @@ void TestRipeti::untilFromThePicker()
     QVERIFY(NAMED(QRadioButton, m_dialog.get(), "optFinoAl")->isChecked());
     QCOMPARE(NAMED(QLineEdit, m_dialog.get(), "txtFinoAl")->text(), u"31/03/2027"_qs);
     QCOMPARE(summary(), u"2 appuntamenti, dal 28/02/2027 al 31/03/2027"_qs);
+}
+
+void TestRipeti::aScreenReaderHearsEachChange_data()
+{
+    QTest::addColumn<QString>("keys"); // in the list of intervals: D(own), U(p), T(ab), F(ino al)
+    QTest::addColumn<QStringList>("said");
+    QTest::addColumn<QString>("focus");
+
+    QTest::addRow("Down") << u"D"_qs
+                          << QStringList{u"Ogni tre mesi: 12 appuntamenti, dal 30/04/2027 al "
+                                         u"31/01/2030"_qs}
+                          << u"lstIntervallo"_qs;
+    QTest::addRow("Down and Up")
+        << u"DU"_qs
+        << QStringList{u"Ogni tre mesi: 12 appuntamenti, dal 30/04/2027 al 31/01/2030"_qs,
+                       u"Ogni mese: 12 appuntamenti, dal 28/02/2027 al 31/01/2028"_qs}
+        << u"lstIntervallo"_qs;
+    QTest::addRow("Tab") << u"T"_qs << QStringList() << u"optRipetizioni"_qs;
+    // An impossible end is said on Tab, as in the editor, and the keyboard stays to mend it.
+    QTest::addRow("Fino al, no such day") << u"F"_qs << QStringList() << u"txtFinoAl"_qs;
+}
+
+void TestRipeti::aScreenReaderHearsEachChange()
+{
+    QFETCH(QString, keys);
+    QFETCH(QStringList, said);
+    QFETCH(QString, focus);
+
+    open(QDate(2027, 1, 31));
+    auto* list = NAMED(QComboBox, m_dialog.get(), "lstIntervallo");
+    QCOMPARE(QApplication::focusWidget(), list);
+    // The summary is the window's description; the list tells its value as it is reached.
+    QCOMPARE(QAccessible::queryAccessibleInterface(m_dialog.get())->text(QAccessible::Description),
+             summary());
+    QCOMPARE(QAccessible::queryAccessibleInterface(list)->text(QAccessible::Description),
+             u"Ogni mese"_qs);
+    ScreenReaderLog reader;
+    for (const QChar key : keys) {
+        if (key == u'D')
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        else if (key == u'U')
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        else if (key == u'T')
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        else if (key == u'F') {
+            typeUntil(u"31/02/2027"_qs);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(m_boxes->texts(), QStringList{TypedDate::notADateText(u"31/02/2027")});
+            QCOMPARE(m_boxes->shown[0].kind, MessageKind::Warning);
+            QCOMPARE(named<QLineEdit>(m_dialog.get(), "txtFinoAl")->selectedText(),
+                     u"31/02/2027"_qs);
+        }
+    }
+    QCOMPARE(reader.said(), said);
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    QCOMPARE(QAccessible::queryAccessibleInterface(m_dialog.get())->text(QAccessible::Description),
+             summary());
 }
 
 QTEST_MAIN(TestRipeti)

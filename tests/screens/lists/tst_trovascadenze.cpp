@@ -4,6 +4,7 @@
 #include "tests/screens/lists/UserInput.h"
 #include "tests/support/ArchiveFixture.h"
 #include "tests/support/GuiSupport.h"
+#include "tests/support/ScreenReaderLog.h"
 #include "widgets/LineListModel.h"
 #include "widgets/LineListView.h"
 #include "widgets/PictureCommand.h"
@@ -43,6 +44,7 @@ private slots:
     void doubleClickHandsTheCardToTheOpener_data();
     void doubleClickHandsTheCardToTheOpener();
     void stampaPrintsTheResults();
+    void aScreenReaderHearsTheFieldsTheCountAndTheOnlyLine();
 
 private:
     // As the card editor opens it, the chosen card coming onto the editor; or with no one to
@@ -367,6 +369,35 @@ void TestTrovaScadenze::doubleClickHandsTheCardToTheOpener()
                  NAMED(QLineEdit, m_editor.get(), "txtCausale")->text(),
              editorShows);
     QVERIFY(m_boxes->shown.isEmpty());
+}
+
+// Tab says each criterion it reaches; after Cerca the count is read with the box the keyboard
+// goes to, and with one result Return on its line opens it.
+void TestTrovaScadenze::aScreenReaderHearsTheFieldsTheCountAndTheOnlyLine()
+{
+    m_folder->writeArchive(cards());
+    const auto screen = open(true);
+    ScreenReaderLog reader;
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(reader.focused(),
+             QStringList({QStringLiteral("txtOra"), QStringLiteral("txtTipologia"),
+                          QStringLiteral("txtCausale")}));
+    QCOMPARE(reader.lastFocusRead(), QStringLiteral("Causale"));
+    typeText(QApplication::focusWidget(), QStringLiteral("oculistica"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtTrova"));
+    QCOMPARE(reader.lastFocusRead(), QStringLiteral("Parole da trovare nell'elenco | Il presente "
+                                                    "riepilogo contiene 1 schede."));
+
+    LineListView* lines = results(screen.get());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), lines);
+    QCOMPARE(lines->selectedRow(), -1);
+    QTest::keyClick(lines, Qt::Key_Return);
+    QVERIFY(!screen->isVisible());
+    QCOMPARE(NAMED(QLabel, m_editor.get(), "lblPosizione")->text(), QStringLiteral("5"));
 }
 
 void TestTrovaScadenze::stampaPrintsTheResults()

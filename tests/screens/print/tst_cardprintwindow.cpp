@@ -11,6 +11,7 @@
 #include "widgets/Shape.h"
 #include "widgets/report/ReportPreview.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -323,6 +324,26 @@ void TestCardPrintWindow::previewOffersItsToolsOnly()
                                    QStringLiteral("Ingrandisci"), QStringLiteral("Pagina intera"),
                                    QStringLiteral("Miniature"), QStringLiteral("Schermo intero"),
                                    QStringLiteral("Chiudi")}));
+    // The keyboard starts on a named tool and Tab goes through the tools, then the pages.
+    QApplication::setActiveWindow(&preview);
+    QVERIFY(QTest::qWaitForWindowActive(&preview));
+    // A tool the window is too narrow for is behind "Altri strumenti".
+    QStringList shown;
+    for (QAction* action : tools->actions()) {
+        if (!action->isSeparator() && tools->widgetForAction(action)->isVisible())
+            shown.append(action->text());
+    }
+    if (shown.size() < offered.size())
+        shown.append(QStringLiteral("Altri strumenti"));
+    shown.append(QStringLiteral("Pagine del documento"));
+    QStringList reached;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        reached << QAccessible::queryAccessibleInterface(focused)->text(QAccessible::Name);
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    QCOMPARE(reached, shown);
     const auto click = [&](const char* name) {
         QTest::mouseClick(tools->widgetForAction(NAMED(QAction, &preview, name)), Qt::LeftButton);
     };

@@ -5,6 +5,7 @@
 #include "services/caldav/CalendarPublisher.h"
 #include "services/caldav/PublishState.h"
 #include "services/calendar/CardLinks.h"
+#include "services/calendar/SeriesExpansion.h"
 #include "tests/services/caldav/MockDavServer.h"
 #include "tests/services/caldav/PublishedNames.h"
 #include "tests/services/caldav/RadicaleServer.h"
@@ -12,6 +13,9 @@
 #include "tests/services/calendar/IcalReader.h"
 #include "tests/support/ArchiveFixture.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimeZone>
@@ -74,6 +78,44 @@ ReadEvent only(const QByteArray& text, const QString& uid, bool changedOccurrenc
     return {};
 }
 
+// The objects a server was asked for by name, in its calendar-multiget reports.
+QSet<QByteArray> askedFor(const MockDavServer& server)
+{
+    QSet<QByteArray> names;
+    const QByteArray opening = "<d:href>" + MockDavServer::collectionPath();
+    for (const MockDavServer::Request& request : server.requestsOf("REPORT")) {
+        if (!request.body.contains("calendar-multiget"))
+            continue;
+        for (qsizetype at = request.body.indexOf(opening); at >= 0;
+             at = request.body.indexOf(opening, at + 1)) {
+            const qsizetype from = at + opening.size();
+            names.insert(request.body.mid(from, request.body.indexOf('<', from) - from));
+        }
+    }
+    return names;
+}
+
+// The state file as a version that did not tell series apart wrote it.
+bool withoutSeriesMarks(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    QJsonArray others = root.value(QStringLiteral("altri")).toArray();
+    for (QJsonValueRef other : others) {
+        QJsonObject object = other.toObject();
+        if (!object.contains(QStringLiteral("serie")))
+            return false;
+        object.remove(QStringLiteral("serie"));
+        other = object;
+    }
+    root.insert(QStringLiteral("altri"), others);
+    return !others.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(QJsonDocument(root).toJson(QJsonDocument::Compact)) > 0;
+}
+
 } // namespace
 
 // Both ways with real calendar servers (Radicale and Xandikos) of the test's own: events put
@@ -95,6 +137,9 @@ private slots:
     void aConflictWaitsForTheUsersChoice();
     void twoArchivesBothWaysOnOneCalendarKeepBothSets();
     void aSeriesGainsTheOccurrencesThatEnterTheWindow();
+    void aFloodingSeriesComesInPartAndIsNamed();
+    void aDaysMoveFetchesOnlyTheSeries_data();
+    void aDaysMoveFetchesOnlyTheSeries();
     void aRunCutShortWritesNoCardAndFinishesLater();
 
 private:
@@ -350,6 +395,11 @@ void TestCalDavSync::theArchivesOwnEventsChangedThereChangeTheirCards()
     QCOMPARE(report.sent(), 0);
     QCOMPARE(report.conflicts.size(), 1);
     QCOMPARE(report.conflicts[0].card, qint64(3));
+    QCOMPARE(report.conflicts[0].here,
+             (PublishState::Version{day, QStringLiteral("15:00"), QStringLiteral("Piscina"), {}}));
+    QCOMPARE(report.conflicts[0].there,
+             (PublishState::Version{
+                 day, QStringLiteral("15:00"), QStringLiteral("Palestra con Ugo"), {}}));
     QCOMPARE(reader.read(1)[TScheda::Causale], QStringLiteral("Dentista alle dieci"));
     QCOMPARE(reader.read(2)[TScheda::Causale], QString());
     QCOMPARE(reader.read(3)[TScheda::Causale], QStringLiteral("Piscina"));
@@ -370,23 +420,32 @@ void TestCalDavSync::theArchivesOwnEventsChangedThereChangeTheirCards()
 void TestCalDavSync::aConflictWaitsForTheUsersChoice_data()
 {
     QTest::addColumn<QString>("server");
-    QTest::addColumn<bool>("deletedThere");
+    QTest::addColumn<QString>("kind"); // "changed" on both sides, "deletedThere", "deletedHere"
     QTest::addColumn<bool>("keepCard");
-    QTest::addRow("radicale, the card kept") << QStringLiteral("radicale") << false << true;
-    QTest::addRow("xandikos, the calendar kept") << QStringLiteral("xandikos") << false << false;
-    QTest::addRow("deleted there, the card kept") << QStringLiteral("radicale") << true << true;
+    QTest::addRow("radicale, the card kept") << QStringLiteral("radicale") << "changed" << true;
+    QTest::addRow("xandikos, the calendar kept")
+        << QStringLiteral("xandikos") << "changed" << false;
+    QTest::addRow("deleted there, the card kept")
+        << QStringLiteral("radicale") << "deletedThere" << true;
     QTest::addRow("deleted there, the calendar kept")
-        << QStringLiteral("xandikos") << true << false;
+        << QStringLiteral("xandikos") << "deletedThere" << false;
+    QTest::addRow("deleted here, the deletion kept")
+        << QStringLiteral("radicale") << "deletedHere" << true;
+    QTest::addRow("deleted here, the calendar kept")
+        << QStringLiteral("xandikos") << "deletedHere" << false;
 }
 
 void TestCalDavSync::aConflictWaitsForTheUsersChoice()
 {
     QFETCH(QString, server);
-    QFETCH(bool, deletedThere);
+    QFETCH(QString, kind);
     QFETCH(bool, keepCard);
+    const bool deletedThere = kind == u"deletedThere";
+    const bool deletedHere = kind == u"deletedHere";
     QVERIFY2(startServer(server), "the server did not start (scripts/install-deps.sh installs it)");
     m_folder->writeArchive({});
-    const QByteArray day = icalDay(Clock::today().addDays(4)).toUtf8();
+    const QDate date = Clock::today().addDays(4);
+    const QByteArray day = icalDay(date).toUtf8();
     const auto onPhone = [&](const QString& summary) {
         put(QStringLiteral("riunione.ics"),
             calendarOf(
@@ -395,7 +454,7 @@ void TestCalDavSync::aConflictWaitsForTheUsersChoice()
     onPhone(QStringLiteral("Riunione"));
     QCOMPARE(sync().taken, 1);
 
-    // Both sides change it, or the phone deletes it.
+    // Both sides change it, or one side deletes it while the other changes it.
     if (deletedThere)
         QCOMPARE(RadicaleServer::request("DELETE", object(QStringLiteral("riunione.ics"))).status /
                      100,
@@ -406,17 +465,37 @@ void TestCalDavSync::aConflictWaitsForTheUsersChoice()
     TScheda here = ArchiveFile(ArchiveFile::Access::Read, files().archive).read(1);
     const TScheda asRead = here;
     here[TScheda::Causale] = QStringLiteral("Riunione in sede");
-    QCOMPARE(store.replace(1, here, asRead), CardStore::Outcome::Done);
+    if (deletedHere)
+        QCOMPARE(store.remove(1, asRead), CardStore::Outcome::Done);
+    else
+        QCOMPARE(store.replace(1, here, asRead), CardStore::Outcome::Done);
 
+    const QString shownDay = date.toString(QStringLiteral("dd/MM/yyyy"));
     for (int run = 0; run < 2; ++run) {
         const PublishReport report = sync();
         QVERIFY2(report.complete(), qPrintable(report.text()));
         QCOMPARE(report.conflicts.size(), 1);
-        QCOMPARE(report.conflicts[0].card, qint64(1));
-        QCOMPARE(report.conflicts[0].gone, deletedThere);
-        QVERIFY(report.conflicts[0].label.endsWith(QStringLiteral("Riunione in sede")));
+        // The conflict names its appointment by the side that has it, and keeps both sides.
+        const PublishState::Conflict& conflict = report.conflicts[0];
+        QCOMPARE(conflict.card, qint64(1));
+        QCOMPARE(conflict.gone, deletedThere);
+        QCOMPARE(conflict.deletedHere, deletedHere);
+        QCOMPARE(conflict.label, shownDay + QStringLiteral(u" \u2013 ") +
+                                     (deletedHere ? QStringLiteral("Riunione al telefono")
+                                                  : QStringLiteral("Riunione in sede")));
+        const PublishState::Version card{shownDay, QString(), QStringLiteral("Riunione in sede"),
+                                         QString()};
+        const PublishState::Version event{shownDay, QString(),
+                                          QStringLiteral("Riunione al telefono"), QString()};
+        QCOMPARE(conflict.here == card, !deletedHere);
+        QVERIFY(conflict.here.isEmpty() == deletedHere);
+        QCOMPARE(conflict.there == event, !deletedThere);
+        QVERIFY(conflict.there.isEmpty() == deletedThere);
         QCOMPARE(report.sent(), 0);
-        QCOMPARE(cardsIn(files().archive)[0][TScheda::Causale], QStringLiteral("Riunione in sede"));
+        QCOMPARE(cardsIn(files().archive).size(), deletedHere ? 0 : 1);
+        if (!deletedHere)
+            QCOMPARE(cardsIn(files().archive)[0][TScheda::Causale],
+                     QStringLiteral("Riunione in sede"));
         if (!deletedThere)
             QCOMPARE(only(get(QStringLiteral("riunione.ics")), QStringLiteral("riunione@telefono"))
                          .summary,
@@ -434,6 +513,17 @@ void TestCalDavSync::aConflictWaitsForTheUsersChoice()
         QCOMPARE(cardsIn(files().archive).size(), keepCard ? 1 : 0);
         QCOMPARE(get(publishedName(files(), 1)).contains("SUMMARY:Riunione in sede"), keepCard);
         QCOMPARE(sync().sent(), 0);
+        return;
+    }
+    if (deletedHere) {
+        // The deletion kept leaves the calendar too; else the event is a card again.
+        QCOMPARE(cardsIn(files().archive).size(), keepCard ? 0 : 1);
+        QCOMPARE(get(QStringLiteral("riunione.ics")).contains("riunione@telefono"), !keepCard);
+        if (!keepCard)
+            QCOMPARE(cardsIn(files().archive)[0][TScheda::Causale],
+                     QStringLiteral("Riunione al telefono"));
+        const PublishReport after = sync();
+        QCOMPARE(after.sent() + after.taken + int(after.conflicts.size()), 0);
         return;
     }
     const QString kept =
@@ -497,6 +587,138 @@ void TestCalDavSync::aSeriesGainsTheOccurrencesThatEnterTheWindow()
     QCOMPARE(later.taken, 1);
     QCOMPARE(cardsIn(files().archive).size(), weeks + 1);
     QCOMPARE(sync().taken, 0);
+}
+
+void TestCalDavSync::aFloodingSeriesComesInPartAndIsNamed()
+{
+    QVERIFY2(startServer(QStringLiteral("radicale")), "radicale did not start");
+    Clock::setNowForTesting(QDateTime(QDate(2027, 1, 4), QTime(9, 0)));
+    m_folder->writeArchive({});
+    // A card a minute for ever; a series libical would look for up to the year 20000; a zone
+    // of a few bytes that changes every hour since 1601; and an appointment of its own.
+    put(QStringLiteral("promemoria.ics"),
+        calendarOf(vevent(QStringLiteral("promemoria@telefono"),
+                          "DTSTART;TZID=Europe/Rome:20270105T080000", QStringLiteral("Promemoria"),
+                          "RRULE:FREQ=MINUTELY\r\n")));
+    put(QStringLiteral("mai.ics"),
+        calendarOf(vevent(QStringLiteral("mai@telefono"), "DTSTART;VALUE=DATE:20270106",
+                          QStringLiteral("Mai"), "RRULE:FREQ=MONTHLY;BYDAY=MO;BYSETPOS=6\r\n")));
+    put(QStringLiteral("fuso.ics"),
+        calendarOf("BEGIN:VTIMEZONE\r\nTZID:Ora di casa\r\nBEGIN:STANDARD\r\n"
+                   "DTSTART:16010101T030000\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\n"
+                   "RRULE:FREQ=HOURLY\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n" +
+                   vevent(QStringLiteral("fuso@telefono"),
+                          "DTSTART;TZID=Ora di casa:20270107T100000", QStringLiteral("Fuso"))));
+    put(QStringLiteral("cena.ics"),
+        calendarOf(vevent(QStringLiteral("cena@telefono"), "DTSTART;VALUE=DATE:20270108",
+                          QStringLiteral("Cena"))));
+    const PublishReport report = sync();
+    QVERIFY2(report.complete(), qPrintable(report.text()));
+    QCOMPARE(report.taken, SeriesExpansion::MostCards + 1);
+    QCOMPARE(report.text(),
+             QStringLiteral(u"Sincronizzazione completata.\n\nArrivati dal calendario: 1001\n"
+                            u"Inviati al calendario: 0\nTagliati alla lunghezza del campo: 0\n"
+                            u"Con caratteri che l'archivio non pu\u00F2 contenere: 0\n"
+                            u"In conflitto: 0\nNon riusciti: 0\nSerie prese solo in parte (al "
+                            u"pi\u00F9 1000 appuntamenti per serie): \u00ABPromemoria\u00BB"));
+    const QList<TScheda> cards = cardsIn(files().archive);
+    QCOMPARE(cards.size(), SeriesExpansion::MostCards + 1);
+    QVERIFY(withReason(cards, QStringLiteral("Cena")));
+    QVERIFY(!withReason(cards, QStringLiteral("Mai")));
+    QVERIFY(!withReason(cards, QStringLiteral("Fuso")));
+    // Nothing more the next time, and nothing goes back.
+    const PublishReport again = sync();
+    QCOMPARE(again.taken, 0);
+    QCOMPARE(again.sent(), 0);
+    QCOMPARE(cardsIn(files().archive).size(), SeriesExpansion::MostCards + 1);
+}
+
+void TestCalDavSync::aDaysMoveFetchesOnlyTheSeries_data()
+{
+    QTest::addColumn<bool>("olderState");
+    QTest::addRow("state that tells the series") << false;
+    QTest::addRow("state of a version that did not") << true;
+}
+
+// When the twelve months move on, only the objects whose occurrences depend on the window are
+// fetched again (a rule, a date list, a changed occurrence without its series), and each gains
+// the occurrences that enter it. A state of an older version, which did not tell series apart,
+// has every object fetched once on the first move, and only the series after that.
+void TestCalDavSync::aDaysMoveFetchesOnlyTheSeries()
+{
+    QFETCH(bool, olderState);
+    m_mock = std::make_unique<MockDavServer>();
+    m_calendar = m_mock->calendar();
+    const QDateTime start = Clock::now();
+    Clock::setNowForTesting(start);
+    const QDate today = start.date();
+    const QDate beyond = CalendarOccurrences::lastDay(today);
+    m_folder->writeArchive({});
+    const auto day = [](QDate d) -> QByteArray {
+        return "DTSTART;VALUE=DATE:" + icalDay(d).toUtf8();
+    };
+    m_mock->objects.insert("settimanale.ics",
+                           calendarOf(vevent(QStringLiteral("settimanale@telefono"), day(today),
+                                             QStringLiteral("Riunione"), "RRULE:FREQ=WEEKLY\r\n")));
+    m_mock->objects.insert(
+        "date.ics",
+        calendarOf(vevent(QStringLiteral("date@telefono"), day(today.addDays(1)),
+                          QStringLiteral("Collaudo"),
+                          "RDATE;VALUE=DATE:" + icalDay(beyond.addDays(3)).toUtf8() + "\r\n")));
+    m_mock->objects.insert(
+        "spostata.ics",
+        calendarOf(vevent(
+            QStringLiteral("invito@collega"), day(beyond.addDays(5)), QStringLiteral("Spostata"),
+            "RECURRENCE-ID;VALUE=DATE:" + icalDay(beyond.addDays(4)).toUtf8() + "\r\n")));
+    for (const QByteArray n : {"1", "2", "3"})
+        m_mock->objects.insert(
+            "singolo-" + n + ".ics",
+            calendarOf(vevent(QStringLiteral("singolo-%1@telefono").arg(QString::fromLatin1(n)),
+                              day(today.addDays(20)), QStringLiteral("Singolo"))));
+    const QSet<QByteArray> series = {"settimanale.ics", "date.ics", "spostata.ics"};
+    const QSet<QByteArray> all =
+        series + QSet<QByteArray>{"singolo-1.ics", "singolo-2.ics", "singolo-3.ics"};
+    const PublishReport first = sync();
+    QVERIFY2(first.complete(), qPrintable(first.text()));
+    QCOMPARE(askedFor(*m_mock), all);
+    const int cards = cardsIn(files().archive).size();
+    QVERIFY(cards >= 52 + 1 + 3); // a year of weeks, the first date, the three events
+
+    if (olderState)
+        QVERIFY(withoutSeriesMarks(files().state));
+
+    // One event changed here goes back, and stays no series.
+    const qint64 changed =
+        CardLinks::load(files().links())->find({QStringLiteral("singolo-1@telefono"), {}})->card;
+    ArchiveFile reader(ArchiveFile::Access::Read, files().archive);
+    TScheda here = reader.read(changed);
+    here[TScheda::Luogo] = QStringLiteral("Sala grande");
+    QCOMPARE(CardStore(files().archive).replace(changed, here, reader.read(changed)),
+             CardStore::Outcome::Done);
+
+    // A week on: a week more of the series, its extra date and the changed occurrence enter the
+    // window.
+    m_mock->requests.clear();
+    Clock::setNowForTesting(start.addDays(7));
+    const PublishReport moved = sync();
+    QVERIFY2(moved.complete(), qPrintable(moved.text()));
+    QCOMPARE(askedFor(*m_mock), olderState ? all : series + QSet<QByteArray>{"singolo-1.ics"});
+    QCOMPARE(moved.taken, 3);
+    QCOMPARE(moved.sent(), 1);
+    const QList<TScheda> after = cardsIn(files().archive);
+    QCOMPARE(after.size(), cards + 3);
+    QVERIFY(withReason(after, QStringLiteral("Spostata")));
+
+    m_mock->requests.clear();
+    Clock::setNowForTesting(start.addDays(8));
+    const PublishReport nextDay = sync();
+    QVERIFY2(nextDay.complete(), qPrintable(nextDay.text()));
+    QCOMPARE(askedFor(*m_mock), series);
+    // The same day again: nothing is fetched.
+    m_mock->requests.clear();
+    QCOMPARE(sync().taken, 0);
+    QVERIFY(askedFor(*m_mock).isEmpty());
+    QCOMPARE(cardsIn(files().archive).size(), cards + 3 + nextDay.taken);
 }
 
 void TestCalDavSync::aRunCutShortWritesNoCardAndFinishesLater()

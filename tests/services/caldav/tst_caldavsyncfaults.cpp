@@ -80,6 +80,8 @@ private slots:
     void anObjectLeftOutOfTheChangesIsNotGone_data();
     void anObjectLeftOutOfTheChangesIsNotGone();
     void repeatedIdentifiersMakeOneCardEach();
+    void anEventThatNoLongerReadsKeepsItsCards_data();
+    void anEventThatNoLongerReadsKeepsItsCards();
     void anObjectTooLargeToReadIsLeftOutAlone();
     void aFullDiskIsToldAndWritesNothing();
     void aDamagedLinksFileStopsTheRun_data();
@@ -268,6 +270,47 @@ void TestCalDavSyncFaults::repeatedIdentifiersMakeOneCardEach()
     QCOMPARE(bothGone.taken, 1);
     QCOMPARE(withReason(cardsIn(files().archive), QStringLiteral("Doppio")), 0);
     QVERIFY(requestsOf("PUT").isEmpty());
+}
+
+void TestCalDavSyncFaults::anEventThatNoLongerReadsKeepsItsCards_data()
+{
+    QTest::addColumn<QByteArray>("unreadable");
+    QTest::addRow("a rule of another calendar")
+        << QByteArray("RRULE:FREQ=WEEKLY;COUNT=3;RSCALE=CHINESE\r\n");
+    QTest::addRow("a rule past its bounds") << QByteArray("RRULE:FREQ=WEEKLY;BYSETPOS=-367\r\n");
+    QTest::addRow("an occurrence with no date that reads")
+        << QByteArray("RRULE:FREQ=WEEKLY;COUNT=3\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\n"
+                      "UID:serie@telefono\r\nDTSTAMP:20270101T000000Z\r\n"
+                      "RECURRENCE-ID:20270112T090000Z\r\nDTSTART:20271332T256161Z\r\n"
+                      "SUMMARY:Spostata\r\n");
+}
+
+// A series taken in whose object now holds something the program does not read (written anew
+// by another program): what is missing from its reading is not deleted there, and its cards
+// stay; once the object is deleted there, they go.
+void TestCalDavSyncFaults::anEventThatNoLongerReadsKeepsItsCards()
+{
+    QFETCH(QByteArray, unreadable);
+    Clock::setNowForTesting(QDateTime(QDate(2027, 1, 4), QTime(9, 0)));
+    m_folder->writeArchive({});
+    const QByteArray start = "DTSTART:20270105T090000Z";
+    m_server->objects.insert("serie.ics", calendarOf(vevent("serie@telefono", start, "Serie",
+                                                            "RRULE:FREQ=WEEKLY;COUNT=3\r\n")));
+    QVERIFY(sync().complete());
+    QCOMPARE(withReason(cardsIn(files().archive), QStringLiteral("Serie")), 3);
+
+    m_server->store("serie.ics", calendarOf(vevent("serie@telefono", start, "Serie", unreadable)));
+    const PublishReport partly = sync();
+    QCOMPARE(partly.taken, 0);
+    QCOMPARE(withReason(cardsIn(files().archive), QStringLiteral("Serie")), 3);
+    QCOMPARE(CardLinks::load(files().links())->all().size(), 3);
+
+    m_server->objects.remove("serie.ics");
+    const PublishReport gone = sync();
+    QVERIFY2(gone.complete(), qPrintable(gone.text()));
+    QCOMPARE(gone.taken, 3);
+    QCOMPARE(withReason(cardsIn(files().archive), QStringLiteral("Serie")), 0);
+    Clock::setNowForTesting({});
 }
 
 // One object of the calendar larger than the program reads: the others of its batch are asked

@@ -372,10 +372,13 @@ private slots:
         const QSet<OccurrenceKey> known = {
             {QStringLiteral("dentista@agenda.esempio"), QString()},
             {QStringLiteral("rata-mutuo@agenda.esempio"), QStringLiteral("20270115")}};
-        QCOMPARE(
-            ImportPreview::text(reading.occurrences, known, CalendarOccurrences::lastDay(firstDay)),
-            QStringLiteral(u"14 appuntamenti da importare, 2 già in archivio, 13 da 2 serie "
-                           u"fino al 31/12/2027"));
+        QCOMPARE(ImportPreview::text(reading.occurrences, known,
+                                     CalendarOccurrences::lastDay(firstDay), 0, {},
+                                     reading.goingOn),
+                 QStringLiteral(u"14 appuntamenti da importare, 2 già in archivio, 13 da 2 serie, "
+                                u"entro il 31/12/2027"));
+        // The monthly series has no end; the weekly one ends after four.
+        QCOMPARE(reading.goingOn, QSet<QString>{QStringLiteral("rata-mutuo@agenda.esempio")});
     }
 
     // An event without a UID goes by its content: the same text (whatever its DTSTAMP) is the
@@ -437,29 +440,36 @@ private slots:
         QTest::addColumn<int>("single");
         QTest::addColumn<int>("fromSeries");
         QTest::addColumn<int>("known");
+        QTest::addColumn<bool>("goesOn"); // the series has occurrences after the window
         QTest::addColumn<QString>("text");
 
-        QTest::addRow("all parts")
-            << 8 << 4 << 3
-            << QStringLiteral(u"12 appuntamenti da importare, 3 già in archivio, 4 da una serie "
-                              u"fino al 31/12/2027");
+        // The series' occurrences are a week apart from 01/03/2027 on.
+        QTest::addRow("a series that ends")
+            << 8 << 4 << 3 << false
+            << QStringLiteral(u"12 appuntamenti da importare, 3 già in archivio, 4 da una "
+                              u"serie, fino al 22/03/2027");
+        QTest::addRow("a series that goes on")
+            << 8 << 4 << 3 << true
+            << QStringLiteral(u"12 appuntamenti da importare, 3 già in archivio, 4 da una "
+                              u"serie, entro il 31/12/2027");
         QTest::addRow("one of each")
-            << 0 << 1 << 1
-            << QStringLiteral(u"1 appuntamento da importare, 1 già in archivio, 1 da una serie "
-                              u"fino al 31/12/2027");
+            << 0 << 1 << 1 << false
+            << QStringLiteral(u"1 appuntamento da importare, 1 già in archivio, 1 da una "
+                              u"serie, fino al 01/03/2027");
         QTest::addRow("nothing in the archive, no series")
-            << 2 << 0 << 0 << QStringLiteral("2 appuntamenti da importare");
+            << 2 << 0 << 0 << false << QStringLiteral("2 appuntamenti da importare");
         QTest::addRow("all in the archive already")
-            << 0 << 0 << 3
+            << 0 << 0 << 3 << false
             << QStringLiteral(u"Nessun appuntamento da importare: 3 già in archivio");
         QTest::addRow("an empty calendar")
-            << 0 << 0 << 0 << QStringLiteral("Il calendario non contiene appuntamenti");
+            << 0 << 0 << 0 << false << QStringLiteral("Il calendario non contiene appuntamenti");
     }
     void previewWords()
     {
         QFETCH(int, single);
         QFETCH(int, fromSeries);
         QFETCH(int, known);
+        QFETCH(bool, goesOn);
         QFETCH(QString, text);
         QList<CalendarOccurrence> occurrences;
         QSet<OccurrenceKey> archive;
@@ -469,12 +479,17 @@ private slots:
             if (i >= single && i < single + fromSeries) {
                 o.key = {QStringLiteral("serie"), QString::number(i)};
                 o.fromSeries = true;
+                o.card[TScheda::Data] =
+                    QDate(2027, 3, 1).addDays(7 * (i - single)).toString(u"dd/MM/yyyy");
             }
             if (i >= single + fromSeries)
                 archive.insert(o.key);
             occurrences << o;
         }
-        QCOMPARE(ImportPreview::text(occurrences, archive, QDate(2027, 12, 31)), text);
+        const QSet<QString> goingOn =
+            goesOn ? QSet<QString>{QStringLiteral("serie")} : QSet<QString>();
+        QCOMPARE(ImportPreview::text(occurrences, archive, QDate(2027, 12, 31), 0, {}, goingOn),
+                 text);
     }
 
     // Events whose start does not read are told apart, never counted among those to import.
