@@ -1,5 +1,6 @@
 #include "services/calendar/CalendarOccurrences.h"
 #include "services/calendar/CalendarStream.h"
+#include "services/calendar/CalendarZones.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -20,6 +21,7 @@ class TestCalendarStream : public QObject
 private slots:
     void sameAsTheWholeText_data();
     void sameAsTheWholeText();
+    void aDeviceGivingMoreThanTheMostIsNotRead();
 };
 
 namespace {
@@ -41,6 +43,17 @@ QByteArray zone(const QByteArray& tzid, const QByteArray& offset)
 {
     return "BEGIN:VTIMEZONE\r\nTZID:" + tzid + "\r\nBEGIN:STANDARD\r\nTZOFFSETFROM:" + offset +
            "\r\nTZOFFSETTO:" + offset + "\r\nDTSTART:19700101T000000\r\nEND:STANDARD\r\n" +
+           "END:VTIMEZONE\r\n";
+}
+
+// A zone of its own with summer time, its changes yearly since 1970.
+QByteArray summerZone(const QByteArray& tzid)
+{
+    return "BEGIN:VTIMEZONE\r\nTZID:" + tzid +
+           "\r\nBEGIN:STANDARD\r\nDTSTART:19701025T030000\r\nTZOFFSETFROM:+0400\r\n"
+           "TZOFFSETTO:+0300\r\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\nEND:STANDARD\r\n"
+           "BEGIN:DAYLIGHT\r\nDTSTART:19700329T020000\r\nTZOFFSETFROM:+0300\r\n"
+           "TZOFFSETTO:+0400\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\nEND:DAYLIGHT\r\n"
            "END:VTIMEZONE\r\n";
 }
 
@@ -116,6 +129,26 @@ void TestCalendarStream::sameAsTheWholeText_data()
                     vevent("", "DTSTART:20270301T080000Z\r\nSUMMARY:Senza\r\n"))
                .replace("UID:\r\n", "");
     QTest::addRow("an event alone, no calendar") << single("a", "20270301");
+    QTest::addRow("the machine's zone defined after its event, by rules of its own")
+        << calendar(vevent("r", "DTSTART;TZID=Europe/Rome:20270310T100000\r\nSUMMARY:Roma\r\n") +
+                    zone("Europe/Rome", "+0500"));
+    QTest::addRow("a zone of its own asked about later years, event after event")
+        << calendar(summerZone("Lontano") + zone("Fisso", "+0500") +
+                    vevent("l1", "DTSTART;TZID=Lontano:20270710T100000\r\nSUMMARY:Uno\r\n") +
+                    vevent("l2", "DTSTART;TZID=Lontano:20900710T100000\r\nDTEND;TZID=Fisso:"
+                                 "20900710T110000\r\nSUMMARY:Due\r\n") +
+                    vevent("l3", "DTSTART;TZID=Lontano:20270810T100000\r\nSUMMARY:Tre\r\n") +
+                    weekly("s").replace("Europe/Rome", "Lontano"));
+    QTest::addRow("a zone inside an event, which no time is read in")
+        << calendar(vevent("i", "DTSTART;TZID=Dentro:20270310T100000\r\nSUMMARY:Dentro\r\n" +
+                                    zone("Dentro", "+0500")));
+    QTest::addRow("a series cut at its bound, one going on, one ending") << calendar(
+        vevent("m", "DTSTART:20270120T080000Z\r\nRRULE:FREQ=MINUTELY\r\nSUMMARY:Minuti\r\n") +
+        weekly("s") + vevent("w", "DTSTART;VALUE=DATE:20270301\r\nRRULE:FREQ=WEEKLY\r\n"));
+    QTest::addRow("a line longer than the device's blocks")
+        << calendar(vevent("lunga", "DTSTART:20270301T080000Z\r\nDESCRIPTION:" +
+                                        QByteArray(200000, 'x') + "\r\nSUMMARY:Lunga\r\n") +
+                    single("dopo", "20270302"));
     QTest::addRow("another component around a calendar")
         << "BEGIN:VTODO\r\n" + calendar(single("a", "20270301")) + "END:VTODO\r\n" +
                calendar(single("b", "20270302"));
@@ -146,6 +179,31 @@ void TestCalendarStream::sameAsTheWholeText()
     QCOMPARE(parts.read, whole.read);
     QCOMPARE(parts.leftOut, whole.leftOut);
     QCOMPARE(streamed, expected);
+    QCOMPARE(parts.bounded, whole.bounded);
+    QCOMPARE(parts.goingOn, whole.goingOn);
+    QCOMPARE(parts.steps, whole.steps);
+    // A zone asked about a later year is worked out again, and charged again.
+    QVERIFY(parts.zoneChanges <= CalendarZones::MostChangesInAll);
+}
+
+void TestCalendarStream::aDeviceGivingMoreThanTheMostIsNotRead()
+{
+    // A device may give more than its size said (a file that grew): the reading stops one byte
+    // past the most and reads nothing.
+    QByteArray text = calendar(single("a", "20270301") + single("b", "20270302"));
+    for (const qint64 most : {text.size() - 1, qint64(text.size())}) {
+        QBuffer device(&text);
+        QVERIFY(device.open(QIODevice::ReadOnly));
+        int handed = 0;
+        const CalendarStream::Reading reading = CalendarStream::read(
+            device, FirstDay, [&](qint64, CalendarOccurrence&&) { ++handed; }, most);
+        const bool fits = most == text.size();
+        QCOMPARE(reading.tooLarge, !fits);
+        QCOMPARE(reading.read, fits);
+        QVERIFY(device.pos() <= most + 1);
+        if (fits)
+            QCOMPARE(handed, 2);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCalendarStream)
