@@ -161,9 +161,8 @@ void CalendarLines::Rewriter::physical(QByteArrayView bytes)
         return;
     if (m_atStart) {
         m_atStart = false;
-        m_continued = bytes[0] == ' ' || bytes[0] == '\t';
-        if (m_continued)
-            bytes = bytes.sliced(1);
+        if (bytes[0] == ' ' || bytes[0] == '\t')
+            bytes = bytes.sliced(1); // it goes on with the content line before it
         else
             begin();
     }
@@ -186,7 +185,6 @@ void CalendarLines::Rewriter::endPhysical()
     if (!m_decided)
         decide();
     m_atStart = true;
-    m_continued = false;
 }
 
 void CalendarLines::Rewriter::begin()

@@ -53,7 +53,6 @@ private:
     bool m_keepAll = false;      // nothing of it is cut
     bool m_decided = true;       // m_keepAll is known
     bool m_atStart = true;       // at the start of a physical line
-    bool m_continued = false;    // the physical line continues the content line
     bool m_carriage = false;     // a CR held back: a line end when a LF follows
     bool m_ended = false;        // a NUL was met
     QByteArray* m_out = nullptr; // where finished lines go, while a part is taken
