@@ -5,15 +5,19 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-dpkg-query -W libbenchmark-dev >/dev/null 2>&1 || {
-    sudo=(); [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends libbenchmark-dev
-}
+# The benchmarks' own needs: the library, and calcurse to compare the import with.
+for package in libbenchmark-dev calcurse; do
+    dpkg-query -W "$package" >/dev/null 2>&1 || {
+        sudo=(); [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "$package"
+    }
+done
 
 build="build-bench"
 cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=Release -DORBELIA_BENCH=ON >/dev/null
 cmake --build $build --target bench_lists bench_screens bench_publish bench_print list_sort \
-    make_archive startup_paint memory_probe print_stall export_stall window_stall
+    make_archive startup_paint memory_probe print_stall export_stall window_stall import_stall \
+    make_calendar
 bin=$build/bench
 data=${ORBELIA_BENCH_DATA:-${TMPDIR:-/tmp}/orbelia-bench}
 export ORBELIA_BENCH_DATA=$data
@@ -94,6 +98,21 @@ echo "== Opening each list and grid: the longest gap between two turns of the ev
 for window in confermati scaduti assolti trova archivio imminenti giorno mese avvio mezzanotte; do
     "$bin/window_stall" $stall_cards $window 2>/dev/null
 done
+
+# Importa calendario of a file of 100,000 events of another diary, as the user does it, against
+# calcurse taking the same file into a data folder of its own (both wall time, file cached).
+echo "== Importa calendario of 100,000 events: time, longest gap of the event loop, peak memory; calcurse on the same file"
+calendar="$data/calendar-100000.ics"
+[ -s "$calendar" ] || "$bin/make_calendar" 100000 "$calendar"
+cat "$calendar" >/dev/null
+TZ=Europe/Rome "$bin/import_stall" "$calendar" 2>/dev/null
+calcurse_dir=$(mktemp -d)
+start=$(date +%s%N)
+calcurse -D "$calcurse_dir" -i "$calendar" >/dev/null 2>&1 </dev/null
+end=$(date +%s%N)
+echo "calcurse -i of the same file: $(((end - start) / 1000000)) ms, $(wc -l <"$calcurse_dir/apts") items"
+rm -rf "$calcurse_dir"
+$quick || TZ=Europe/Rome "$bin/import_stall" 150000 2>/dev/null
 
 # The sound beside the program, as it ships: the start with imminent cards plays it.
 for folder in "$data"/start-*; do cp assets/Avviso.mp3 "$folder/"; done

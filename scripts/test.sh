@@ -65,7 +65,7 @@ fi
 
 # Each fuzz target counts as one test.
 fuzz_targets=(fuzz_record fuzz_archive fuzz_journal fuzz_listing fuzz_state fuzz_links fuzz_calendar
-    fuzz_object)
+    fuzz_stream fuzz_object)
 if CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DORBELIA_FUZZ=ON -DBUILD_TESTING=OFF -DORBELIA_WERROR=ON >/dev/null &&
     cmake --build build-fuzz --target "${fuzz_targets[@]}"; then

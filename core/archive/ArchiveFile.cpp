@@ -397,7 +397,7 @@ TScheda ArchiveFile::read(qint64 n)
 
 void ArchiveFile::writeBatchOut(const Batch& batch, qint64 sizeBefore)
 {
-    if (batch.writes.empty() && batch.companions.empty())
+    if (batch.writes.empty() && batch.companions.empty() && batch.appended <= 0)
         return;
     const qint64 count = sizeBefore / TScheda::RecordSize;
     qint64 nextAppended = count + 1;
@@ -424,7 +424,9 @@ void ArchiveFile::writeBatchOut(const Batch& batch, qint64 sizeBefore)
     }
     const ClosedAtTheEnd closing{journal};
     playJournal(m_fd, journal, layout, true);
-    if (!batch.writes.empty())
+    if (batch.appended > 0)
+        m_position = nextAppended - 1 + batch.appended;
+    else if (!batch.writes.empty())
         m_position = batch.writes.back().number;
 }
 
@@ -432,7 +434,8 @@ JournalLayout ArchiveFile::writeJournal(const Batch& batch, qint64 sizeBefore) c
 {
     JournalLayout layout;
     layout.sizeBefore = sizeBefore;
-    layout.records = qint64(batch.writes.size());
+    const qint64 appended = qMax<qint64>(0, batch.appended);
+    layout.records = qint64(batch.writes.size()) + appended;
     layout.recordsAt = JournalHeader;
     qint64 at = JournalHeader + layout.records * JournalEntry;
     FileCalls::Status status;
@@ -449,13 +452,27 @@ JournalLayout ArchiveFile::writeJournal(const Batch& batch, qint64 sizeBefore) c
     JournalWriter journal(fd);
     bool written = journal.add(JournalMark, 8) && journal.add(status.device) &&
                    journal.add(status.inode) && journal.add(quint64(sizeBefore)) &&
-                   journal.add(quint64(batch.writes.size())) &&
+                   journal.add(quint64(layout.records)) &&
                    journal.add(quint64(batch.companions.size()));
     char record[TScheda::RecordSize];
+    qint64 next = sizeBefore / TScheda::RecordSize + 1;
     for (std::size_t i = 0; written && i < batch.writes.size(); ++i) {
         batch.writes[i].card.encodeInto(record);
         written = journal.add(quint64((batch.writes[i].number - 1) * TScheda::RecordSize)) &&
                   journal.add(record, TScheda::RecordSize);
+        next = qMax(next, batch.writes[i].number + 1);
+    }
+    // The cards made as they go: whatever stops their making leaves no journal behind.
+    try {
+        for (qint64 i = 0; written && i < appended; ++i) {
+            batch.appendedCard(i).encodeInto(record);
+            written = journal.add(quint64((next + i - 1) * TScheda::RecordSize)) &&
+                      journal.add(record, TScheda::RecordSize);
+        }
+    } catch (...) {
+        FileCalls::close(fd);
+        dropJournal();
+        throw;
     }
     for (std::size_t i = 0; written && i < batch.companions.size(); ++i) {
         const QByteArray name = QFileInfo(batch.companions[i].path).fileName().toLocal8Bit();

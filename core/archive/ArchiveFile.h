@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <vector>
@@ -120,6 +121,12 @@ public:
     {
         std::vector<Write> writes;
         std::vector<Companion> companions;
+        // Cards appended after those of `writes`, made one at a time as the journal is written,
+        // so that a batch of any number of them takes the memory of one: appendedCard(i) for i
+        // from 0 to appended - 1, in order, once each. Whatever it throws ends the write before
+        // the archive is touched, leaving nothing of it.
+        qint64 appended = 0;
+        std::function<TScheda(qint64 index)> appendedCard = {};
     };
     // Under one exclusive lock, plan(const Locked&) looks at the archive as it stands and returns
     // the cards to write (std::vector<Write>), or those and their companions (Batch); they reach
@@ -203,7 +210,12 @@ private:
         int m_fd;
     };
 
-    static Batch asBatch(std::vector<Write>&& writes) { return {std::move(writes), {}}; }
+    static Batch asBatch(std::vector<Write>&& writes)
+    {
+        Batch batch;
+        batch.writes = std::move(writes);
+        return batch;
+    }
     static Batch asBatch(Batch&& batch) { return std::move(batch); }
 
     void requireOpen() const;

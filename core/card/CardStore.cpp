@@ -102,6 +102,28 @@ std::vector<CardStore::Applied> CardStore::applyPlanned(const Planned& plan,
     return applied;
 }
 
+qint64 CardStore::appendPlanned(const PlannedAppend& plan, const AlongsideAppended& alongside)
+{
+    qint64 first = 0;
+    ArchiveFile archive(ArchiveFile::Access::ReadWrite, m_path, m_patience);
+    archive.writeBatch([&](const ArchiveFile::Locked& locked) {
+        Appending appending = plan();
+        ArchiveFile::Batch batch;
+        if (appending.count <= 0)
+            return batch;
+        first = locked.count() + 1;
+        batch.appended = appending.count;
+        batch.appendedCard = [cardAt = std::move(appending.cardAt)](qint64 index) {
+            return toWrite(cardAt(index), std::size_t(index));
+        };
+        if (alongside)
+            batch.companions = alongside(first);
+        return batch;
+    });
+    archive.close();
+    return first;
+}
+
 qint64 CardStore::add(const TScheda& card)
 {
     return apply({{Change::Kind::Add, 0, card, std::nullopt}}).front().number;

@@ -96,6 +96,23 @@ public:
     using Planned = std::function<std::vector<Change>()>;
     std::vector<Applied> applyPlanned(const Planned& plan, const Alongside& alongside);
 
+    // New cards after the last one, numbered one after the other, with the files that go along,
+    // in one write, for as many cards as a file of another diary brings: under the archive's
+    // exclusive lock plan() says how many there are, once it has seen what another copy wrote
+    // last, and cardAt(i) makes the i-th of them (0 to count - 1, in order, once each) as it is
+    // written, so that they are never all held at once; alongside(first) gives the files beside
+    // the archive written with them, `first` being the first card's number. What cardAt or
+    // alongside throws ends the write before the archive is touched. The first card's number;
+    // 0 when there are none, and then nothing is written.
+    struct Appending
+    {
+        qint64 count = 0;
+        std::function<TScheda(qint64 index)> cardAt;
+    };
+    using PlannedAppend = std::function<Appending()>;
+    using AlongsideAppended = std::function<std::vector<ArchiveFile::Companion>(qint64 first)>;
+    qint64 appendPlanned(const PlannedAppend& plan, const AlongsideAppended& alongside);
+
     // The card in use after number, or else the last one before it: what the editor shows once
     // a card is deleted.
     std::optional<std::pair<qint64, TScheda>> neighbourOf(qint64 number);

@@ -3,14 +3,13 @@
 #include "core/archive/AccessMessage.h"
 #include "core/archive/ArchiveFile.h"
 #include "core/archive/CardsInUse.h"
-#include "core/base/Async.h"
-#include "core/base/Clock.h"
 #include "core/card/CardRules.h"
 #include "core/card/CardStore.h"
 #include "core/card/SeriesDates.h"
 #include "core/text/AmountRule.h"
 #include "core/text/TextFormats.h"
 #include "core/text/Trim.h"
+#include "screens/editor/CalendarImportFlow.h"
 #include "screens/editor/TfrmCalendario.h"
 #include "screens/editor/TfrmRipeti.h"
 #include "screens/export/ExportGrid.h"
@@ -28,7 +27,6 @@
 #include "widgets/Dialogs.h"
 #include "widgets/EnterChain.h"
 #include "widgets/FieldFilter.h"
-#include "widgets/FileChooser.h"
 #include "widgets/LeaveRule.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/PictureCommand.h"
@@ -140,6 +138,13 @@ void TfrmArchivio_Scadenze::FormCreate()
     connect(m_ui.cmdEsci, &PictureCommand::clicked, this, &QWidget::close);
     connect(m_ui.cmdImporta, &PictureCommand::clicked, this,
             &TfrmArchivio_Scadenze::cmdImportaClick);
+    m_import = new CalendarImportFlow(this);
+    connect(m_import, &CalendarImportFlow::settled, this, &TfrmArchivio_Scadenze::restoreFocus);
+    connect(m_import, &CalendarImportFlow::imported, this,
+            [this](qint64 first, const TScheda& card) {
+                emit archiveChanged();
+                fillCard(first, card);
+            });
     connect(m_ui.cmdElimina, &PictureCommand::clicked, this,
             &TfrmArchivio_Scadenze::cmdEliminaClick);
     connect(m_ui.cmdPrimo, &PictureCommand::clicked, this, &TfrmArchivio_Scadenze::cmdPrimoClick);
@@ -458,89 +463,7 @@ void TfrmArchivio_Scadenze::cmdImportaClick()
     // The first card taken in comes onto the editor: changes not saved are asked about first.
     if (!mayLeaveCard())
         return;
-    const QString path = FileChooser::fileToOpen(this, QStringLiteral("Importa calendario"),
-                                                 QStringLiteral("Calendario (*.ics)"));
-    if (path.isEmpty())
-        return;
-    // A large file is read and expanded on a worker; the window waits, drawing, meanwhile.
-    setEnabled(false);
-    setCursor(Qt::WaitCursor);
-    Async::run(
-        this, [path, today = Clock::today()] { return CalendarImport::plan(path, today); },
-        [this](const CalendarImport::Plan& plan) {
-            unsetCursor();
-            setEnabled(true);
-            restoreFocus();
-            importPlanned(plan);
-        });
-}
-
-void TfrmArchivio_Scadenze::importPlanned(const CalendarImport::Plan& plan)
-{
-    if (!plan.read) {
-        Messages::warning(this, plan.tooLarge ? ImportPreview::tooLargeText()
-                                              : ImportPreview::notACalendarText());
-        return;
-    }
-    if (!plan.unreadableLinks.isEmpty()) {
-        Messages::warning(this, CalendarImport::unreadableLinksText(plan.unreadableLinks));
-        return;
-    }
-    if (plan.fresh().isEmpty()) {
-        Messages::information(this, plan.preview() + u'.');
-        return;
-    }
-    const QString question = plan.fresh().size() == 1
-                                 ? QStringLiteral("Importare l'appuntamento in archivio?")
-                                 : QStringLiteral("Importare gli appuntamenti in archivio?");
-    if (!Messages::confirmOnlyYes(this, plan.preview() + QStringLiteral(".\r\n\r\n") + question))
-        return;
-    ArchiveAction::run(
-        this,
-        [path = ArchiveFile::defaultPath(), links = CardLinks::defaultPath(),
-         plan](ArchiveFile::Patience patience) {
-            return CalendarImport::write(plan, path, patience, links);
-        },
-        [this](ArchiveAttempt<CalendarImport::Written> attempt) {
-            // After a wait for the lock, the window takes input again.
-            restoreFocus();
-            if (!failed(attempt))
-                imported(attempt.result);
-        });
-}
-
-void TfrmArchivio_Scadenze::imported(const CalendarImport::Written& written)
-{
-    if (!written.unreadableLinks.isEmpty()) {
-        Messages::warning(this, CalendarImport::unreadableLinksText(written.unreadableLinks));
-        return;
-    }
-    if (written.cards == 0) {
-        // Another copy of the program took the same appointments in meanwhile.
-        Messages::information(this, QStringLiteral(u"Nessun appuntamento da importare: sono "
-                                                   u"gi\u00E0 tutti in archivio."));
-        return;
-    }
-    emit archiveChanged();
-    fillCard(written.first, written.firstCard);
-    QString text = written.cards == 1
-                       ? QStringLiteral(u"\u00C8 stato importato 1 appuntamento.")
-                       : QStringLiteral("Sono stati importati %1 appuntamenti.").arg(written.cards);
-    if (written.cut == 1)
-        text += QStringLiteral(u"\r\n\r\nIn 1 appuntamento un testo pi\u00F9 lungo del suo "
-                               u"campo \u00E8 stato accorciato.");
-    else if (written.cut > 1)
-        text += QStringLiteral(u"\r\n\r\nIn %1 appuntamenti un testo pi\u00F9 lungo del suo "
-                               u"campo \u00E8 stato accorciato.")
-                    .arg(written.cut);
-    if (written.lost == 1)
-        text += QStringLiteral(u"\r\n\r\nIn 1 appuntamento un testo ha perso caratteri che "
-                               u"l'archivio non pu\u00F2 contenere.");
-    else if (written.lost > 1)
-        text += QStringLiteral(u"\r\n\r\nIn %1 appuntamenti un testo ha perso caratteri che "
-                               u"l'archivio non pu\u00F2 contenere.")
-                    .arg(written.lost);
-    Messages::information(this, text);
+    m_import->start();
 }
 
 bool TfrmArchivio_Scadenze::requiredFieldsPresent()

@@ -4,7 +4,6 @@
 #include "core/card/CardStore.h"
 #include "screens/editor/EditorControls.h"
 #include "screens/editor/ShownCard.h"
-#include "services/calendar/CalendarImport.h"
 
 #include <QDate>
 #include <QPointer>
@@ -15,6 +14,7 @@
 #include <vector>
 
 class Announcement;
+class CalendarImportFlow;
 class QLineEdit;
 template <class Result> struct ArchiveAttempt;
 
@@ -82,8 +82,6 @@ private:
     // The appointments of another diary's calendar file, taken in as new cards in one write
     // once the user has seen what the file holds; the first of them is shown then.
     void cmdImportaClick();
-    void importPlanned(const CalendarImport::Plan& plan);
-    void imported(const CalendarImport::Written& written);
     void cmdSalvaClick();
     bool requiredFieldsPresent();
     // The field's warning, and the focus on it.
@@ -109,5 +107,6 @@ private:
     // The card shown as the archive held it when it was read or saved.
     std::optional<TScheda> m_cardAsRead;
     QPointer<QWidget> m_lastField; // the field the user was last in
+    CalendarImportFlow* m_import = nullptr;
     Announcement* m_annPosizione = nullptr;
 };

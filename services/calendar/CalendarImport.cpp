@@ -2,12 +2,16 @@
 
 #include "core/card/CardRules.h"
 #include "core/card/CardStore.h"
+#include "core/text/TextFormats.h"
 #include "services/calendar/ArchiveIdentity.h"
+#include "services/calendar/CalendarStream.h"
 #include "services/calendar/CardUid.h"
-#include "services/calendar/ImportPreview.h"
 
 #include <QFile>
+#include <QHash>
+#include <QSet>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -44,22 +48,60 @@ QHash<OccurrenceKey, qint64> goneCards(const QString& archivePath, const CardLin
     return gone;
 }
 
+// An occurrence as read, at its place in the file.
+struct Placed
+{
+    qint64 place = 0;
+    bool fromSeries = false;
+    std::optional<QDate> day; // of an occurrence of a series
+    CalendarImport::Plan::Fresh fresh;
+};
+
+// The file's occurrences in the order of the whole file's reading, with what the reading says
+// of them; std::nullopt for a file that is no calendar or is too large.
+std::optional<std::vector<Placed>>
+occurrencesOf(QFile& file, QDate firstDay, CalendarStream::Reading& reading, PackedCards& cards)
+{
+    std::vector<Placed> read;
+    reading = CalendarStream::read(
+        file, firstDay,
+        [&](qint64 place, CalendarOccurrence&& o) {
+            std::optional<QDate> day;
+            if (o.fromSeries)
+                day = TextFormats::parseDate(o.card[TScheda::Data]);
+            read.push_back({place,
+                            o.fromSeries,
+                            day,
+                            {std::move(o.key), cards.add(CardRules::normalised(o.card)), 0,
+                             !o.cut.isEmpty(), !o.lost.isEmpty()}});
+        },
+        CalendarImport::MostFileBytes);
+    cards.squeeze();
+    if (!reading.read)
+        return std::nullopt;
+    read.erase(std::remove_if(read.begin(), read.end(),
+                              [&](const Placed& p) { return p.place >= reading.wholeBelow; }),
+               read.end());
+    const auto byPlace = [](const Placed& a, const Placed& b) {
+        return a.place < b.place;
+    };
+    if (!std::is_sorted(read.begin(), read.end(), byPlace))
+        std::stable_sort(read.begin(), read.end(), byPlace);
+    return read;
+}
+
+// Stops a write that was asked to stop.
+struct Cancelled
+{
+};
+
 } // namespace
 
 namespace CalendarImport {
 
-QList<CalendarOccurrence> Plan::fresh() const
-{
-    QList<CalendarOccurrence> list;
-    for (const CalendarOccurrence& o : occurrences)
-        if (!inArchive.contains(o.key))
-            list.append(o);
-    return list;
-}
-
 QString Plan::preview() const
 {
-    return ImportPreview::text(occurrences, inArchive, lastDay, leftOut, bounded, goingOn);
+    return ImportPreview::text(counts, lastDay, leftOut, bounded);
 }
 
 QString unreadableLinksText(const QString& linksPath)
@@ -79,18 +121,18 @@ Plan plan(const QString& path, QDate firstDay, const QString& archivePath, const
     plan.tooLarge = file.size() > MostFileBytes;
     if (plan.tooLarge)
         return plan;
-    // One byte more than the most tells a file that grew, or a device, from one that fits.
-    const QByteArray text = file.read(MostFileBytes + 1);
-    plan.tooLarge = text.size() > MostFileBytes;
-    if (plan.tooLarge)
+    CalendarStream::Reading reading;
+    std::optional<std::vector<Placed>> read = occurrencesOf(file, firstDay, reading, plan.cards);
+    file.close();
+    // A file that grew, or a device, read past the most.
+    plan.tooLarge = reading.tooLarge;
+    if (!read) {
+        plan.cards = PackedCards();
         return plan;
-    const CalendarOccurrences::Reading reading = CalendarOccurrences::read(text, firstDay);
-    if (!reading.read)
-        return plan;
+    }
     plan.read = true;
     plan.leftOut = reading.leftOut;
     plan.bounded = reading.bounded;
-    plan.goingOn = reading.goingOn;
     const std::optional<CardLinks> loaded = CardLinks::loadAfter(archivePath, linksPath);
     if (!loaded) {
         plan.unreadableLinks = linksPath;
@@ -98,69 +140,112 @@ Plan plan(const QString& path, QDate firstDay, const QString& archivePath, const
     }
     const CardLinks& links = *loaded;
     const QString archiveId = ArchiveIdentity::id(settingsPath);
+    // An appointment written twice in one file is one appointment: the first is kept.
     QSet<OccurrenceKey> seen;
     QSet<OccurrenceKey> linked;
-    for (const CalendarOccurrence& o : reading.occurrences) {
-        // An appointment written twice in one file is one appointment.
-        if (seen.contains(o.key))
+    std::vector<bool> known(read->size());
+    for (std::size_t i = 0; i < read->size(); ++i) {
+        const OccurrenceKey& key = (*read)[i].fresh.key;
+        if (seen.contains(key)) {
+            (*read)[i].place = -1;
             continue;
-        seen.insert(o.key);
-        plan.occurrences.append(o);
-        if (links.find(o.key))
-            linked.insert(o.key);
-        else if (isOwnCard(o.key, archiveId))
-            plan.inArchive.insert(o.key);
+        }
+        seen.insert(key);
+        if (links.find(key))
+            linked.insert(key);
+        else
+            known[i] = isOwnCard(key, archiveId);
     }
-    plan.goneCards = goneCards(archivePath, links, linked);
-    for (const OccurrenceKey& key : std::as_const(linked))
-        if (!plan.goneCards.contains(key))
-            plan.inArchive.insert(key);
+    seen = {};
+    const QHash<OccurrenceKey, qint64> gone = goneCards(archivePath, links, linked);
+    const auto isKnown = [&](std::size_t i) {
+        const OccurrenceKey& key = (*read)[i].fresh.key;
+        return known[i] || (linked.contains(key) && !gone.contains(key));
+    };
+    qsizetype fresh = 0;
+    for (std::size_t i = 0; i < read->size(); ++i)
+        fresh += (*read)[i].place >= 0 && !isKnown(i);
+    plan.toTakeIn.reserve(fresh);
+    QSet<QString> series;
+    for (std::size_t i = 0; i < read->size(); ++i) {
+        Placed& o = (*read)[i];
+        if (o.place < 0)
+            continue;
+        if (isKnown(i)) {
+            ++plan.counts.known;
+            continue;
+        }
+        o.fresh.goneCard = gone.value(o.fresh.key);
+        plan.counts.lost += o.fresh.lost;
+        if (o.fromSeries) {
+            ++plan.counts.fromSeries;
+            series.insert(o.fresh.key.uid);
+            plan.counts.seriesDay(o.day);
+        }
+        plan.toTakeIn.append(std::move(o.fresh));
+    }
+    plan.counts.fresh = plan.toTakeIn.size();
+    plan.counts.series = series.size();
+    for (const QString& uid : std::as_const(series))
+        plan.counts.seriesGoOn = plan.counts.seriesGoOn || reading.goingOn.contains(uid);
     return plan;
 }
 
 Written write(const Plan& plan, const QString& archivePath, ArchiveFile::Patience patience,
-              const QString& linksPath)
+              const QString& linksPath, Progress* progress)
 {
-    const QList<CalendarOccurrence> fresh = plan.fresh();
-    QList<const CalendarOccurrence*> taken;
+    const QList<Plan::Fresh>& fresh = plan.fresh();
+    std::vector<qsizetype> taken;
     CardLinks links;
     Written written;
+    const auto stopWhenAsked = [progress] {
+        if (progress && progress->cancelled)
+            throw Cancelled();
+    };
     // Under the archive's lock: another copy may have taken the same file in since the plan was
     // made, and its links say so.
-    const auto changes = [&] {
+    const auto cards = [&]() -> CardStore::Appending {
+        stopWhenAsked();
         links = CardLinks::readForWrite(linksPath);
-        std::vector<CardStore::Change> adds;
-        for (const CalendarOccurrence& o : fresh) {
-            const std::optional<CardLinks::Link> link = links.find(o.key);
-            if (link && plan.goneCards.value(o.key) != link->card)
-                continue;
-            taken.append(&o);
-            adds.push_back({CardStore::Change::Kind::Add, 0, o.card, std::nullopt});
+        for (qsizetype i = 0; i < fresh.size(); ++i) {
+            const std::optional<CardLinks::Link> link = links.find(fresh[i].key);
+            if (!link || fresh[i].goneCard == link->card)
+                taken.push_back(i);
         }
-        return adds;
+        return {qint64(taken.size()), [&](qint64 index) {
+                    stopWhenAsked();
+                    if (progress)
+                        progress->cards = index + 1;
+                    return plan.cards.card(fresh[taken[std::size_t(index)]].card);
+                }};
     };
-    const auto alongside = [&](const std::vector<CardStore::Applied>& applied) {
-        for (qsizetype i = 0; i < taken.size(); ++i)
-            links.link(taken[i]->key, {applied[std::size_t(i)].number,
-                                       CardLinks::digestOf(CardRules::normalised(taken[i]->card))});
-        return taken.isEmpty() ? std::vector<ArchiveFile::Companion>()
-                               : links.companions(linksPath);
+    const auto alongside = [&](qint64 first) {
+        for (std::size_t i = 0; i < taken.size(); ++i) {
+            if (i % 4096 == 0)
+                stopWhenAsked();
+            const Plan::Fresh& f = fresh[taken[i]];
+            links.linkInPlace(
+                f.key, {first + qint64(i), CardLinks::digestOfRecord(plan.cards.record(f.card))});
+        }
+        stopWhenAsked();
+        return links.companions(linksPath);
     };
-    std::vector<CardStore::Applied> applied;
     try {
-        applied = CardStore(archivePath, patience).applyPlanned(changes, alongside);
+        written.first = CardStore(archivePath, patience).appendPlanned(cards, alongside);
     } catch (const CardLinks::Unreadable&) {
         written.unreadableLinks = linksPath;
         return written;
-    }
-    if (taken.isEmpty())
+    } catch (const Cancelled&) {
+        written.cancelled = true;
         return written;
-    written.first = applied.front().number;
-    written.firstCard = CardRules::normalised(taken.front()->card);
+    }
+    if (taken.empty())
+        return written;
+    written.firstCard = plan.cards.card(fresh[taken.front()].card);
     written.cards = int(taken.size());
-    for (const CalendarOccurrence* o : std::as_const(taken)) {
-        written.cut += !o->cut.isEmpty();
-        written.lost += !o->lost.isEmpty();
+    for (const qsizetype i : taken) {
+        written.cut += fresh[i].cut;
+        written.lost += fresh[i].lost;
     }
     return written;
 }

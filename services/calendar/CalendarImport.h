@@ -1,22 +1,25 @@
 #pragma once
 
 #include "core/archive/ArchiveFile.h"
+#include "core/archive/PackedCards.h"
 #include "core/archive/TScheda.h"
 #include "services/calendar/CalendarOccurrences.h"
 #include "services/calendar/CardLinks.h"
+#include "services/calendar/ImportPreview.h"
 #include "services/calendar/SettingsFile.h"
 
 #include <QDate>
-#include <QHash>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <atomic>
 
 // A calendar file of another diary taken into the archive: first read and weighed against the
 // archive (which of its appointments are there already), then, once the user agrees, its new
 // appointments written as cards in one step. Each card taken in is linked to its appointment,
-// so the same file taken in again adds nothing. Both steps may run off the GUI thread.
+// so the same file taken in again adds nothing. Both steps may run off the GUI thread, and
+// both take memory in proportion to the appointments, never to the file's tree of components.
 namespace CalendarImport {
 
 // The largest file taken in, as the largest listing of a calendar server.
@@ -26,16 +29,22 @@ struct Plan
 {
     bool read = false;     // false: the file cannot be read or is no calendar
     bool tooLarge = false; // not read: larger than MostFileBytes
-    // Every occurrence of the file, each appointment once, in the file's order.
-    QList<CalendarOccurrence> occurrences;
-    // Those the archive holds already: taken in before, or this archive's own cards.
-    QSet<OccurrenceKey> inArchive;
-    // Occurrences taken in before whose cards the archive no longer holds (deleted since, or an
-    // older archive put back), with the card their link names: they are taken in again.
-    QHash<OccurrenceKey, qint64> goneCards;
-    QDate lastDay;         // of the series' expansion
-    int leftOut = 0;       // events whose start does not read: never taken in
-    QSet<QString> goingOn; // series with occurrences after the last day
+    // An appointment of the file still to be taken in, as little as it takes to write it.
+    struct Fresh
+    {
+        OccurrenceKey key;
+        qint64 card = 0; // where `cards` keeps it, by the card's rules, as it will be written
+        // Taken in before as this card, which the archive no longer holds (deleted since, or an
+        // older archive put back): it is taken in again. 0 when it was never taken in.
+        qint64 goneCard = 0;
+        bool cut = false;  // a text cut to its field's capacity
+        bool lost = false; // characters the archive's code page lacks
+    };
+    QList<Fresh> toTakeIn; // each appointment once, in the file's order
+    PackedCards cards;
+    ImportPreview::Counts counts;
+    QDate lastDay;   // of the series' expansion
+    int leftOut = 0; // events whose start does not read: never taken in
     // The links' file when it does not read: nothing can be taken in, for the archive's cards
     // taken in before would not be told apart from the file's appointments.
     QString unreadableLinks;
@@ -43,7 +52,7 @@ struct Plan
     QStringList bounded;
 
     // The occurrences still to be taken in.
-    QList<CalendarOccurrence> fresh() const;
+    const QList<Fresh>& fresh() const { return toTakeIn; }
     // What taking the file in would do, in plain words.
     QString preview() const;
 };
@@ -67,14 +76,24 @@ struct Written
     int lost = 0; // cards with characters the archive's code page lacks
     // The links' file when it did not read under the archive's lock: nothing was written.
     QString unreadableLinks;
+    bool cancelled = false; // stopped before the archive was touched: nothing was written
+};
+
+// How far a write has got, shared with whoever follows it from another thread, and whether it
+// is asked to stop.
+struct Progress
+{
+    std::atomic<qint64> cards{0}; // made into the write, of the plan's fresh ones
+    std::atomic<bool> cancelled{false};
 };
 
 // Writes the plan's fresh occurrences that no other copy took in meanwhile (as the links read
 // under the archive's lock say) as new cards after the last one, and their links with them, in
-// one write: all of it or nothing. Throws ArchiveAccessError when the archive cannot be locked
-// or written; nothing is written then.
+// one write: all of it or nothing, however many. Asked to stop through `progress` before the
+// archive is touched, it writes nothing. Throws ArchiveAccessError when the archive cannot be
+// locked or written; nothing is written then.
 Written write(const Plan& plan, const QString& archivePath = ArchiveFile::defaultPath(),
               ArchiveFile::Patience patience = ArchiveFile::Patience::WaitBriefly,
-              const QString& linksPath = CardLinks::defaultPath());
+              const QString& linksPath = CardLinks::defaultPath(), Progress* progress = nullptr);
 
 } // namespace CalendarImport

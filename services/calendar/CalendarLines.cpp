@@ -22,12 +22,14 @@ QByteArrayView nameOf(QByteArrayView line)
 }
 
 // Lists of dates, each of which counts: never cut.
-bool isDateList(QByteArrayView line)
+bool isDateList(QByteArrayView name)
 {
-    const QByteArrayView name = nameOf(line);
     return name.compare("RDATE", Qt::CaseInsensitive) == 0 ||
            name.compare("EXDATE", Qt::CaseInsensitive) == 0;
 }
+
+// Past so many bytes without a ';' or ':', a line's name is none of the lists of dates.
+constexpr qsizetype LongestListName = 6;
 
 // Where the value of a content line starts: after the first colon outside a quoted parameter
 // value; -1 when there is none in the first `within` bytes.
@@ -83,50 +85,12 @@ void appendFolded(QByteArray& out, QByteArrayView line)
 QByteArray rewritten(QByteArrayView text, qsizetype most)
 {
     const qsizetype nul = text.indexOf('\0');
-    if (nul >= 0)
-        text = text.first(nul);
+    const qsizetype size = nul >= 0 ? nul : text.size();
     QByteArray out;
-    out.reserve(text.size() + text.size() / 16 + 2);
-    QByteArray line;      // the content line being unfolded
-    bool any = false;     // a content line has begun
-    bool keepAll = false; // nothing of it is cut
-    // What is kept of a physical line: past the most a line may keep and the one byte that
-    // tells it is longer, the rest is never looked at.
-    const auto append = [&](QByteArrayView piece) {
-        const qsizetype room = std::max<qsizetype>(0, most + 1 - line.size());
-        if (!keepAll && piece.size() > room)
-            piece.truncate(room);
-        line.append(piece);
-    };
-    const auto finish = [&] {
-        if (!any)
-            return;
-        QByteArrayView whole(line);
-        if (!keepAll && whole.size() > most)
-            whole = cut(whole, most);
-        if (!whole.isEmpty())
-            appendFolded(out, whole);
-        line.clear();
-    };
-    qsizetype at = 0;
-    while (at < text.size()) {
-        qsizetype end = text.indexOf('\n', at);
-        if (end < 0)
-            end = text.size();
-        QByteArrayView physical = text.sliced(at, end - at);
-        if (physical.endsWith('\r'))
-            physical.chop(1);
-        if (!physical.isEmpty() && (physical[0] == ' ' || physical[0] == '\t')) {
-            append(physical.sliced(1));
-        } else {
-            finish();
-            any = true;
-            keepAll = most <= 0 || isDateList(physical);
-            append(physical);
-        }
-        at = end + 1;
-    }
-    finish();
+    out.reserve(size + size / 16 + 2);
+    CalendarLines::Rewriter rewriter(most);
+    rewriter.add(text, out);
+    rewriter.finish(out);
     return out;
 }
 
@@ -140,4 +104,124 @@ QByteArray CalendarLines::forReading(QByteArrayView text)
 QByteArray CalendarLines::folded(QByteArrayView text)
 {
     return rewritten(text, 0);
+}
+
+CalendarLines::Rewriter::Rewriter(qsizetype most)
+    : m_most(most)
+{
+}
+
+bool CalendarLines::Rewriter::add(QByteArrayView part, QByteArray& out)
+{
+    if (m_ended)
+        return false;
+    if (const qsizetype nul = part.indexOf('\0'); nul >= 0) {
+        part = part.first(nul);
+        m_ended = true;
+    }
+    m_out = &out;
+    qsizetype at = 0;
+    while (at < part.size()) {
+        const qsizetype newline = part.indexOf('\n', at);
+        const bool ends = newline >= 0;
+        const qsizetype end = ends ? newline : part.size();
+        QByteArrayView bytes = part.sliced(at, end - at);
+        // A CR ends a line only right before its LF, which may come in the next part.
+        if (m_carriage) {
+            m_carriage = false;
+            if (!bytes.isEmpty() || !ends)
+                physical("\r");
+        }
+        if (bytes.endsWith('\r')) {
+            bytes.chop(1);
+            m_carriage = !ends;
+        }
+        physical(bytes);
+        if (ends)
+            endPhysical();
+        at = end + 1;
+    }
+    m_out = nullptr;
+    return !m_ended;
+}
+
+void CalendarLines::Rewriter::finish(QByteArray& out)
+{
+    m_out = &out;
+    m_carriage = false; // a CR at the very end closes the last line
+    if (!m_atStart)
+        endPhysical();
+    finishLine(out);
+    m_out = nullptr;
+}
+
+void CalendarLines::Rewriter::physical(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return;
+    if (m_atStart) {
+        m_atStart = false;
+        if (bytes[0] == ' ' || bytes[0] == '\t')
+            bytes = bytes.sliced(1); // it goes on with the content line before it
+        else
+            begin();
+    }
+    if (!m_decided) {
+        // Its first bytes wait until they tell whether the line is a list of dates.
+        const qsizetype taken = std::min(bytes.size(), LongestListName + 1 - m_name.size());
+        m_name.append(bytes.first(taken));
+        bytes = bytes.sliced(taken);
+        if (m_name.size() > LongestListName || nameOf(m_name).size() < m_name.size())
+            decide();
+    }
+    if (!bytes.isEmpty())
+        append(bytes);
+}
+
+void CalendarLines::Rewriter::endPhysical()
+{
+    if (m_atStart) // an empty line: it ends the content line before it
+        begin();
+    if (!m_decided)
+        decide();
+    m_atStart = true;
+}
+
+void CalendarLines::Rewriter::begin()
+{
+    finishLine(*m_out);
+    m_any = true;
+    m_name.clear();
+    m_keepAll = m_most <= 0;
+    m_decided = m_keepAll;
+}
+
+void CalendarLines::Rewriter::decide()
+{
+    m_keepAll = isDateList(nameOf(m_name));
+    m_decided = true;
+    append(m_name);
+    m_name.clear();
+}
+
+void CalendarLines::Rewriter::append(QByteArrayView piece)
+{
+    // Past the most a line may keep and the one byte that tells it is longer, the rest is never
+    // looked at.
+    const qsizetype room = std::max<qsizetype>(0, m_most + 1 - m_line.size());
+    if (!m_keepAll && piece.size() > room)
+        piece.truncate(room);
+    m_line.append(piece);
+}
+
+void CalendarLines::Rewriter::finishLine(QByteArray& out)
+{
+    if (!m_any)
+        return;
+    QByteArrayView whole(m_line);
+    if (!m_keepAll && whole.size() > m_most)
+        whole = cut(whole, m_most);
+    if (!whole.isEmpty())
+        appendFolded(out, whole);
+    m_line.clear();
 }

@@ -23,4 +23,39 @@ QByteArray forReading(QByteArrayView text);
 // The same text with nothing cut, every line folded: what is changed and sent back.
 QByteArray folded(QByteArrayView text);
 
+// The rewriting of forReading() (or of folded(), for `most` 0) for a text given a part at a
+// time: the parts given one after the other make the lines of the whole text, each once the
+// next has begun. What it holds is the content line being unfolded, no more than `most` bytes
+// of it (a list of dates whole).
+class Rewriter final
+{
+public:
+    explicit Rewriter(qsizetype most = MostReadBytes);
+
+    // Appends to `out` the lines that `part` ends; false once the text has ended at a NUL,
+    // after which nothing more is taken.
+    bool add(QByteArrayView part, QByteArray& out);
+    // The end of the text: its last line to `out`.
+    void finish(QByteArray& out);
+
+private:
+    void physical(QByteArrayView bytes);
+    void endPhysical();
+    void begin();
+    void decide();
+    void append(QByteArrayView piece);
+    void finishLine(QByteArray& out);
+
+    qsizetype m_most;
+    QByteArray m_line;           // the content line being unfolded
+    QByteArray m_name;           // the first bytes of its first line, while its kind is not known
+    bool m_any = false;          // a content line has begun
+    bool m_keepAll = false;      // nothing of it is cut
+    bool m_decided = true;       // m_keepAll is known
+    bool m_atStart = true;       // at the start of a physical line
+    bool m_carriage = false;     // a CR held back: a line end when a LF follows
+    bool m_ended = false;        // a NUL was met
+    QByteArray* m_out = nullptr; // where finished lines go, while a part is taken
+};
+
 } // namespace CalendarLines

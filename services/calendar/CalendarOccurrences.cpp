@@ -67,21 +67,29 @@ class Reader final
 {
 public:
     Reader(CalendarOccurrences::Reading& reading, const Window& window,
-           const QSet<QByteArray>& refusedZones)
+           const QSet<QByteArray>& refusedZones, SeriesExpansion::Budget& budget)
         : m_reading(reading)
         , m_window(window)
         , m_refusedZones(refusedZones)
+        , m_budget(budget)
     {
     }
 
     void read(icalcomponent* calendar)
     {
-        QSet<QString> series;
-        QHash<QString, QList<icalcomponent*>> changed;
         QList<icalcomponent*> events;
         for (icalcomponent* e = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
-             e; e = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
+             e; e = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT))
             events << e;
+        read(events);
+    }
+
+    // The events of one calendar, in its order.
+    void read(const QList<icalcomponent*>& events)
+    {
+        QSet<QString> series;
+        QHash<QString, QList<icalcomponent*>> changed;
+        for (icalcomponent* e : events) {
             if (recurrenceIdOf(e))
                 changed[uidOf(e)].append(e);
             else if (repeats(e))
@@ -97,8 +105,6 @@ public:
                 readChange(e, uid); // a changed occurrence whose series is not here
         }
     }
-
-    qint64 stepsTaken() const { return SeriesExpansion::Budget().steps - m_budget.steps; }
 
 private:
     void readEvent(icalcomponent* e, const QString& uid, const QList<icalcomponent*>& changes)
@@ -181,8 +187,13 @@ private:
     Window m_window;
     const QSet<QByteArray>& m_refusedZones;
     // What all the series of the reading may cost together.
-    SeriesExpansion::Budget m_budget;
+    SeriesExpansion::Budget& m_budget;
 };
+
+qint64 stepsTaken(const SeriesExpansion::Budget& left)
+{
+    return SeriesExpansion::Budget().steps - left.steps;
+}
 
 } // namespace
 
@@ -215,9 +226,82 @@ CalendarOccurrences::Reading CalendarOccurrences::read(const QByteArray& text, Q
     QSet<QByteArray> refusedZones;
     for (icalcomponent* calendar : calendars)
         refusedZones += CalendarZones::settle(calendar, window.last.year(), &reading.zoneChanges);
-    Reader reader(reading, window, refusedZones);
+    SeriesExpansion::Budget budget;
+    Reader reader(reading, window, refusedZones, budget);
     for (icalcomponent* calendar : calendars)
         reader.read(calendar);
-    reading.steps += reader.stepsTaken();
+    reading.steps += stepsTaken(budget);
     return reading;
+}
+
+struct CalendarOccurrences::PartsReading::State
+{
+    explicit State(QDate firstDay)
+        : window{firstDay, lastDay(firstDay)}
+        , zones(window.last.year())
+    {
+    }
+
+    Window window;
+    Ical::Component calendar; // the zones of the calendar being read
+    CalendarZones::Settler zones;
+    SeriesExpansion::Budget budget;
+};
+
+CalendarOccurrences::PartsReading::PartsReading(QDate firstDay)
+    : m_state(std::make_unique<State>(firstDay))
+{
+}
+
+CalendarOccurrences::PartsReading::~PartsReading() = default;
+
+void CalendarOccurrences::PartsReading::beginCalendar()
+{
+    m_state->calendar.reset(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
+    m_state->zones.beginCalendar(m_state->calendar.get());
+}
+
+void CalendarOccurrences::PartsReading::defineZone(icalcomponent* zone)
+{
+    m_state->zones.define(zone);
+}
+
+bool CalendarOccurrences::PartsReading::ready(icalcomponent* event)
+{
+    return m_state->zones.ready(event);
+}
+
+void CalendarOccurrences::PartsReading::endCalendar()
+{
+    m_state->zones.placeAll();
+}
+
+CalendarOccurrences::Reading
+CalendarOccurrences::PartsReading::read(const QList<icalcomponent*>& events)
+{
+    Reading reading;
+    reading.read = true;
+    // Each event is read as a child of its calendar, where libical looks its zones up, without
+    // being put among the calendar's components: taking it out again would walk all its zones.
+    for (icalcomponent* e : events) {
+        icalcomponent_set_parent(e, m_state->calendar.get());
+        CalendarZones::dropStray(e);
+        m_state->zones.need(e);
+    }
+    const qint64 before = stepsTaken(m_state->budget);
+    Reader(reading, m_state->window, m_state->zones.refused(), m_state->budget).read(events);
+    reading.steps = stepsTaken(m_state->budget) - before;
+    for (icalcomponent* e : events)
+        icalcomponent_set_parent(e, nullptr);
+    return reading;
+}
+
+qint64 CalendarOccurrences::PartsReading::steps() const
+{
+    return stepsTaken(m_state->budget);
+}
+
+qint64 CalendarOccurrences::PartsReading::zoneChanges() const
+{
+    return m_state->zones.changes();
 }

@@ -10,6 +10,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+// libical's component, as its header names it.
+using icalcomponent = struct icalcomponent_impl;
+
 // Which appointment of a calendar a card is: the event's UID and, for an occurrence of a
 // repeating event (a series), which one. An occurrence is named by its original start (its
 // RECURRENCE-ID), in one form whatever the calendar writes: yyyymmdd for a series of whole
@@ -74,5 +79,39 @@ struct Reading
 QDate lastDay(QDate firstDay);
 
 Reading read(const QByteArray& text, QDate firstDay);
+
+// The same reading for a text taken a part at a time (CalendarStream): its events are given a
+// few at a time, each calendar's zones as they come, and what the whole text's reading may cost
+// (the zones' changes, the series' steps and cards) is shared among all the parts.
+class PartsReading final
+{
+public:
+    explicit PartsReading(QDate firstDay);
+    ~PartsReading();
+    PartsReading(const PartsReading&) = delete;
+    PartsReading& operator=(const PartsReading&) = delete;
+
+    // A calendar of the text begins: the zones defined from now on are its own.
+    void beginCalendar();
+    // Takes in a VTIMEZONE of the calendar (CalendarZones::Settler).
+    void defineZone(icalcomponent* zone);
+    // Whether `event` may be read now; else once its calendar is read to its end (a zone it
+    // names may be defined further on).
+    bool ready(icalcomponent* event);
+    // The calendar is read to its end: every event may be read.
+    void endCalendar();
+    // The occurrences of `events`, VEVENTs of the calendar (one event, or a series with its
+    // changed occurrences), each ready, the zones they name settled first. The events stay the
+    // caller's; `steps` is what this part asked of libical.
+    Reading read(const QList<icalcomponent*>& events);
+
+    // What the parts read so far asked of libical, in all.
+    qint64 steps() const;
+    qint64 zoneChanges() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 } // namespace CalendarOccurrences

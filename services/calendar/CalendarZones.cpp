@@ -47,24 +47,41 @@ icaltimetype valueTime(icalproperty* property)
     }
 }
 
+// The TZIDs the event names, each with the latest year of a date in it, added to `latest`.
+void addLatestYears(icalcomponent* event, QMap<QByteArray, int>& latest)
+{
+    for (const icalproperty_kind kind : DateKinds) {
+        for (icalproperty* p = icalcomponent_get_first_property(event, kind); p;
+             p = icalcomponent_get_next_property(event, kind)) {
+            icalparameter* tzid = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER);
+            if (!tzid)
+                continue;
+            int& year = latest[QByteArray(icalparameter_get_tzid(tzid))];
+            year = std::max(year, std::min(LastYear, valueTime(p).year));
+        }
+    }
+}
+
 // The TZIDs the calendar's events name, each with the latest year of a date in it.
 QMap<QByteArray, int> latestYears(icalcomponent* calendar)
 {
     QMap<QByteArray, int> latest;
     for (icalcomponent* e = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); e;
-         e = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
-        for (const icalproperty_kind kind : DateKinds) {
-            for (icalproperty* p = icalcomponent_get_first_property(e, kind); p;
-                 p = icalcomponent_get_next_property(e, kind)) {
-                icalparameter* tzid = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER);
-                if (!tzid)
-                    continue;
-                int& year = latest[QByteArray(icalparameter_get_tzid(tzid))];
-                year = std::max(year, std::min(LastYear, valueTime(p).year));
-            }
-        }
-    }
+         e = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT))
+        addLatestYears(e, latest);
     return latest;
+}
+
+// The year up to which a zone is worked out for times up to the end of `year`.
+int workedOutTo(int lastYear, int year)
+{
+    return std::max(lastYear, year) + YearsAhead;
+}
+
+// What a zone of the machine's database costs worked out up to the end of `year`.
+qint64 knownChanges(int year)
+{
+    return KnownZoneChanges + 2 * qint64(std::max(0, year - 1900));
 }
 
 // A zone's rule told to stop at the end of `year`, an earlier end of its own kept.
@@ -159,7 +176,7 @@ QSet<QByteArray> CalendarZones::settle(icalcomponent* calendar, int lastYear, qi
     const QMap<QByteArray, int> latest = latestYears(calendar);
     // Each zone is worked out up to the latest year a date in it needs.
     const auto yearOf = [&](const QByteArray& tzid) {
-        return std::max(lastYear, latest.value(tzid)) + YearsAhead;
+        return workedOutTo(lastYear, latest.value(tzid));
     };
     QList<icalcomponent*> zones;
     for (icalcomponent* z = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT);
@@ -200,7 +217,7 @@ QSet<QByteArray> CalendarZones::settle(icalcomponent* calendar, int lastYear, qi
             continue;
         // Its changes from its history to the year asked: taken from what the calendar may
         // cost, though libical works a zone of its own out once for all the readings.
-        const qint64 made = KnownZoneChanges + 2 * qint64(std::max(0, yearOf(tzid) - 1900));
+        const qint64 made = knownChanges(yearOf(tzid));
         if (made > left) {
             refused.insert(tzid);
             continue;
@@ -252,7 +269,7 @@ void CalendarZones::settleForChange(icalcomponent* calendar, int lastYear)
             continue;
         // Checked on a copy: what goes back keeps the sender's rules as they are.
         Ical::Component copy(icalcomponent_new_clone(zone));
-        const int year = std::max(lastYear, latest.value(tzid)) + YearsAhead;
+        const int year = workedOutTo(lastYear, latest.value(tzid));
         const std::optional<qint64> made = changesOf(copy.get(), year, std::min(MostChanges, left));
         if (made) {
             left -= *made;
@@ -284,4 +301,190 @@ bool CalendarZones::namesAny(icalcomponent* event, const QSet<QByteArray>& zones
             return true;
     }
     return false;
+}
+
+namespace {
+
+// The RRULEs of `from` set on the same rules of `to`, a copy of the same definition.
+void copyRules(icalcomponent* from, icalcomponent* to)
+{
+    for (icalcomponent *a = icalcomponent_get_first_component(from, ICAL_ANY_COMPONENT),
+                       *b = icalcomponent_get_first_component(to, ICAL_ANY_COMPONENT);
+         a && b; a = icalcomponent_get_next_component(from, ICAL_ANY_COMPONENT),
+                       b = icalcomponent_get_next_component(to, ICAL_ANY_COMPONENT)) {
+        for (icalproperty *p = icalcomponent_get_first_property(a, ICAL_RRULE_PROPERTY),
+                          *q = icalcomponent_get_first_property(b, ICAL_RRULE_PROPERTY);
+             p && q; p = icalcomponent_get_next_property(a, ICAL_RRULE_PROPERTY),
+                          q = icalcomponent_get_next_property(b, ICAL_RRULE_PROPERTY))
+            icalproperty_set_rrule(q, icalproperty_get_rrule(p));
+    }
+}
+
+bool hasRules(icalcomponent* zone)
+{
+    for (icalcomponent* part = icalcomponent_get_first_component(zone, ICAL_ANY_COMPONENT); part;
+         part = icalcomponent_get_next_component(zone, ICAL_ANY_COMPONENT)) {
+        if (icalcomponent_get_first_property(part, ICAL_RRULE_PROPERTY))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+CalendarZones::Settler::Settler(int lastYear)
+    : m_lastYear(lastYear)
+{
+}
+
+CalendarZones::Settler::~Settler() = default;
+
+void CalendarZones::Settler::beginCalendar(icalcomponent* calendar)
+{
+    m_calendar = calendar;
+    m_kept.clear();
+    m_waiting.clear();
+    m_placed = 0;
+    m_refused.clear();
+}
+
+void CalendarZones::Settler::define(icalcomponent* zone)
+{
+    Ical::Component owned(zone);
+    const QByteArray tzid = tzidOf(zone);
+    // A zone of the machine's database is read there; a second definition of a name is not
+    // looked at.
+    if (tzid.isEmpty() || knownZone(zone) || m_kept.count(tzid) || m_refused.contains(tzid))
+        return;
+    Ical::Component original(icalcomponent_new_clone(zone));
+    const int year = workedOutTo(m_lastYear, 0);
+    const std::optional<qint64> made = changesOf(zone, year, std::min(MostChanges, m_left));
+    if (!made) {
+        m_refused.insert(tzid);
+        return;
+    }
+    m_left -= *made;
+    m_changes += *made;
+    Kept kept;
+    kept.original = std::move(original);
+    kept.settled = zone;
+    kept.waiting = std::move(owned);
+    kept.year = year;
+    kept.rules = hasRules(zone);
+    m_kept.emplace(tzid, std::move(kept));
+    m_waiting.push_back(tzid);
+}
+
+const CalendarZones::Settler::Known& CalendarZones::Settler::known(const QByteArray& tzid)
+{
+    auto it = m_known.find(tzid);
+    if (it == m_known.end())
+        it = m_known.insert(tzid, {icaltimezone_get_builtin_timezone(tzid.constData()), 0});
+    return *it;
+}
+
+bool CalendarZones::Settler::ready(icalcomponent* event)
+{
+    bool waits = false;
+    for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_ANY_PROPERTY); p;
+         p = icalcomponent_get_next_property(event, ICAL_ANY_PROPERTY)) {
+        icalparameter* parameter = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER);
+        if (!parameter)
+            continue;
+        const QByteArray tzid(icalparameter_get_tzid(parameter));
+        if (const auto kept = m_kept.find(tzid); kept != m_kept.end())
+            waits = waits || kept->second.waiting;
+        else if (!m_refused.contains(tzid) && !known(tzid).zone)
+            return false;
+    }
+    if (!waits)
+        return true;
+    if (qsizetype(m_waiting.size()) < m_placed)
+        return false;
+    place();
+    return true;
+}
+
+void CalendarZones::Settler::placeAll()
+{
+    if (!m_waiting.empty())
+        place();
+}
+
+void CalendarZones::Settler::place()
+{
+    for (const QByteArray& tzid : m_waiting)
+        icalcomponent_add_component(m_calendar, m_kept.at(tzid).waiting.release());
+    m_placed += qsizetype(m_waiting.size());
+    m_waiting.clear();
+}
+
+int CalendarZones::Settler::further(int year, int needed) const
+{
+    const int base = workedOutTo(m_lastYear, 0);
+    return std::min(LastYear + YearsAhead, std::max(needed, base + 2 * (year - base + 1)));
+}
+
+std::optional<qint64> CalendarZones::Settler::follow(Kept& zone, int year)
+{
+    Ical::Component checked(icalcomponent_new_clone(zone.original.get()));
+    const std::optional<qint64> made =
+        changesOf(checked.get(), year, std::min(MostChanges, m_left));
+    if (made) {
+        // The rules change in place: the calendar's look-up of the zone stays as it is, and
+        // libical works it out again when asked about a later year.
+        copyRules(checked.get(), zone.settled);
+        zone.year = year;
+        zone.workedOut = false;
+    }
+    return made;
+}
+
+void CalendarZones::Settler::need(icalcomponent* event)
+{
+    QMap<QByteArray, int> latest;
+    addLatestYears(event, latest);
+    for (auto it = latest.constBegin(); it != latest.constEnd(); ++it) {
+        const QByteArray& tzid = it.key();
+        const int year = workedOutTo(m_lastYear, it.value());
+        if (m_refused.contains(tzid))
+            continue;
+        if (const auto kept = m_kept.find(tzid); kept != m_kept.end()) {
+            Kept& zone = kept->second;
+            if (zone.year < year && !zone.rules) {
+                zone.year = year; // a zone without rules makes the same changes in any year
+            } else if (zone.year < year) {
+                const int to = further(zone.year, year);
+                std::optional<qint64> made = follow(zone, to);
+                if (!made && to != year)
+                    made = follow(zone, year);
+                if (!made) {
+                    m_refused.insert(tzid);
+                    continue;
+                }
+                m_left -= *made;
+                m_changes += *made;
+            }
+            if (!zone.workedOut) {
+                workOut(icalcomponent_get_timezone(m_calendar, tzid.constData()), zone.year);
+                zone.workedOut = true;
+            }
+            continue;
+        }
+        const Known database = known(tzid);
+        if (!database.zone || database.year >= year)
+            continue;
+        int to = further(database.year, year);
+        if (knownChanges(to) > m_left)
+            to = year;
+        const qint64 made = knownChanges(to);
+        if (made > m_left) {
+            m_refused.insert(tzid);
+            continue;
+        }
+        m_left -= made;
+        m_changes += made;
+        m_known[tzid] = {database.zone, to};
+        workOut(database.zone, to);
+    }
 }

@@ -130,17 +130,32 @@ QByteArray CardLinks::bytes() const
 {
     QList<qint64> cards = m_byCard.keys();
     std::sort(cards.begin(), cards.end());
-    QJsonArray list;
+    // The document the toolkit writes for the whole list, one link at a time: the links of a
+    // large calendar would take several times their text as one document in memory.
+    const QByteArray head = QJsonDocument(QJsonObject{{LinksKey, QJsonArray()}})
+                                .toJson(QJsonDocument::Compact)
+                                .chopped(2); // {"collegamenti":[
+    const QByteArray tail =
+        QJsonDocument(QJsonObject{{ChecksumKey, QString::fromLatin1(checksum())}})
+            .toJson(QJsonDocument::Compact)
+            .sliced(1); // "verifica":"..."}
+    QByteArray written;
+    written.reserve(head.size() + tail.size() + 2 + qsizetype(cards.size()) * 170);
+    written += head;
     for (const qint64 card : std::as_const(cards)) {
         const OccurrenceKey& key = m_byCard[card];
-        list.append(QJsonObject{{UidKey, key.uid},
-                                {OccurrenceKeyName, key.recurrenceId},
-                                {CardKey, card},
-                                {DigestKey, QString::fromLatin1(m_links[key].recordDigest)}});
+        if (written.size() > head.size())
+            written += ',';
+        written +=
+            QJsonDocument(QJsonObject{{UidKey, key.uid},
+                                      {OccurrenceKeyName, key.recurrenceId},
+                                      {CardKey, card},
+                                      {DigestKey, QString::fromLatin1(m_links[key].recordDigest)}})
+                .toJson(QJsonDocument::Compact);
     }
-    return QJsonDocument(
-               QJsonObject{{LinksKey, list}, {ChecksumKey, QString::fromLatin1(checksum())}})
-        .toJson(QJsonDocument::Compact);
+    written += "],";
+    written += tail;
+    return written;
 }
 
 std::vector<ArchiveFile::Companion> CardLinks::companions(const QString& path) const
@@ -227,5 +242,10 @@ CardLinks CardLinks::write(const QString& archivePath, const QString& path,
 
 QByteArray CardLinks::digestOf(const TScheda& card)
 {
-    return QCryptographicHash::hash(card.encode(), QCryptographicHash::Sha256).toHex();
+    return digestOfRecord(card.encode());
+}
+
+QByteArray CardLinks::digestOfRecord(QByteArrayView record)
+{
+    return QCryptographicHash::hash(record, QCryptographicHash::Sha256).toHex();
 }

@@ -67,6 +67,9 @@ public:
     // The appointment a card came from, if any.
     std::optional<OccurrenceKey> keyOf(qint64 card) const;
     void link(const OccurrenceKey& key, const Link& link);
+    // The same on links read under the archive's lock for the write they go with, which no
+    // one makes again: the change is not kept.
+    void linkInPlace(const OccurrenceKey& key, const Link& link) { set(key, link); }
     void unlink(const OccurrenceKey& key);
     const QHash<OccurrenceKey, Link>& all() const { return m_links; }
 
@@ -100,6 +103,7 @@ public:
 
     // The digest of a card's record as the archive stores it.
     static QByteArray digestOf(const TScheda& card);
+    static QByteArray digestOfRecord(QByteArrayView record);
 
 private:
     void set(const OccurrenceKey& key, const Link& link);

@@ -49,37 +49,50 @@ QString ImportPreview::text(const QList<CalendarOccurrence>& occurrences,
                             const QSet<OccurrenceKey>& inArchive, QDate lastDay, int leftOut,
                             const QStringList& bounded, const QSet<QString>& goingOn)
 {
+    Counts counts;
+    QSet<QString> series;
+    for (const CalendarOccurrence& o : occurrences) {
+        if (inArchive.contains(o.key)) {
+            ++counts.known;
+            continue;
+        }
+        counts.lost += !o.lost.isEmpty();
+        if (o.fromSeries) {
+            ++counts.fromSeries;
+            series.insert(o.key.uid);
+            counts.seriesDay(TextFormats::parseDate(o.card[TScheda::Data]));
+        }
+    }
+    counts.fresh = occurrences.size() - counts.known;
+    counts.series = series.size();
+    for (const QString& uid : std::as_const(series))
+        counts.seriesGoOn = counts.seriesGoOn || goingOn.contains(uid);
+    return text(counts, lastDay, leftOut, bounded);
+}
+
+void ImportPreview::Counts::seriesDay(std::optional<QDate> day)
+{
+    if (day && (!lastOfSeries.isValid() || *day > lastOfSeries))
+        lastOfSeries = *day;
+}
+
+QString ImportPreview::text(const Counts& counts, QDate lastDay, int leftOut,
+                            const QStringList& bounded)
+{
     const QString unread =
         leftOut == 1
             ? QStringLiteral("1 senza una data leggibile, che non viene importato")
             : QStringLiteral("%1 senza una data leggibile, che non vengono importati").arg(leftOut);
-    if (occurrences.isEmpty()) {
+    if (counts.fresh + counts.known == 0) {
         const QString none = QStringLiteral("Il calendario non contiene appuntamenti");
         return leftOut > 0 ? none + QStringLiteral(" con una data leggibile") : none;
     }
-    qsizetype known = 0;
-    qsizetype fromSeries = 0;
-    qsizetype lost = 0;
-    QSet<QString> series;
-    QDate lastOfSeries;
-    for (const CalendarOccurrence& o : occurrences) {
-        if (inArchive.contains(o.key))
-            ++known;
-        else
-            lost += !o.lost.isEmpty();
-        if (!inArchive.contains(o.key) && o.fromSeries) {
-            ++fromSeries;
-            series.insert(o.key.uid);
-            const std::optional<QDate> day = TextFormats::parseDate(o.card[TScheda::Data]);
-            if (day && (!lastOfSeries.isValid() || *day > lastOfSeries))
-                lastOfSeries = *day;
-        }
-    }
+    const qsizetype fresh = counts.fresh;
+    const qsizetype known = counts.known;
+    const qsizetype fromSeries = counts.fromSeries;
+    const qsizetype lost = counts.lost;
     // A series that goes on is taken in only up to the end of the window, not to its own end.
-    bool cutAtTheWindow = !lastOfSeries.isValid();
-    for (const QString& uid : std::as_const(series))
-        cutAtTheWindow = cutAtTheWindow || goingOn.contains(uid);
-    const qsizetype fresh = occurrences.size() - known;
+    const bool cutAtTheWindow = counts.seriesGoOn || !counts.lastOfSeries.isValid();
     QStringList parts;
     if (fresh == 0)
         parts << QStringLiteral("Nessun appuntamento da importare");
@@ -88,12 +101,12 @@ QString ImportPreview::text(const QList<CalendarOccurrence>& occurrences,
     if (known > 0)
         parts << QStringLiteral(u"%1 gi\u00E0 in archivio").arg(known);
     if (fromSeries > 0) {
-        const QString which = series.size() == 1 ? QStringLiteral("una serie")
-                                                 : QStringLiteral("%1 serie").arg(series.size());
+        const QString which = counts.series == 1 ? QStringLiteral("una serie")
+                                                 : QStringLiteral("%1 serie").arg(counts.series);
         parts << QStringLiteral("%1 da %2").arg(fromSeries).arg(which)
               << (cutAtTheWindow
                       ? QStringLiteral("entro il ") + TextFormats::dateText(lastDay)
-                      : QStringLiteral("fino al ") + TextFormats::dateText(lastOfSeries));
+                      : QStringLiteral("fino al ") + TextFormats::dateText(counts.lastOfSeries));
     }
     if (lost > 0)
         parts

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // What importing a calendar file would do, in plain words, before it is done.
 namespace ImportPreview {
 
@@ -29,6 +31,22 @@ QString boundedText(const QStringList& bounded);
 
 // "«Corso», «Palestra», «Turni» e altre 2": series by name, the first three.
 QString seriesNames(const QStringList& names);
+
+// The same from the counts alone, for a file too large to keep its occurrences.
+struct Counts
+{
+    qsizetype fresh = 0;      // occurrences not in the archive
+    qsizetype known = 0;      // those in it
+    qsizetype fromSeries = 0; // of the fresh ones, those of a series
+    qsizetype series = 0;     // the series they come from
+    qsizetype lost = 0;       // of the fresh ones, those with characters the archive cannot hold
+    QDate lastOfSeries;       // the day of the last fresh one of a series
+    bool seriesGoOn = false;  // one of those series goes on after `lastDay`
+
+    // A fresh occurrence of a series on `day` (std::nullopt: a date that does not read).
+    void seriesDay(std::optional<QDate> day);
+};
+QString text(const Counts& counts, QDate lastDay, int leftOut = 0, const QStringList& bounded = {});
 
 // For a file that is no calendar.
 QString notACalendarText();

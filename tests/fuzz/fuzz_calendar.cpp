@@ -9,9 +9,10 @@
 #include <cstdlib>
 #include <ctime>
 
-// A calendar file of arbitrary bytes, read as the import reads it: whatever it holds, what it
-// asks of libical stays within the reading's budget, the same bytes read the same, and no series
-// makes more than its bound.
+// A calendar's whole text of arbitrary bytes, read at once as an object of a server is: whatever
+// it holds, what it asks of libical stays within the reading's budget, the same bytes read the
+// same, and no series makes more than its bound. (The import reads a file a part at a time:
+// fuzz_stream.)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     setenv("TZ", "Europe/Rome", 1);

@@ -265,7 +265,7 @@ CALENDARS = {
         "UID:lunga@prova", "DTSTART;VALUE=DATE:20270105", "SUMMARY:Riga lunga",
         "DESCRIPTION:" + "Molto lunga\\, " * 7000, "END:VEVENT", "END:VCALENDAR"),
 }
-for folder in ("calendar", "object"):
+for folder in ("calendar", "stream", "object"):
     os.makedirs(os.path.join(here, "corpus", folder), exist_ok=True)
     for name, text in CALENDARS.items():
         with open(os.path.join(here, "corpus", folder, name), "w", encoding="utf-8",

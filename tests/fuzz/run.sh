@@ -12,7 +12,7 @@ trap 'rm -rf "$work"' EXIT
 status=0
 # An input that takes more than ten seconds is a finding: every reader has a bound on its time.
 for pair in record:1265 archive:16000 journal:65536 listing:65536 state:65536 links:65536 \
-    calendar:131072 object:131072; do
+    calendar:131072 stream:131072 object:131072; do
     name=${pair%%:*}
     mkdir -p "$work/$name"
     if (cd "$work" && "$build/tests/fuzz/fuzz_$name" -max_total_time="$seconds" \

@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
+#include <stdexcept>
 #include <sys/resource.h>
 
 Q_DECLARE_METATYPE(TScheda)
@@ -23,6 +25,7 @@ private slots:
     void initTestCase();
     void addNumbersAfterTheLastCard();
     void addAllIsOneWrite();
+    void appendPlannedMakesEachCardAsItIsWritten();
     void replace_data();
     void replace();
     void replaceAnywayWritesAGoneCardAgain();
@@ -131,6 +134,76 @@ void TestCardStore::addAllIsOneWrite()
     QCOMPARE(read(folder, 2), series[0]);
     QCOMPARE(read(folder, 501), series[499]);
     QCOMPARE(store.addAll({}), 0);
+}
+
+void TestCardStore::appendPlannedMakesEachCardAsItIsWritten()
+{
+    TestFolder folder;
+    folder.writeArchive(cards(2));
+    const QByteArray before = folder.archiveBytes();
+    const QList<TScheda> made = cards(700); // more than a block of the journal
+    const QString beside = folder.file(QStringLiteral("Accanto.json"));
+    CardStore store(folder.archivePath());
+    // What stops the making, at any card, or what goes along, leaves nothing of the write.
+    for (const qint64 stopAt : {qint64(0), qint64(300), qint64(699), qint64(-1)}) {
+        const auto stopped = [&] {
+            return store.appendPlanned(
+                [&] {
+                    return CardStore::Appending{700, [&](qint64 i) {
+                                                    if (i == stopAt)
+                                                        throw std::runtime_error("stop");
+                                                    return made[i];
+                                                }};
+                },
+                [&](qint64) -> std::vector<ArchiveFile::Companion> {
+                    if (stopAt < 0)
+                        throw std::runtime_error("stop");
+                    return {{beside, "accanto"}};
+                });
+        };
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, stopped());
+        QCOMPARE(folder.archiveBytes(), before);
+        QVERIFY(!QFile::exists(beside));
+        QVERIFY(!QFile::exists(folder.archivePath() + QStringLiteral(".journal")));
+    }
+
+    // Made in order, once each, normalised as every card is, with the file beside.
+    QList<qint64> asked;
+    qint64 firstSeen = 0;
+    const qint64 first = store.appendPlanned(
+        [&] {
+            return CardStore::Appending{700, [&](qint64 i) {
+                                            asked.append(i);
+                                            TScheda card = made[i];
+                                            card[TScheda::Importo] = QString();
+                                            return card;
+                                        }};
+        },
+        [&](qint64 at) -> std::vector<ArchiveFile::Companion> {
+            firstSeen = at;
+            return {{beside, "accanto"}};
+        });
+    QCOMPARE(first, 3);
+    QCOMPARE(firstSeen, 3);
+    QCOMPARE(asked.size(), 700);
+    QVERIFY(std::is_sorted(asked.begin(), asked.end()) && asked.last() == 699);
+    const QByteArray after = folder.archiveBytes();
+    QCOMPARE(after.size(), 702 * TScheda::RecordSize);
+    QCOMPARE(after.left(before.size()), before);
+    TScheda expected = made[699];
+    expected[TScheda::Importo] = QStringLiteral("0,00");
+    QCOMPARE(read(folder, 702), expected);
+    QFile file(beside);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("accanto"));
+
+    // None to make: nothing written, nothing asked beside.
+    QCOMPARE(store.appendPlanned([] { return CardStore::Appending{}; },
+                                 [](qint64) -> std::vector<ArchiveFile::Companion> {
+                                     throw std::runtime_error("not asked");
+                                 }),
+             0);
+    QCOMPARE(folder.archiveBytes(), after);
 }
 
 void TestCardStore::replace_data()
@@ -261,6 +334,8 @@ void TestCardStore::aCardWithoutARequiredFieldIsRefused_data()
         << QStringLiteral("apply") << int(TScheda::Causale) << 1;
     QTest::addRow("apply planned, an addition")
         << QStringLiteral("apply planned") << int(TScheda::Data) << 0;
+    QTest::addRow("append planned, the third of four without a reason")
+        << QStringLiteral("append planned") << int(TScheda::Causale) << 2;
 }
 
 void TestCardStore::aCardWithoutARequiredFieldIsRefused()
@@ -297,12 +372,23 @@ void TestCardStore::aCardWithoutARequiredFieldIsRefused()
                             return std::vector<ArchiveFile::Companion>{
                                 {folder.file(QStringLiteral("accanto")), "con le schede"}};
                         });
-        } else {
+        } else if (call == u"apply planned") {
             store.applyPlanned(
                 [&] {
                     return std::vector<CardStore::Change>{{Kind::Add, 0, refused, std::nullopt}};
                 },
                 {});
+        } else {
+            store.appendPlanned(
+                [&] {
+                    return CardStore::Appending{4, [&](qint64 i) {
+                                                    return i == index ? refused : fine.front();
+                                                }};
+                },
+                [&](qint64) {
+                    return std::vector<ArchiveFile::Companion>{
+                        {folder.file(QStringLiteral("accanto")), "con le schede"}};
+                });
         }
     } catch (const CardStore::Refused& refusal) {
         caught.emplace(refusal);

@@ -7,8 +7,10 @@
 #include "tests/reliability/LockHolder.h"
 #include "tests/reliability/PrivateMount.h"
 #include "tests/screens/editor/EditorFixture.h"
+#include "tests/support/HeldWorkers.h"
 #include "widgets/CommandKeys.h"
 #include "widgets/FileChooser.h"
+#include "widgets/ProgressWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +18,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +28,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -54,6 +60,8 @@ private slots:
     void linksThatDoNotReadStopTheImport();
     void whatIsNotTakenIn_data();
     void whatIsNotTakenIn();
+    void aLongImportShowsHowFarAndAnnullaLeavesNothing_data();
+    void aLongImportShowsHowFarAndAnnullaLeavesNothing();
     void heldLockWritesNothing();
     void fullDiskWritesNothing();
     void theChooserIsQtsOwnInItalian();
@@ -560,6 +568,76 @@ void TestImport::whatIsNotTakenIn()
     QVERIFY(f->editor()->isEnabled());
 }
 
+void TestImport::aLongImportShowsHowFarAndAnnullaLeavesNothing_data()
+{
+    QTest::addColumn<QString>("how"); // "whole", or how the user stops it
+    QTest::addRow("to the end") << QStringLiteral("whole");
+    QTest::addRow("Annulla") << QStringLiteral("Annulla");
+    QTest::addRow("Escape") << QStringLiteral("Escape");
+}
+
+void TestImport::aLongImportShowsHowFarAndAnnullaLeavesNothing()
+{
+    QFETCH(QString, how);
+    constexpr int Events = 5000; // more than a write that shows nothing
+    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Telefono//IT\r\n";
+    for (int i = 0; i < Events; ++i)
+        text += "BEGIN:VEVENT\r\nUID:lungo-" + QByteArray::number(i) +
+                "@telefono\r\nDTSTAMP:20270101T000000Z\r\nDTSTART;VALUE=DATE:20270301\r\n"
+                "SUMMARY:Evento " +
+                QByteArray::number(i) + "\r\nEND:VEVENT\r\n";
+    text += "END:VCALENDAR\r\n";
+    const QString path = f->folder.file(QStringLiteral("lungo.ics"));
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(text);
+    out.close();
+    const QByteArray before = f->folder.archiveBytes();
+
+    // Yes to the question; the write then waits until the progress window has been looked at.
+    std::optional<HeldWorkers> held;
+    f->boxes.onNext([&] { held.emplace(); });
+    FileChooser::setChooserForTesting([&](const QString&, const QString&) { return path; });
+    f->click("cmdImporta");
+    QTRY_VERIFY(held.has_value());
+    auto* progress = NAMED(ProgressWindow, f->editor(), "frmImportazioneInCorso");
+    QVERIFY(progress->isVisible());
+    QCOMPARE(progress->windowTitle(), QStringLiteral(" Importazione in corso"));
+    auto* label = NAMED(QLabel, progress, "lblAvanzamento");
+    QCOMPARE(label->text(), QStringLiteral("Appuntamenti importati: 0 di 5000"));
+    QCOMPARE(NAMED(QProgressBar, progress, "prgImportazione")->accessibleName(),
+             QStringLiteral("Avanzamento dell'importazione"));
+    QSignalSpy finished(progress, &QDialog::finished);
+    if (how == u"Annulla")
+        QTest::mouseClick(NAMED(QPushButton, progress, "btnAnnulla"), Qt::LeftButton);
+    else if (how == u"Escape")
+        QTest::keyClick(progress, Qt::Key_Escape);
+    if (how != u"whole")
+        QCOMPARE(label->text(), QStringLiteral(u"Annullamento dell'importazione\u2026"));
+    held->release();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 60000);
+    QTRY_VERIFY(!f->editor()->findChild<ProgressWindow*>());
+    QVERIFY(f->editor()->isEnabled());
+
+    if (how != u"whole") {
+        QCOMPARE(finished[0][0].toInt(), int(QDialog::Rejected));
+        QCOMPARE(f->boxes.shown.size(), 1); // the question alone: nothing to tell
+        expectNothingWritten(before);
+        QVERIFY(!QFile::exists(f->folder.archivePath() + QStringLiteral(".journal")));
+        QCOMPARE(f->position(), QString());
+        return;
+    }
+    QCOMPARE(finished[0][0].toInt(), int(QDialog::Accepted));
+    QTRY_COMPARE(f->boxes.shown.size(), 2);
+    QCOMPARE(f->boxes.shown[1].text, QStringLiteral("Sono stati importati 5000 appuntamenti."));
+    const QByteArray after = f->folder.archiveBytes();
+    QCOMPARE(after.size(), before.size() + Events * TScheda::RecordSize);
+    QCOMPARE(Trim::text(TScheda::decode(after.last(TScheda::RecordSize))[TScheda::Causale]),
+             QStringLiteral("Evento 4999"));
+    QCOMPARE(CardLinks::load(linksPath())->all().size(), Events);
+    QCOMPARE(f->position(), QStringLiteral("3"));
+}
+
 void TestImport::heldLockWritesNothing()
 {
     const QByteArray before = f->folder.archiveBytes();
@@ -610,10 +688,10 @@ void TestImport::fullDiskWritesNothing()
 
     importFile(AnotherDiary, 2);
     QCOMPARE(f->boxes.shown[1].kind, MessageKind::Error);
+    // Said as it is: the disk is full.
     QCOMPARE(f->boxes.shown[1].text,
-             QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-                            "Accertarsi di possedere i privilegi di scrittura nella cartella di "
-                            "installazione del programma."));
+             QStringLiteral(u"Attenzione: il disco \u00E8 pieno: nessun appuntamento \u00E8 stato "
+                            u"importato.\n\r\n\rLiberare spazio sul disco e riprovare."));
     PrivateMount::limitFileSize(RLIM_INFINITY);
     expectNothingWritten(before);
     QCOMPARE(f->position(), QString());

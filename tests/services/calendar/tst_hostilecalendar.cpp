@@ -1,14 +1,17 @@
 #include "services/calendar/CalendarLines.h"
 #include "services/calendar/CalendarOccurrences.h"
+#include "services/calendar/CalendarStream.h"
 #include "services/calendar/CalendarZones.h"
 #include "services/calendar/ImportPreview.h"
 #include "services/calendar/RuleCheck.h"
 #include "services/calendar/SeriesChanges.h"
 #include "services/calendar/SeriesExpansion.h"
 
+#include <QBuffer>
 #include <QTest>
 
 #include <algorithm>
+#include <vector>
 
 // Calendars a careless or hostile sender writes: series that repeat every second, rules that
 // crash libical or keep it looking for ever, time zones of a few bytes that ask for millions of
@@ -22,11 +25,16 @@ class TestHostileCalendar final : public QObject
 private slots:
     void hostileSeriesAndZones_data();
     void hostileSeriesAndZones();
+    void theStreamReadsTheTableAlike_data();
+    void theStreamReadsTheTableAlike();
+    void theStreamSharesOneBudgetAmongItsParts_data();
+    void theStreamSharesOneBudgetAmongItsParts();
     void oneReadingSharesOneBudget();
     void farYearsInManyZonesShareOneBudget();
     void aSubDailySeriesKeepsItsTimes();
     void longLinesReachTheParserShort_data();
     void longLinesReachTheParserShort();
+    void linesGivenInPartsAreRewrittenAlike();
     void aMegabyteLineMakesItsCardAtOnce();
     void rulesOutsideTheRfcAreRefused_data();
     void rulesOutsideTheRfcAreRefused();
@@ -74,6 +82,42 @@ QString startOf(const CalendarOccurrence& o)
 {
     return o.card[TScheda::Data] + u' ' + o.card[TScheda::OreApp] + u':' +
            o.card[TScheda::MinutiApp];
+}
+
+// The text read a part at a time, as the import reads a file: the occurrences of its whole
+// calendars in the order of the whole text's reading, and what the reading says.
+struct Streamed
+{
+    CalendarStream::Reading reading;
+    QList<CalendarOccurrence> occurrences;
+};
+
+Streamed streamed(QByteArray text)
+{
+    QBuffer device(&text);
+    device.open(QIODevice::ReadOnly);
+    std::vector<std::pair<qint64, CalendarOccurrence>> placed;
+    Streamed read;
+    read.reading =
+        CalendarStream::read(device, firstDay, [&](qint64 place, CalendarOccurrence&& o) {
+            placed.emplace_back(place, std::move(o));
+        });
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [place, o] : placed) {
+        if (place < read.reading.wholeBelow)
+            read.occurrences.append(std::move(o));
+    }
+    return read;
+}
+
+QStringList described(const QList<CalendarOccurrence>& occurrences)
+{
+    QStringList lines;
+    for (const CalendarOccurrence& o : occurrences)
+        lines << o.key.uid + u'|' + o.key.recurrenceId + u'|' + startOf(o) + u'|' +
+                     o.card[TScheda::Causale];
+    return lines;
 }
 
 } // namespace
@@ -173,6 +217,119 @@ void TestHostileCalendar::hostileSeriesAndZones()
         QCOMPARE(reading.zoneChanges, 0);
 }
 
+void TestHostileCalendar::theStreamReadsTheTableAlike_data()
+{
+    hostileSeriesAndZones_data();
+}
+
+void TestHostileCalendar::theStreamReadsTheTableAlike()
+{
+    // Read a part at a time, each file gives what its whole text gives, at the same cost.
+    QFETCH(QByteArray, calendar);
+    QFETCH(qint64, mostSteps);
+    const CalendarOccurrences::Reading whole = CalendarOccurrences::read(calendar, firstDay);
+    const Streamed parts = streamed(calendar);
+    QVERIFY(parts.reading.read);
+    QCOMPARE(described(parts.occurrences), described(whole.occurrences));
+    QCOMPARE(parts.reading.leftOut, whole.leftOut);
+    QCOMPARE(parts.reading.bounded, whole.bounded);
+    QCOMPARE(parts.reading.goingOn, whole.goingOn);
+    QCOMPARE(parts.reading.steps, whole.steps);
+    QVERIFY(parts.reading.steps <= mostSteps);
+    QCOMPARE(parts.reading.zoneChanges, whole.zoneChanges);
+}
+
+void TestHostileCalendar::theStreamSharesOneBudgetAmongItsParts_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("events");
+    // What the whole text's reading gives alike: every occurrence, only their number, or
+    // nothing (its zones' bound is a calendar's, the stream's the file's).
+    QTest::addColumn<QString>("alike");
+
+    const QByteArray rome = ";TZID=Europe/Rome:20270104T080000";
+    QByteArray series;
+    QByteArray calendars;
+    // 40 series of a thousand cards each, more than a reading's cards.
+    for (int i = 0; i < 40; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        const QByteArray one = vevent("serie-" + n, "Serie " + n, rome, "RRULE:FREQ=MINUTELY\r\n");
+        series += one;
+        calendars += calendarOf(one);
+    }
+    QTest::addRow("40 series of a card a minute, waiting for their calendar's end")
+        << calendarOf(series + vevent("cena@prova", "Cena", ";TZID=Europe/Rome:20270301T200000"))
+        << 41 << "all";
+    QTest::addRow("40 calendars of one such series each") << calendars << 40 << "all";
+
+    QByteArray far;
+    for (const QByteArray zone :
+         {"Europe/Rome", "Europe/Paris", "Europe/Berlin", "Europe/Madrid", "Europe/London",
+          "Europe/Lisbon", "America/New_York", "Asia/Tokyo", "Australia/Sydney", "Africa/Cairo"})
+        far += vevent(zone, zone, ";TZID=" + zone + ":99990610T100000");
+    QTest::addRow("ten zones of the machine worked out to the year 9999")
+        << calendarOf(far) << 10 << "counted";
+
+    // A zone of its own of some 30,000 changes, a day at a time from 1950, in each calendar.
+    const QByteArray daily = zoned("Ora di casa", "FREQ=DAILY")
+                                 .replace("DTSTART:16010101T030000", "DTSTART:19500101T030000");
+    QTest::addRow("ten calendars, each with a zone of its own of 30,000 changes")
+        << daily.repeated(10) << 10 << "";
+
+    // A zone of its own asked about an ever later year, event after event.
+    QByteArray later = zoned("Ora di casa", "FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU");
+    QByteArray years;
+    for (int year = 2030; year <= 2400; year += 10)
+        years += vevent("anno-" + QByteArray::number(year), "Anno",
+                        ";TZID=Ora di casa:" + QByteArray::number(year) + "0610T100000");
+    QTest::addRow("events of ever later years in a zone of its own")
+        << later.replace("END:VCALENDAR", QByteArray(years + "END:VCALENDAR")) << 38 << "all";
+
+    // Each zone defined right before the one event in it: libical sorts the zones it holds
+    // again after each one it takes in.
+    QByteArray interleaved;
+    for (int i = 0; i < 2000; ++i) {
+        const QByteArray tzid = "Zona " + QByteArray::number(i);
+        const QByteArray offset = (i % 2 ? "+0" : "-0") + QByteArray::number(i % 10) + "00";
+        interleaved +=
+            "BEGIN:VTIMEZONE\r\nTZID:" + tzid +
+            "\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\nTZOFFSETFROM:" + offset +
+            "\r\nTZOFFSETTO:" + offset + "\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n" +
+            vevent("zona-" + QByteArray::number(i), "Zona", ";TZID=" + tzid + ":20270610T100000");
+    }
+    QTest::addRow("2000 zones, each before its event") << calendarOf(interleaved) << 2000 << "all";
+}
+
+void TestHostileCalendar::theStreamSharesOneBudgetAmongItsParts()
+{
+    // Read a part at a time, a file costs no more than one reading of its whole text may: the
+    // series waiting for their calendar's end, the calendars one after the other, the zones
+    // worked out as the events come all take from one budget.
+    QFETCH(QByteArray, text);
+    QFETCH(int, events);
+    QFETCH(QString, alike);
+    const Streamed parts = streamed(text);
+    const SeriesExpansion::Budget budget;
+    QVERIFY(parts.reading.read);
+    QVERIFY(parts.reading.steps <= budget.steps);
+    QVERIFY(parts.reading.zoneChanges <= CalendarZones::MostChangesInAll);
+    QVERIFY(parts.occurrences.size() <= budget.cards + events);
+    QVERIFY(parts.occurrences.size() + parts.reading.leftOut >= std::min(events, 1));
+    const CalendarOccurrences::Reading whole = CalendarOccurrences::read(text, firstDay);
+    if (alike == u"all") {
+        QCOMPARE(described(parts.occurrences), described(whole.occurrences));
+        QCOMPARE(parts.reading.bounded, whole.bounded);
+        QCOMPARE(parts.reading.steps, whole.steps);
+    } else if (alike == u"counted") {
+        QCOMPARE(parts.occurrences.size(), whole.occurrences.size());
+        QVERIFY(parts.occurrences.size() < events);
+    } else {
+        QVERIFY(parts.reading.leftOut > 0);
+    }
+    if (!alike.isEmpty())
+        QCOMPARE(parts.reading.leftOut, whole.leftOut);
+}
+
 void TestHostileCalendar::oneReadingSharesOneBudget()
 {
     // 300 series of a card a minute, then an appointment of its own: every series is cut, the
@@ -266,6 +423,38 @@ void TestHostileCalendar::longLinesReachTheParserShort()
     QCOMPARE(CalendarLines::folded(text), read);
 }
 
+void TestHostileCalendar::linesGivenInPartsAreRewrittenAlike()
+{
+    // However the text comes in parts (a CR and its LF apart, a name of a list of dates cut),
+    // its lines come out as from the whole text.
+    const qsizetype most = CalendarLines::MostReadBytes;
+    const QList<QByteArray> texts{
+        "BEGIN:VEVENT\nSUMMARY:Uno\n\tdue\nEND:VEVENT\n",
+        "X:" + QByteArray(75, 'a') + "bbb\r\n",
+        "X:" + QByteArray(72, 'a') + "\xC3\xA0\xC3\xA0\r\n",
+        QByteArray("SUMMARY:Uno\r\n\0SUMMARY:Due\r\n", 27),
+        "BEGIN:VEVENT\r\n\r\n\r\nEND:VEVENT",
+        "X:a\rb\r\r\nY:c\r\n \r\n\r",
+        "EXDATE:" + QByteArray(most, '1') + "\r\nexdate;VALUE=DATE:" + QByteArray(most, '2') +
+            "\r\nEXDATEX:" + QByteArray(most, '3') + "\r\nRDATE" + QByteArray(most, '4'),
+        "DESCRIPTION:" + QByteArray(most - 1, 'd') + "\\,\r\n " + QByteArray(most, 'e') +
+            "\r\nX;P=\"" + QByteArray(most + 4, ':') + "\":v\r\n"};
+    for (const QByteArray& text : texts) {
+        for (const qsizetype size : {1, 2, 3, 7, 4096}) {
+            for (const qsizetype bound : {most, qsizetype(0)}) {
+                CalendarLines::Rewriter rewriter(bound);
+                QByteArray out;
+                for (qsizetype at = 0; at < text.size(); at += size)
+                    rewriter.add(QByteArrayView(text).sliced(at, std::min(size, text.size() - at)),
+                                 out);
+                rewriter.finish(out);
+                QCOMPARE(out, bound == 0 ? CalendarLines::folded(text)
+                                         : CalendarLines::forReading(text));
+            }
+        }
+    }
+}
+
 void TestHostileCalendar::aMegabyteLineMakesItsCardAtOnce()
 {
     const qsizetype most = CalendarLines::MostReadBytes;
@@ -296,6 +485,8 @@ void TestHostileCalendar::aMegabyteLineMakesItsCardAtOnce()
     QCOMPARE(card[TScheda::Causale], QString(250, u'x'));
     QCOMPARE(card[TScheda::Dettagli], QString(250, u'd'));
     QCOMPARE(card[TScheda::Luogo], QString());
+    // Read a part at a time, the line that spans many of them makes the same cards.
+    QCOMPARE(described(streamed(text).occurrences), described(reading.occurrences));
 }
 
 void TestHostileCalendar::rulesOutsideTheRfcAreRefused_data()
