@@ -221,7 +221,15 @@ void CalendarLines::Rewriter::finishLine(QByteArray& out)
     QByteArrayView whole(m_line);
     if (!m_keepAll && whole.size() > m_most)
         whole = cut(whole, m_most);
-    if (!whole.isEmpty())
+    const QByteArrayView bare = whole.trimmed();
+    const bool zoneBegins = bare.compare("BEGIN:VTIMEZONE", Qt::CaseInsensitive) == 0;
+    if (zoneBegins && !m_inZone) {
+        m_inZone = true;
+        m_leftOut = ++m_zones > MostZones;
+    }
+    if (!whole.isEmpty() && !(m_inZone && m_leftOut))
         appendFolded(out, whole);
+    if (m_inZone && bare.compare("END:VTIMEZONE", Qt::CaseInsensitive) == 0)
+        m_inZone = false;
     m_line.clear();
 }

@@ -16,11 +16,17 @@ namespace CalendarLines {
 // longer is left out.
 constexpr qsizetype MostReadBytes = 16 * 1024;
 
-// The text with its values cut to MostReadBytes and every line folded: what the cards are read
-// from.
+// The most time zone definitions (VTIMEZONE) a text keeps; those after them are left out. libical
+// frees a calendar's zones in a time that grows with the square of their number, and a calendar
+// of any client defines a few of them.
+constexpr int MostZones = 1000;
+
+// The text with its values cut to MostReadBytes, its zones after MostZones left out and every
+// line folded: what the cards are read from.
 QByteArray forReading(QByteArrayView text);
 
-// The same text with nothing cut, every line folded: what is changed and sent back.
+// The same text with no value cut (its zones after MostZones left out all the same), every line
+// folded: what is changed and sent back.
 QByteArray folded(QByteArrayView text);
 
 // The rewriting of forReading() (or of folded(), for `most` 0) for a text given a part at a
@@ -55,6 +61,9 @@ private:
     bool m_atStart = true;       // at the start of a physical line
     bool m_carriage = false;     // a CR held back: a line end when a LF follows
     bool m_ended = false;        // a NUL was met
+    int m_zones = 0;             // the zone definitions begun
+    bool m_inZone = false;       // within a zone definition...
+    bool m_leftOut = false;      // ...left out
     QByteArray* m_out = nullptr; // where finished lines go, while a part is taken
 };
 

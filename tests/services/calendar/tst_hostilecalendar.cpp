@@ -36,6 +36,7 @@ private slots:
     void longLinesReachTheParserShort();
     void linesGivenInPartsAreRewrittenAlike();
     void aMegabyteLineMakesItsCardAtOnce();
+    void zonesPastTheMostAreLeftOut();
     void rulesOutsideTheRfcAreRefused_data();
     void rulesOutsideTheRfcAreRefused();
     void theBoundIsSaidWithTheSeriesNames();
@@ -487,6 +488,33 @@ void TestHostileCalendar::aMegabyteLineMakesItsCardAtOnce()
     QCOMPARE(card[TScheda::Luogo], QString());
     // Read a part at a time, the line that spans many of them makes the same cards.
     QCOMPARE(described(streamed(text).occurrences), described(reading.occurrences));
+}
+
+// A megabyte of zone definitions (libical frees them in a time that grows with the square of
+// their number): those past the most a text keeps never reach the parser, in a whole text or
+// one given a part at a time, and the events after them are read.
+void TestHostileCalendar::zonesPastTheMostAreLeftOut()
+{
+    QByteArray zones;
+    for (int i = 0; i < 22000; ++i)
+        zones += "BEGIN:VTIMEZONE\r\nTZID:Zona " + QByteArray::number(i) + "\r\nEND:VTIMEZONE\r\n";
+    const QByteArray text = calendarOf(zones + vevent("ultimo", "Ultimo", ";VALUE=DATE:20270610"));
+    const QByteArray rewritten = CalendarLines::forReading(text);
+    QCOMPARE(rewritten.count("BEGIN:VTIMEZONE"), CalendarLines::MostZones);
+    QVERIFY(rewritten.contains("TZID:Zona 999\r\n"));
+    QVERIFY(!rewritten.contains("TZID:Zona 1000\r\n"));
+    QVERIFY(rewritten.contains("SUMMARY:Ultimo\r\n"));
+    QCOMPARE(CalendarLines::folded(text).count("BEGIN:VTIMEZONE"), CalendarLines::MostZones);
+    QByteArray inParts;
+    CalendarLines::Rewriter rewriter;
+    for (qsizetype at = 0; at < text.size(); at += 4096)
+        rewriter.add(QByteArrayView(text).sliced(at, std::min<qsizetype>(4096, text.size() - at)),
+                     inParts);
+    rewriter.finish(inParts);
+    QCOMPARE(inParts, rewritten);
+    const CalendarOccurrences::Reading reading = CalendarOccurrences::read(text, firstDay);
+    QCOMPARE(reading.occurrences.size(), 1);
+    QCOMPARE(reading.occurrences.first().card[TScheda::Causale], QStringLiteral("Ultimo"));
 }
 
 void TestHostileCalendar::rulesOutsideTheRfcAreRefused_data()
