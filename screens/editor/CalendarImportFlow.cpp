@@ -3,6 +3,7 @@
 #include "core/archive/AccessMessage.h"
 #include "core/base/Async.h"
 #include "core/base/Clock.h"
+#include "core/text/Counted.h"
 #include "services/calendar/ImportPreview.h"
 #include "widgets/ArchiveAction.h"
 #include "widgets/FileChooser.h"
@@ -41,20 +42,16 @@ QString doneText(const CalendarImport::Written& written)
     QString text = written.cards == 1
                        ? QStringLiteral(u"\u00C8 stato importato 1 appuntamento.")
                        : QStringLiteral("Sono stati importati %1 appuntamenti.").arg(written.cards);
-    if (written.cut == 1)
-        text += QStringLiteral(u"\r\n\r\nIn 1 appuntamento un testo pi\u00F9 lungo del suo "
-                               u"campo \u00E8 stato accorciato.");
-    else if (written.cut > 1)
-        text += QStringLiteral(u"\r\n\r\nIn %1 appuntamenti un testo pi\u00F9 lungo del suo "
-                               u"campo \u00E8 stato accorciato.")
-                    .arg(written.cut);
-    if (written.lost == 1)
-        text += QStringLiteral(u"\r\n\r\nIn 1 appuntamento un testo ha perso caratteri che "
-                               u"l'archivio non pu\u00F2 contenere.");
-    else if (written.lost > 1)
-        text += QStringLiteral(u"\r\n\r\nIn %1 appuntamenti un testo ha perso caratteri che "
-                               u"l'archivio non pu\u00F2 contenere.")
-                    .arg(written.lost);
+    // "In 1 appuntamento …", "In 3 appuntamenti …", for a count above none.
+    const auto inSome = [&text](int count, const QString& what) {
+        if (count > 0)
+            text += QStringLiteral("\r\n\r\nIn ") +
+                    Counted::digits(count, Counted::appuntamento()) + u' ' + what;
+    };
+    inSome(written.cut, QStringLiteral(u"un testo pi\u00F9 lungo del suo campo \u00E8 stato "
+                                       u"accorciato."));
+    inSome(written.lost, QStringLiteral(u"un testo ha perso caratteri che l'archivio non "
+                                        u"pu\u00F2 contenere."));
     return text;
 }
 
