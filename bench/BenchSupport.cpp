@@ -92,3 +92,10 @@ void report(benchmark::State& state, double best, double floor, qint64 cards)
 }
 
 } // namespace Bench
+
+bool Bench::placeArchive(const QString& archive, const QString& path)
+{
+    return ::link(QFile::encodeName(archive).constData(), QFile::encodeName(path).constData()) ==
+               0 ||
+           QFile::copy(archive, path);
+}

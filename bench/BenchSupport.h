@@ -17,6 +17,10 @@ QString dataFolder();
 // The archive of that many cards (every card imminent when allImminent), made if missing.
 QString archive(qint64 cards, bool allImminent = false);
 
+// Places `archive` at `path` (a program's folder of a run): a second name of the same file where
+// the file system allows it, else a copy. False when neither can be made.
+bool placeArchive(const QString& archive, const QString& path);
+
 // Seconds to read the file sequentially into memory: the best of several runs, file cached,
 // measured afresh for each benchmark so that both see the machine in the same state.
 double floorSeconds(const QString& path);

@@ -16,7 +16,6 @@
 #include <QTest>
 
 #include <cstdio>
-#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -33,9 +32,7 @@ int main(int argc, char** argv)
 
     // The program's folder beside the archive, which it reads there through a second name.
     TestFolder folder;
-    if (::link(QFile::encodeName(archive).constData(),
-               QFile::encodeName(folder.archivePath()).constData()) != 0 &&
-        !QFile::copy(archive, folder.archivePath())) {
+    if (!Bench::placeArchive(archive, folder.archivePath())) {
         std::fprintf(stderr, "cannot place the archive\n");
         return 1;
     }

@@ -30,7 +30,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -110,9 +109,7 @@ int main(int argc, char** argv)
     Clock::setNowForTesting(QDateTime(QDate(2026, 12, 24), QTime(10, 0)));
 
     TestFolder folder;
-    if (::link(QFile::encodeName(archive).constData(),
-               QFile::encodeName(folder.archivePath()).constData()) != 0 &&
-        !QFile::copy(archive, folder.archivePath())) {
+    if (!Bench::placeArchive(archive, folder.archivePath())) {
         std::fprintf(stderr, "cannot place the archive\n");
         return 1;
     }
