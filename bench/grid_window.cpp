@@ -93,7 +93,10 @@ int main(int argc, char** argv)
     clock.restart();
     QTest::mouseClick(window->findChild<QWidget*>(QStringLiteral("cmdEsporta")), Qt::LeftButton);
     // A long grid is written away from the GUI thread: the export ends with its closing message.
-    QTest::qWaitFor([&] { return boxes.shown.size() >= 2; }, 600000);
+    if (!QTest::qWaitFor([&] { return boxes.shown.size() >= 2; }, 600000)) {
+        std::fprintf(stderr, "the export did not end\n");
+        return 1;
+    }
     const qint64 exportMs = clock.elapsed();
     const qint64 exported = QFile(folder.file(QStringLiteral("Riepilogo_Appuntamenti.xls"))).size();
 
