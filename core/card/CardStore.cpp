@@ -90,18 +90,6 @@ std::vector<CardStore::Applied> CardStore::apply(const std::vector<Change>& chan
     return applied;
 }
 
-std::vector<CardStore::Applied> CardStore::applyPlanned(const Planned& plan,
-                                                        const Alongside& alongside)
-{
-    std::vector<Applied> applied;
-    ArchiveFile archive(ArchiveFile::Access::ReadWrite, m_path, m_patience);
-    archive.writeBatch([&](const ArchiveFile::Locked& locked) {
-        return batchOf(locked, plan(), applied, alongside);
-    });
-    archive.close();
-    return applied;
-}
-
 qint64 CardStore::appendPlanned(const PlannedAppend& plan, const AlongsideAppended& alongside)
 {
     qint64 first = 0;

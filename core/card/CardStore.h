@@ -91,10 +91,6 @@ public:
     using Alongside =
         std::function<std::vector<ArchiveFile::Companion>(const std::vector<Applied>&)>;
     std::vector<Applied> apply(const std::vector<Change>& changes, const Alongside& alongside = {});
-    // The same for changes worked out under that lock too, by a caller that must see what
-    // another copy wrote last before it decides.
-    using Planned = std::function<std::vector<Change>()>;
-    std::vector<Applied> applyPlanned(const Planned& plan, const Alongside& alongside);
 
     // New cards after the last one, numbered one after the other, with the files that go along,
     // in one write, for as many cards as a file of another diary brings: under the archive's

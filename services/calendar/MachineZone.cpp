@@ -32,10 +32,8 @@ bool isUtc(const QTimeZone& zone)
            zone.offsetFromUtc(QDateTime::currentDateTimeUtc()) == 0;
 }
 
-// A date or date-time property of that start (of `zone`, or floating). libical makes no time of
-// a year past 3000 (it writes a null one), but reads and writes such a value as text as it is.
-icalproperty* dateTimeProperty(icalproperty_kind kind, const EventRules::LocalStart& start,
-                               icaltimezone* zone)
+// The start as a time of `zone` (floating for none), a day alone for one of the whole day.
+icaltimetype timeIn(const EventRules::LocalStart& start, const icaltimezone* zone)
 {
     icaltimetype time = start.time ? icaltime_null_time() : icaltime_null_date();
     time.year = start.date.year();
@@ -47,6 +45,15 @@ icalproperty* dateTimeProperty(icalproperty_kind kind, const EventRules::LocalSt
         time.second = start.time->second();
         time.zone = zone;
     }
+    return time;
+}
+
+// A date or date-time property of that start (of `zone`, or floating). libical makes no time of
+// a year past 3000 (it writes a null one), but reads and writes such a value as text as it is.
+icalproperty* dateTimeProperty(icalproperty_kind kind, const EventRules::LocalStart& start,
+                               icaltimezone* zone)
+{
+    const icaltimetype time = timeIn(start, zone);
     icalproperty* property = icalproperty_new(kind);
     if (icaltime_is_valid_time(time)) {
         icalproperty_set_value(property, start.time ? icalvalue_new_datetime(time)
@@ -81,16 +88,7 @@ MachineZone MachineZone::current()
 
 icaltimetype MachineZone::timeOf(const EventRules::LocalStart& start) const
 {
-    icaltimetype time = start.time ? icaltime_null_time() : icaltime_null_date();
-    time.year = start.date.year();
-    time.month = start.date.month();
-    time.day = start.date.day();
-    if (start.time) {
-        time.hour = start.time->hour();
-        time.minute = start.time->minute();
-        time.zone = m_zone;
-    }
-    return time;
+    return timeIn(start, m_zone);
 }
 
 MachineZone MachineZone::forManyEvents()

@@ -332,8 +332,6 @@ void TestCardStore::aCardWithoutARequiredFieldIsRefused_data()
         << QStringLiteral("replace anyway") << int(TScheda::Causale) << 0;
     QTest::addRow("apply, a change after a deletion")
         << QStringLiteral("apply") << int(TScheda::Causale) << 1;
-    QTest::addRow("apply planned, an addition")
-        << QStringLiteral("apply planned") << int(TScheda::Data) << 0;
     QTest::addRow("append planned, the third of four without a reason")
         << QStringLiteral("append planned") << int(TScheda::Causale) << 2;
 }
@@ -372,12 +370,6 @@ void TestCardStore::aCardWithoutARequiredFieldIsRefused()
                             return std::vector<ArchiveFile::Companion>{
                                 {folder.file(QStringLiteral("accanto")), "con le schede"}};
                         });
-        } else if (call == u"apply planned") {
-            store.applyPlanned(
-                [&] {
-                    return std::vector<CardStore::Change>{{Kind::Add, 0, refused, std::nullopt}};
-                },
-                {});
         } else {
             store.appendPlanned(
                 [&] {
